@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "limit_mode.h"
+
+namespace veltral {
+
+// A code word is 16 bits held in an int: bit 15 the sign (1 = negative),
+// bits 14..0 the magnitude in units of 2^-15 (0..32767).
+inline constexpr int kSignBit = 0x8000;
+inline constexpr int kMaxMagnitude = 32767;
+
+// The largest magnitude a value is limited to before encoding: the double
+// nearest to 0.9999999 (bit pattern 0x3FEFFFFFCA501ACB).
+inline constexpr double kMagnitudeLimit = 0.9999999;
+
+// Signed magnitude of `value` in rounding mode, -32767..32767.
+// m = |value|, limited to kMagnitudeLimit when m >= 1 (infinities included);
+// the magnitude is floor(m * 32768) plus one when the fraction left over is at
+// least one half (ties away from zero), never above 32767. The result carries
+// the value's sign; -0.0 and every negative value whose magnitude encodes to 0
+// give 0. Exact for every double; a NaN gives 0. Never throws.
+int RoundCode(double value) noexcept;
+
+// Signed magnitude of `value` in truncation mode, -32767..32767:
+// floor(m * 32768) with the value's sign, m limited as in RoundCode.
+// Exact for every double; a NaN gives 0. Never throws.
+int TruncCode(double value) noexcept;
+
+// RoundCode or TruncCode by mode.
+int EncodeMagnitude(double value, LimitMode mode) noexcept;
+
+// The code word of a signed magnitude r: r itself when r >= 0, otherwise
+// |r| with bit 15 set. A magnitude of 0 is always 0x0000, never 0x8000.
+constexpr int CodeWord(int signedMagnitude) noexcept {
+    return signedMagnitude >= 0 ? signedMagnitude : (-signedMagnitude) | kSignBit;
+}
+
+// The code word of `value` in `mode`: 0x0000..0x7FFF for values >= 0 (and
+// for negative values whose magnitude encodes to 0), 0x8001..0xFFFF otherwise.
+inline int EncodeWord(double value, LimitMode mode) noexcept {
+    return CodeWord(EncodeMagnitude(value, mode));
+}
+
+// The 16 binary digits of a code word, most significant bit first, without
+// a terminating zero. Only the low 16 bits of `codeWord` are used.
+using BinaryDigits = std::array<char, 16>;
+BinaryDigits BinDigits(int codeWord) noexcept;
+
+// The binary text of a code word (0..0xFFFF): exactly 16 characters "0"/"1",
+// most significant bit first, so a word with bit 15 set begins with "1".
+std::string BinText(int codeWord);
+
+// The hex text of a code word: "0x" and four upper-case hexadecimal digits
+// with leading zeros, as printf's "0x%04X" gives for 0..0xFFFF.
+std::string HexText(int codeWord);
+
+}  // namespace veltral

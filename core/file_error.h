@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace veltral {
+
+// A file that could not be opened, read, written or replaced.
+// what() is "PATH: cannot ACTION: REASON", REASON the system's text for
+// errorCode (an errno value).
+class FileError : public std::runtime_error {
+public:
+    enum class Action { Open, Read, Write, Replace };
+
+    FileError(Action action, std::string path, int errorCode);
+
+    Action action() const noexcept { return action_; }
+    const std::string& path() const noexcept { return path_; }
+    int errorCode() const noexcept { return errorCode_; }
+    // The system's text for errorCode, in the user's language where the
+    // process's locale provides one.
+    std::string reason() const;
+
+private:
+    Action action_;
+    std::string path_;
+    int errorCode_;
+};
+
+}  // namespace veltral

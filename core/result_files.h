@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "conversion_table.h"
+#include "encoder.h"
+
+namespace veltral {
+
+// The three result files: one line per sample, no header, no trailer; zero
+// samples give an empty file.
+enum class ResultKind {
+    Hex,    // "0x%04X": the code word
+    Bin,    // the 16 binary digits
+    Table,  // "%9.6f    0x%04X    %s": the value as read, the code word, the digits
+};
+
+enum class LineEnd { CrLf, Lf };
+
+// "-hex", "-bin" or "-tab".
+std::string_view ResultSuffix(ResultKind kind) noexcept;
+
+// The name proposed for a result file of the sample file `sampleFileName`:
+// the name without its extension (from the last "." of its last path
+// component, if any), then the suffix, then ".dat"; the folder stays.
+// "/d/sine.dat" and "/d/sine.txt" give "/d/sine-hex.dat", "wave.data" gives
+// "wave-hex.dat", "samples" gives "samples-hex.dat", "" gives "-hex.dat".
+// A leading dot of the name does not start an extension (".wave" gives
+// ".wave-hex.dat").
+std::string DefaultResultName(std::string_view sampleFileName, ResultKind kind);
+
+// Append one line, with its line end, to `out`.
+void AppendHexLine(std::string& out, int code, LineEnd eol);
+void AppendBinLine(std::string& out, const BinaryDigits& digits, LineEnd eol);
+// The value in fixed notation with 6 decimals, correctly rounded (exact
+// ties to even), right-aligned in at least 9 characters; the point is
+// always ".".
+void AppendTableLine(std::string& out, double value, int code, const BinaryDigits& digits,
+                     LineEnd eol);
+
+// One line of the table as the window's grid shows it, fields separated by
+// tabs: the row number (from 1), the DEC text (with its leading space for
+// values >= 0), the hex text and the binary digits.
+void AppendGridLine(std::string& out, std::size_t row, double value, int code,
+                    const BinaryDigits& digits, LineEnd eol);
+
+// Writes the result file of `kind` for every sample of `table` to `path`,
+// atomically (see OutputFile). Throws FileError; on failure an existing file
+// of that name is left untouched.
+void WriteResultFile(const std::string& path, ResultKind kind, const ConversionTable& table,
+                     LineEnd eol = LineEnd::CrLf);
+
+}  // namespace veltral
