@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltral::testing {
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it when
+// the object goes out of scope.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const noexcept { return path_; }
+    // path() + "/" + name.
+    std::string file(std::string_view name) const;
+    // Writes `bytes` to file(name), exactly; returns its path.
+    std::string write(std::string_view name, std::string_view bytes) const;
+    // The names in the folder, sorted.
+    std::vector<std::string> names() const;
+
+private:
+    std::string path_;
+};
+
+// The whole content of a file, byte for byte; throws when it cannot be read.
+std::string ReadBytes(const std::string& path);
+// Writes `bytes` to `path`, replacing it; throws on failure.
+void WriteBytes(const std::string& path, std::string_view bytes);
+
+}  // namespace veltral::testing
