@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace veltral::fuzz {
+
+// What a text reads as, worked out independently of the code under test.
+struct ReferenceNumber {
+    enum class Kind { Invalid, Finite, Overflow };
+    Kind kind = Kind::Invalid;
+    double value = 0.0;  // for Finite: the correctly rounded value (±0 on underflow)
+};
+
+// Reads `text` by the sample file's token syntax with `separator` as the
+// decimal point, using a state machine over the characters and
+// std::from_chars on a rewritten text "[-]DIGITSeEXPONENT".
+ReferenceNumber ReadReferenceNumber(std::string_view text, char separator);
+
+}  // namespace veltral::fuzz
