@@ -1,0 +1,30 @@
+#include "GridCellDelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette& colours = option.palette;
+    painter->save();
+    if (selected) painter->fillRect(option.rect, colours.highlight());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        const QRect textArea = option.rect.adjusted(2, 2, 0, 0);
+        painter->setClipRect(option.rect);
+        painter->setFont(option.font);
+        painter->setPen(selected ? colours.highlightedText().color() : colours.text().color());
+        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.backgroundColor = selected ? colours.highlight().color() : colours.base().color();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+}

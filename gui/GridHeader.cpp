@@ -1,0 +1,35 @@
+#include "GridHeader.h"
+
+#include <QPainter>
+
+GridHeader::GridHeader(Qt::Orientation orientation, QWidget* parent)
+    : QHeaderView(orientation, parent) {
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsMovable(false);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(0);
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) return;
+    const QPalette& colours = palette();
+    painter->save();
+    painter->fillRect(rect, colours.button());
+    // Raised edge, and the grid line to the next cell.
+    painter->setPen(colours.light().color());
+    painter->drawLine(rect.topLeft(), rect.topRight() - QPoint(1, 0));
+    painter->drawLine(rect.topLeft(), rect.bottomLeft() - QPoint(0, 1));
+    painter->setPen(colours.shadow().color());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    const QString text =
+        model() != nullptr ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    if (!text.isEmpty()) {
+        const QRect textArea = rect.adjusted(2, 2, -1, -1);
+        painter->setClipRect(textArea);
+        painter->setPen(colours.buttonText().color());
+        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+    painter->restore();
+}

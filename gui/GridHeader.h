@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHeaderView>
+
+// The fixed row or column of the grid: cells in the button-face colour with a
+// raised edge, each text left-aligned 2 pixels in from the cell's left and
+// top edges and clipped to it. Sections can be neither resized, moved nor
+// clicked.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+};

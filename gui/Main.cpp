@@ -1,0 +1,178 @@
+#include "Main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
+#include <optional>
+
+#include "FileErrorText.h"
+#include "decimal_separator.h"
+#include "encoder.h"
+#include "file_error.h"
+#include "limit_mode.h"
+#include "platform/Guard.h"
+#include "platform/MessageBoxes.h"
+#include "platform/WaitCursor.h"
+#include "sample_reader.h"
+
+TmainForm* mainForm = nullptr;
+char savedSeparator = 0;
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Ошибка");
+const QString kDataFilter = QStringLiteral("Файлы данных (*.dat)|*.dat|Все файлы|*.*");
+
+// File names pass to the engine in the system's own encoding.
+std::string LocalPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+QString FromLocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace
+
+TmainForm::TmainForm(QWidget* owner)
+    : TForm(owner), dlgOpen(new TOpenDialog(this)), dlgSave(new TSaveDialog(this)) {
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    dlgOpen->Filter = kDataFilter;
+    dlgOpen->DefaultExt = QStringLiteral("*.dat");
+    dlgOpen->Options = DialogOption::HideReadOnly | DialogOption::EnableSizing;
+    dlgSave->Filter = kDataFilter;
+    dlgSave->Options = DialogOption::OverwritePrompt | DialogOption::HideReadOnly |
+                       DialogOption::ExtensionDifferent | DialogOption::PathMustExist |
+                       DialogOption::EnableSizing;
+
+    txtFileName->setText(QString());
+    Table->setModel(&model_);  // the header row and one empty data row
+    Table->SetColWidth(0, 20);
+    model_.SetHeaders({QStringLiteral("          DEC"), QStringLiteral("   HEX"),
+                       QStringLiteral("            BIN")});
+    Table->SetColWidth(1, 83);
+    Table->SetColWidth(3, 101);
+    Table->SetColWidth(2, 45);
+
+    const char separator = veltral::DecimalSeparator();
+    savedSeparator = separator == '.' ? 0 : separator;
+    if (savedSeparator != 0) veltral::SetDecimalSeparator('.');
+
+    // btnExit is the cancel button: Esc without Shift, Ctrl or Alt clicks it.
+    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancel->setContext(Qt::WindowShortcut);
+    connect(cancel, &QShortcut::activated, btnExit, &QPushButton::click);
+
+    connect(btnExit, &QPushButton::clicked, this, GuardedSlot(this, &TmainForm::btnExitClick));
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            GuardedSlot(this, &TmainForm::SpeedButton1Click));
+    connect(btnSaveHEX, &QPushButton::clicked, this,
+            GuardedSlot(this, &TmainForm::btnSaveHEXClick));
+    connect(btnSaveBIN, &QPushButton::clicked, this,
+            GuardedSlot(this, &TmainForm::btnSaveBINClick));
+    connect(btnSaveTABL, &QPushButton::clicked, this,
+            GuardedSlot(this, &TmainForm::btnSaveTABLClick));
+    connect(Ogran, &TRadioGroup::OnClick, this, GuardedSlot(this, &TmainForm::OgranClick));
+    connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TmainForm::Button1Click));
+    connect(this, &TForm::OnDestroy, this, GuardedSlot(this, &TmainForm::FormDestroy));
+
+    txtFileName->setFocus();
+}
+
+// Runs FormDestroy while the controls still exist, also when the window is
+// deleted without the application object.
+TmainForm::~TmainForm() { DoDestroy(); }
+
+int TmainForm::RoundCode(double value) const { return veltral::RoundCode(value); }
+
+int TmainForm::TruncCode(double value) const { return veltral::TruncCode(value); }
+
+QString TmainForm::BinText(int codeWord) const {
+    return QString::fromStdString(veltral::BinText(codeWord));
+}
+
+void TmainForm::FillTable() {
+    WaitCursor wait;
+    model_.FillTable(veltral::LimitModeFromIndex(Ogran->ItemIndex()));
+}
+
+void TmainForm::btnExitClick() { Close(); }
+
+void TmainForm::SpeedButton1Click() {
+    dlgOpen->InitialDir = QDir::currentPath();
+    if (!dlgOpen->Execute()) return;
+    LoadSampleFile(dlgOpen->FileName);
+}
+
+void TmainForm::LoadSampleFile(const QString& fileName) {
+    std::optional<veltral::ConversionTable> loaded;
+    std::optional<veltral::FileError> failure;
+    {
+        WaitCursor wait;
+        try {
+            veltral::ConversionTable table(
+                veltral::LoadSamples(LocalPath(fileName), veltral::DecimalSeparator()));
+            table.FillTable(veltral::LimitModeFromIndex(Ogran->ItemIndex()));
+            loaded.emplace(std::move(table));
+        } catch (const veltral::FileError& error) {
+            failure.emplace(error);
+        }
+    }
+    if (failure) {
+        MessageBoxes::show(this, MessageIcon::Warning, kErrorCaption, OpenFailureText(*failure));
+        return;
+    }
+
+    // Only a file that loaded whole changes the window.
+    const std::size_t count = loaded->count();
+    model_.SetTable(std::move(*loaded));
+    Table->SetColWidth(1, count <= 11 ? 83 : 67);
+    loadedFileName_ = fileName;
+    txtFileName->setText(fileName);
+    dlgSave->InitialDir = QFileInfo(fileName).absolutePath();
+    btnSaveHEX->setEnabled(true);
+    btnSaveBIN->setEnabled(true);
+    btnSaveTABL->setEnabled(true);
+    btnSaveHEX->setFocus();
+}
+
+void TmainForm::btnSaveHEXClick() { SaveAs(veltral::ResultKind::Hex); }
+
+void TmainForm::btnSaveBINClick() { SaveAs(veltral::ResultKind::Bin); }
+
+void TmainForm::btnSaveTABLClick() { SaveAs(veltral::ResultKind::Table); }
+
+void TmainForm::SaveAs(veltral::ResultKind kind) {
+    dlgSave->FileName = FromLocalPath(veltral::DefaultResultName(LocalPath(loadedFileName_), kind));
+    if (!dlgSave->Execute()) return;
+    SaveResultFile(kind, dlgSave->FileName);
+}
+
+void TmainForm::SaveResultFile(veltral::ResultKind kind, const QString& fileName) {
+    std::optional<veltral::FileError> failure;
+    {
+        WaitCursor wait;
+        try {
+            veltral::WriteResultFile(LocalPath(fileName), kind, model_.Table());
+        } catch (const veltral::FileError& error) {
+            failure.emplace(error);
+        }
+    }
+    if (failure) {
+        MessageBoxes::show(this, MessageIcon::Warning, kErrorCaption, SaveFailureText(*failure));
+    }
+}
+
+void TmainForm::FormDestroy() {
+    model_.SetTable(veltral::ConversionTable());
+    if (savedSeparator != 0) veltral::SetDecimalSeparator(savedSeparator);
+}
+
+void TmainForm::OgranClick() { FillTable(); }
+
+void TmainForm::Button1Click() {
+    // The Value window (gui/Only) opens here.
+}

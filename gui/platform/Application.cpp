@@ -1,0 +1,99 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QRect>
+#include <QScreen>
+#include <algorithm>
+
+#include "MessageBoxes.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Centred on the area that spans all monitors, never off its top-left corner.
+void CentreOnDesktop(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect desktop = screen->virtualGeometry();
+    const QSize size = window->frameGeometry().size();
+    const int left = std::max(0, (desktop.width() - size.width()) / 2);
+    const int top = std::max(0, (desktop.height() - size.height()) / 2);
+    window->move(desktop.left() + left, desktop.top() + top);
+}
+
+}  // namespace
+
+TApplication::TApplication() {
+    Application = this;
+    // Only Terminate() ends the program; hiding windows never does.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    QIcon icon(QStringLiteral(":/icons/veltral-32.png"));
+    icon.addFile(QStringLiteral(":/icons/veltral.svg"));
+    QApplication::setWindowIcon(icon);
+}
+
+void TApplication::Adopt(TForm* form) { forms_.push_back(form); }
+
+void TApplication::Run() {
+    if (TForm* main = MainForm()) {
+        CentreOnDesktop(main);
+        main->Show();
+    }
+    if (!terminated_) {
+        running_ = true;
+        QApplication::exec();
+        running_ = false;
+    }
+    DestroyForms();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    if (running_) QCoreApplication::exit(0);
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        TForm* form = forms_.back();
+        forms_.pop_back();
+        form->hide();
+        form->DoDestroy();
+        delete form;
+    }
+}
+
+QString TApplication::ErrorBoxText(const QString& message) {
+    // Every character outside ASCII counts as above ".".
+    if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
+    return message;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    ShowException(QString::fromUtf8(error.what()));
+}
+
+void TApplication::ShowException(const QString& message) {
+    MessageBoxes::show(nullptr, MessageIcon::Stop, Title(), ErrorBoxText(message));
+}
+
+QString TApplication::TitleFromFileName(const QString& fileName) {
+    QString title = QFileInfo(fileName).fileName();
+    title.truncate(title.indexOf(u'.') < 0 ? title.size() : title.indexOf(u'.'));
+    return title.left(1) + title.mid(1).toLower();
+}
+
+QString TApplication::Title() {
+    return TitleFromFileName(QCoreApplication::applicationFilePath());
+}

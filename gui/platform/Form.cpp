@@ -1,0 +1,36 @@
+#include "Form.h"
+
+#include <QCloseEvent>
+
+#include "Application.h"
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+TForm::~TForm() { DoDestroy(); }
+
+void TForm::Show() {
+    emit OnShow();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::Close() {
+    bool canClose = true;
+    emit OnCloseQuery(canClose);
+    if (!canClose) return;
+    hide();
+    if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::DoDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    emit OnDestroy();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // Qt must not close the window on its own: Close() decides and only hides.
+    event->ignore();
+    Close();
+}
