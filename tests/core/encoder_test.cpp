@@ -1,5 +1,7 @@
 // The encoder against hand-worked tables and an integer reference computed
 // from the bits of the double.
+#include "encoder.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,7 +13,6 @@
 #include <random>
 
 #include "conversion_table.h"
-#include "encoder.h"
 #include "limit_mode.h"
 
 namespace veltral {
@@ -184,7 +185,8 @@ TEST(Encoder, AgreesWithBitReferenceOnRandomValues) {
 TEST(Encoder, BinaryAndHexTextOfEveryWord) {
     char expected[16];
     for (int word = 0; word <= 0xFFFF; ++word) {
-        const std::string digits = std::bitset<16>(static_cast<unsigned long long>(word)).to_string();
+        const std::string digits =
+            std::bitset<16>(static_cast<unsigned long long>(word)).to_string();
         ASSERT_EQ(BinText(word), digits) << word;
         const BinaryDigits array = BinDigits(word);
         ASSERT_EQ(std::string(array.begin(), array.end()), digits) << word;
@@ -200,12 +202,10 @@ TEST(ConversionTable, FillTableEncodesEverySampleInTheChosenMode) {
     ASSERT_EQ(table.count(), 5u);
     table.FillTable(LimitMode::Round);
     EXPECT_EQ(table.codes, (std::vector<int>{0x0CCD, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
-    EXPECT_EQ(std::string(table.binTexts[0].begin(), table.binTexts[0].end()),
-              "0000110011001101");
+    EXPECT_EQ(std::string(table.binTexts[0].begin(), table.binTexts[0].end()), "0000110011001101");
     table.FillTable(LimitMode::Trunc);
     EXPECT_EQ(table.codes, (std::vector<int>{0x0CCC, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
-    EXPECT_EQ(std::string(table.binTexts[0].begin(), table.binTexts[0].end()),
-              "0000110011001100");
+    EXPECT_EQ(std::string(table.binTexts[0].begin(), table.binTexts[0].end()), "0000110011001100");
     EXPECT_EQ(table.values, (std::vector<double>{0.1, -0.00001, 1.5, -2.0, -0.5}));
     EXPECT_EQ(table.count(), 5u);
 

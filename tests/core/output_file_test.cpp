@@ -1,4 +1,6 @@
 // Atomic replacement: a failed write never leaves a partial or temporary file.
+#include "output_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,13 +9,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "conversion_table.h"
 #include "file_error.h"
-#include "output_file.h"
 #include "result_files.h"
 #include "temp_folder.h"
 
@@ -112,8 +113,8 @@ TEST(OutputFile, AFullDeviceIsReported) {
         ErrorOf([] { WriteResultFile("/dev/full", ResultKind::Hex, Samples(3)); });
     EXPECT_EQ(error.action(), FileError::Action::Write);
     EXPECT_EQ(error.errorCode(), ENOSPC);
-    EXPECT_EQ(std::string(error.what()), std::string("/dev/full: cannot write: ") +
-                                             std::strerror(ENOSPC));
+    EXPECT_EQ(std::string(error.what()),
+              std::string("/dev/full: cannot write: ") + std::strerror(ENOSPC));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

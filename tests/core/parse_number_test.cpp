@@ -71,10 +71,41 @@ TEST(ParseNumber, AcceptedSyntax) {
 
 TEST(ParseNumber, RejectedSyntax) {
     const char* rows[] = {
-        "",     "+",      "-",     "e5",   "E",      "1,5",   "abc",    "0x10",  "1.5x",  "1..5",
-        "1.5.", "1e5.5",  "++1",   "+-1",  "1 000",  " 0.5",  "0.5 ",   "\t1",   "1\n",   "inf",
-        "-inf", "nan",    "NaN",   "infinity", "1e5000", "1e-5000", "0e5000", "1ee5", "1e+-5", "1d5",
-        "1_000", "\xEF\xBB\xBF" "1", "1\x1A", "٣",
+        "",
+        "+",
+        "-",
+        "e5",
+        "E",
+        "1,5",
+        "abc",
+        "0x10",
+        "1.5x",
+        "1..5",
+        "1.5.",
+        "1e5.5",
+        "++1",
+        "+-1",
+        "1 000",
+        " 0.5",
+        "0.5 ",
+        "\t1",
+        "1\n",
+        "inf",
+        "-inf",
+        "nan",
+        "NaN",
+        "infinity",
+        "1e5000",
+        "1e-5000",
+        "0e5000",
+        "1ee5",
+        "1e+-5",
+        "1d5",
+        "1_000",
+        "\xEF\xBB\xBF"
+        "1",
+        "1\x1A",
+        "٣",
     };
     for (const char* text : rows) {
         SCOPED_TRACE(text);
@@ -98,8 +129,8 @@ TEST(ParseNumber, TheExponentTakesDigitsWhileBelow500) {
 }
 
 TEST(ParseNumber, OverflowIsReportedAsSuch) {
-    for (const char* text : {"1e400", "-1e400", "1.7976931348623159e308", "1000e306",
-                             "0.000000000000000000001e330"}) {
+    for (const char* text :
+         {"1e400", "-1e400", "1.7976931348623159e308", "1000e306", "0.000000000000000000001e330"}) {
         SCOPED_TRACE(text);
         double value = 12345.0;
         EXPECT_EQ(ParseNumber(text, '.', value), ParseStatus::Overflow);
@@ -141,8 +172,8 @@ TEST(StrToFloat, IgnoresSpacesAroundTheNumberOnly) {
     EXPECT_EQ(StrToFloat(" 0.5 "), 0.5);
     EXPECT_EQ(StrToFloat("   -1e-3"), -0.001);
     EXPECT_EQ(StrToFloat("1e-400"), 0.0);
-    for (const char* text : {" ", "", "\t0.5", "0.5\r", "0. 5", "0,5", "+", "e5", "0.5x", "1e400",
-                             "1e5000"}) {
+    for (const char* text :
+         {" ", "", "\t0.5", "0.5\r", "0. 5", "0,5", "+", "e5", "0.5x", "1e400", "1e5000"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(StrToFloat(text), ConvertError);
     }

@@ -1,4 +1,6 @@
 // The three result files and the grid line, byte for byte; default names.
+#include "result_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "conversion_table.h"
-#include "result_files.h"
 #include "separator_guard.h"
 #include "temp_folder.h"
 
@@ -66,9 +67,9 @@ TEST(ResultFiles, ZeroSamplesGiveEmptyFiles) {
 
 TEST(ResultFiles, TableValuesAreTheValuesAsRead) {
     TempFolder folder;
-    const ConversionTable table = Filled({5.0, 100.0, -10.0, -9.9999999, -0.0000001, 1e3,
-                                          0.0078125, 0.0234375, -0.0},
-                                         LimitMode::Round);
+    const ConversionTable table =
+        Filled({5.0, 100.0, -10.0, -9.9999999, -0.0000001, 1e3, 0.0078125, 0.0234375, -0.0},
+               LimitMode::Round);
     EXPECT_EQ(Written(folder, ResultKind::Table, table),
               " 5.000000    0x7FFF    0111111111111111\r\n"
               "100.000000    0x7FFF    0111111111111111\r\n"
@@ -97,8 +98,8 @@ TEST(ResultFiles, TableValueFieldMatchesPrintf) {
     for (const double value : values) {
         line.clear();
         AppendTableLine(line, value, 0x1234, BinDigits(0x1234), LineEnd::Lf);
-        const int n = std::snprintf(expected, sizeof expected, "%9.6f    0x1234    0001001000110100\n",
-                                    value);
+        const int n = std::snprintf(expected, sizeof expected,
+                                    "%9.6f    0x1234    0001001000110100\n", value);
         ASSERT_EQ(line, std::string(expected, static_cast<std::size_t>(n))) << value;
     }
 }
@@ -124,7 +125,8 @@ TEST(ResultFiles, LinesOfSeveralWriteChunks) {
     ASSERT_EQ(hex.size(), 100000u * 8u);
     char expected[16];
     for (std::size_t i = 0; i < values.size(); i += 997) {
-        std::snprintf(expected, sizeof expected, "0x%04X\r\n", static_cast<unsigned>(table.codes[i]));
+        std::snprintf(expected, sizeof expected, "0x%04X\r\n",
+                      static_cast<unsigned>(table.codes[i]));
         ASSERT_EQ(hex.substr(i * 8, 8), expected) << i;
     }
     EXPECT_EQ(hex.substr(0, 8), "0xFFFF\r\n");  // -1
@@ -143,20 +145,13 @@ TEST(DefaultResultName, RemovesTheExtensionOfTheName) {
         const char* hex;
     };
     const Row rows[] = {
-        {"/d/sine.dat", "/d/sine-hex.dat"},
-        {"/d/sine.txt", "/d/sine-hex.dat"},
-        {"sine.dat", "sine-hex.dat"},
-        {"wave.data", "wave-hex.dat"},
-        {"samples", "samples-hex.dat"},
-        {"", "-hex.dat"},
-        {"a.tar.gz", "a.tar-hex.dat"},
-        {"sine.", "sine-hex.dat"},
-        {"/a.b/c", "/a.b/c-hex.dat"},
-        {"a.b/c.d/e", "a.b/c.d/e-hex.dat"},
-        {"./sine.dat", "./sine-hex.dat"},
-        {"../x", "../x-hex.dat"},
-        {".wave", ".wave-hex.dat"},
-        {"/d/.wave", "/d/.wave-hex.dat"},
+        {"/d/sine.dat", "/d/sine-hex.dat"},   {"/d/sine.txt", "/d/sine-hex.dat"},
+        {"sine.dat", "sine-hex.dat"},         {"wave.data", "wave-hex.dat"},
+        {"samples", "samples-hex.dat"},       {"", "-hex.dat"},
+        {"a.tar.gz", "a.tar-hex.dat"},        {"sine.", "sine-hex.dat"},
+        {"/a.b/c", "/a.b/c-hex.dat"},         {"a.b/c.d/e", "a.b/c.d/e-hex.dat"},
+        {"./sine.dat", "./sine-hex.dat"},     {"../x", "../x-hex.dat"},
+        {".wave", ".wave-hex.dat"},           {"/d/.wave", "/d/.wave-hex.dat"},
         {"/d/.wave.dat", "/d/.wave-hex.dat"},
     };
     for (const Row& row : rows) {

@@ -1,6 +1,8 @@
 // Reading sample files: separators, end of text, long tokens, errors.
-#include <gtest/gtest.h>
+#include "sample_reader.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "file_error.h"
-#include "sample_reader.h"
 #include "temp_folder.h"
 
 namespace veltral {
@@ -41,13 +42,10 @@ TEST(LoadSamples, EveryKindOfSeparatorReadsAlike) {
     TempFolder folder;
     const std::vector<double> expected{0.5, -0.25, 0.125};
     const char* files[] = {
-        "0.5\r\n-0.25\r\n0.125\r\n",
-        "0.5\n-0.25\n0.125",
+        "0.5\r\n-0.25\r\n0.125\r\n", "0.5\n-0.25\n0.125",
         "0.5\r-0.25\r0.125\r",  // CR only
-        "0.5 -0.25\t0.125",
-        "\n\n  0.5\n\n\n-0.25\n\n0.125\n\n",
-        "0.5\v-0.25\f0.125",
-        "\t 0.5 \r\n\r\n -0.25\t\r\n0.125 \t ",
+        "0.5 -0.25\t0.125",          "\n\n  0.5\n\n\n-0.25\n\n0.125\n\n",
+        "0.5\v-0.25\f0.125",         "\t 0.5 \r\n\r\n -0.25\t\r\n0.125 \t ",
     };
     for (const char* bytes : files) {
         SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
@@ -67,26 +65,39 @@ TEST(LoadSamples, ByteOneAEndsTheText) {
     TempFolder folder;
     EXPECT_EQ(Load(folder, "0.5\n-0.25\x1A\n0.125\n"), (std::vector<double>{0.5, -0.25}));
     // Inside a token it ends both the token and the text.
-    EXPECT_EQ(Load(folder, "0.5\n-0.2\x1A" "5 abc"), (std::vector<double>{0.5, -0.2}));
+    EXPECT_EQ(Load(folder,
+                   "0.5\n-0.2\x1A"
+                   "5 abc"),
+              (std::vector<double>{0.5, -0.2}));
     // What follows is never read, so a bad token there is no error.
-    EXPECT_EQ(Load(folder, "1\x1A" "abc\n2"), (std::vector<double>{1.0}));
+    EXPECT_EQ(Load(folder,
+                   "1\x1A"
+                   "abc\n2"),
+              (std::vector<double>{1.0}));
 }
 
 TEST(LoadSamples, ByteOrderMarkStaysPartOfTheFirstToken) {
     TempFolder folder;
-    const TokenError error = LoadError(folder, "\xEF\xBB\xBF" "0.5\r\n0.25\r\n");
-    EXPECT_EQ(error.text(), "\xEF\xBB\xBF" "0.5");
+    const TokenError error = LoadError(folder,
+                                       "\xEF\xBB\xBF"
+                                       "0.5\r\n0.25\r\n");
+    EXPECT_EQ(error.text(),
+              "\xEF\xBB\xBF"
+              "0.5");
     EXPECT_EQ(error.line(), 1u);
-    EXPECT_STREQ(error.what(), "'\xEF\xBB\xBF" "0.5' is not a valid floating point value");
+    EXPECT_STREQ(error.what(),
+                 "'\xEF\xBB\xBF"
+                 "0.5' is not a valid floating point value");
 }
 
 TEST(LoadSamples, EveryBadTokenKindNamesTokenAndLine) {
     TempFolder folder;
-    const char* tokens[] = {"1,5", "abc", "0x10", "1.5x", "e5",  "+",    "-",   "--1",
+    const char* tokens[] = {"1,5", "abc", "0x10",   "1.5x",  "e5",     "+",    "-",    "--1",
                             "inf", "nan", "1e5000", "1e400", "-1e400", "1..2", "\xA0", "0.5\xA0"};
     for (const char* token : tokens) {
         SCOPED_TRACE(token);
-        const TokenError error = LoadError(folder, std::string("0.5\n0.25 ") + token + " 0.75\n1\n");
+        const TokenError error =
+            LoadError(folder, std::string("0.5\n0.25 ") + token + " 0.75\n1\n");
         EXPECT_EQ(error.text(), token);
         EXPECT_EQ(error.line(), 2u);
         EXPECT_EQ(std::string(error.what()),

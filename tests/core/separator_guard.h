@@ -7,7 +7,7 @@ namespace veltral::testing {
 // Sets the process-wide decimal separator for one test and puts the previous
 // one back afterwards.
 class SeparatorGuard {
-public:
+  public:
     explicit SeparatorGuard(char separator) : previous_(DecimalSeparator()) {
         SetDecimalSeparator(separator);
     }
@@ -15,7 +15,7 @@ public:
     SeparatorGuard(const SeparatorGuard&) = delete;
     SeparatorGuard& operator=(const SeparatorGuard&) = delete;
 
-private:
+  private:
     char previous_;
 };
 

@@ -1,0 +1,191 @@
+// veltral-convert end to end: every output format, input from a file or
+// standard input, output to standard output or a file, --all.
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert_tool.h"
+
+namespace veltral::testing {
+namespace {
+
+// One sample of the fixture with every text it turns into.
+struct Sample {
+    const char* token;
+    const char* dec;         // the grid's DEC text
+    const char* tableValue;  // "%9.6f"
+    unsigned roundWord;
+    unsigned truncWord;
+};
+
+const Sample kSamples[] = {
+    {"0.1", " 0.1", " 0.100000", 0x0CCD, 0x0CCC},
+    {"-0.5", "-0.5", "-0.500000", 0xC000, 0xC000},
+    {"1.5", " 1.5", " 1.500000", 0x7FFF, 0x7FFF},
+    {"-1E-5", "-1E-5", "-0.000010", 0x0000, 0x0000},
+    {"0.2", " 0.2", " 0.200000", 0x199A, 0x1999},
+    {"-2", "-2", "-2.000000", 0xFFFF, 0xFFFF},
+    {"100", " 100", "100.000000", 0x7FFF, 0x7FFF},
+    {"0.0000457763671875", " 4.57763671875E-5", " 0.000046", 0x0002, 0x0001},
+};
+
+std::string FixtureText() {
+    std::string text;
+    for (const Sample& sample : kSamples) text += std::string(sample.token) + "\r\n";
+    return text;
+}
+
+std::string Hex(unsigned word) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", word);
+    return text;
+}
+
+std::string Bin(unsigned word) { return std::bitset<16>(word).to_string(); }
+
+// What veltral-convert prints for the fixture in `format` and `mode`.
+std::string Expected(const std::string& format, const std::string& mode, const std::string& eol) {
+    std::string text;
+    int row = 0;
+    for (const Sample& sample : kSamples) {
+        const unsigned word = mode == "round" ? sample.roundWord : sample.truncWord;
+        ++row;
+        if (format == "grid") {
+            text += std::to_string(row) + "\t" + sample.dec + "\t" + Hex(word) + "\t" + Bin(word);
+        } else if (format == "hex") {
+            text += Hex(word);
+        } else if (format == "bin") {
+            text += Bin(word);
+        } else {
+            text += std::string(sample.tableValue) + "    " + Hex(word) + "    " + Bin(word);
+        }
+        text += eol;
+    }
+    return text;
+}
+
+void ExpectSuccess(const ProgramResult& result, const std::string& out) {
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, out);
+}
+
+TEST(ConvertOutput, EveryFormatInBothModes) {
+    TempFolder folder;
+    folder.write("samples.dat", FixtureText());
+    for (const std::string mode : {"round", "trunc"}) {
+        for (const std::string format : {"grid", "hex", "bin", "table"}) {
+            SCOPED_TRACE(mode + " " + format);
+            const std::string eol = format == "grid" ? "\n" : "\r\n";
+            ExpectSuccess(Convert({"-m", mode, "-f", format, "samples.dat"}, folder),
+                          Expected(format, mode, eol));
+        }
+    }
+    // The defaults: rounding, the grid.
+    ExpectSuccess(Convert({"samples.dat"}, folder), Expected("grid", "round", "\n"));
+    ExpectSuccess(Convert({"--mode", "trunc", "--format", "hex", "samples.dat"}, folder),
+                  Expected("hex", "trunc", "\r\n"));
+}
+
+TEST(ConvertOutput, ChosenLineEnds) {
+    TempFolder folder;
+    folder.write("samples.dat", FixtureText());
+    for (const std::string format : {"hex", "bin", "table"}) {
+        SCOPED_TRACE(format);
+        ExpectSuccess(Convert({"-f", format, "--eol", "lf", "samples.dat"}, folder),
+                      Expected(format, "round", "\n"));
+        ExpectSuccess(Convert({"-f", format, "--eol", "crlf", "samples.dat"}, folder),
+                      Expected(format, "round", "\r\n"));
+    }
+    ExpectSuccess(Convert({"--eol", "crlf", "samples.dat"}, folder),
+                  Expected("grid", "round", "\r\n"));
+}
+
+TEST(ConvertOutput, ReadsStandardInput) {
+    TempFolder folder;
+    ExpectSuccess(Convert({"-f", "hex"}, folder, FixtureText()), Expected("hex", "round", "\r\n"));
+    ExpectSuccess(Convert({"-m", "trunc", "-"}, folder, FixtureText()),
+                  Expected("grid", "trunc", "\n"));
+    ExpectSuccess(Convert({"-f", "table"}, folder, ""), "");
+    ExpectSuccess(Convert({"-f", "bin"}, folder,
+                          " \r\n\t\x1A"
+                          "0.5"),
+                  "");
+}
+
+// Many samples stream through in several output chunks.
+TEST(ConvertOutput, StreamsLargeInputs) {
+    TempFolder folder;
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 70000; ++i) {
+        const int units = i % 65535 - 32767;  // -32767 .. 32767 units
+        char token[32];
+        std::snprintf(token, sizeof token, "%.17g\n", units / 32768.0);
+        input += token;
+        const unsigned word =
+            units < 0 ? static_cast<unsigned>(-units) | 0x8000u : static_cast<unsigned>(units);
+        expected += Hex(word) + "\r\n";
+    }
+    ExpectSuccess(Convert({"-m", "trunc", "-f", "hex"}, folder, input), expected);
+    folder.write("big.dat", input);
+    ExpectSuccess(Convert({"-f", "hex", "-o", "big-hex.dat", "big.dat"}, folder), "");
+    EXPECT_EQ(ReadBytes(folder.file("big-hex.dat")), expected);
+}
+
+TEST(ConvertOutput, WritesAndReplacesTheOutputFile) {
+    TempFolder folder;
+    folder.write("samples.dat", FixtureText());
+    ExpectSuccess(Convert({"-f", "table", "-o", "out.dat", "samples.dat"}, folder), "");
+    EXPECT_EQ(ReadBytes(folder.file("out.dat")), Expected("table", "round", "\r\n"));
+    ExpectSuccess(
+        Convert({"-m", "trunc", "-f", "bin", "--output", "out.dat", "samples.dat"}, folder), "");
+    EXPECT_EQ(ReadBytes(folder.file("out.dat")), Expected("bin", "trunc", "\r\n"));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"out.dat", "samples.dat"}));
+}
+
+TEST(ConvertOutput, AllWritesTheThreeResultFilesBesideTheSampleFile) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("sub"));
+    folder.write("sub/wave.data", FixtureText());
+    for (const std::string mode : {"round", "trunc"}) {
+        SCOPED_TRACE(mode);
+        ExpectSuccess(Convert({"-m", mode, "--all", "sub/wave.data"}, folder), "");
+        EXPECT_EQ(ReadBytes(folder.file("sub/wave-hex.dat")), Expected("hex", mode, "\r\n"));
+        EXPECT_EQ(ReadBytes(folder.file("sub/wave-bin.dat")), Expected("bin", mode, "\r\n"));
+        EXPECT_EQ(ReadBytes(folder.file("sub/wave-tab.dat")), Expected("table", mode, "\r\n"));
+    }
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"sub"});
+
+    folder.write("samples", "");
+    ExpectSuccess(Convert({"--all", "samples"}, folder), "");
+    for (const char* name : {"samples-hex.dat", "samples-bin.dat", "samples-tab.dat"}) {
+        EXPECT_EQ(ReadBytes(folder.file(name)), "") << name;
+    }
+}
+
+// The example files against result files checked in beside these tests.
+TEST(ConvertOutput, ExampleFilesGiveTheExpectedResultFiles) {
+    for (const std::string stem : {"sine", "lowpass-fir", "out-of-range"}) {
+        for (const std::string mode : {"round", "trunc"}) {
+            SCOPED_TRACE(stem + " " + mode);
+            TempFolder folder;
+            folder.write(stem + ".dat",
+                         ReadBytes(std::string(VELTRAL_EXAMPLES_DIR) + "/" + stem + ".dat"));
+            ExpectSuccess(Convert({"-m", mode, "--all", stem + ".dat"}, folder), "");
+            for (const std::string kind : {"hex", "bin", "tab"}) {
+                const std::string expected = std::string(VELTRAL_EXPECTED_DIR) + "/" + stem + "-" +
+                                             mode + "-" + kind + ".dat";
+                EXPECT_EQ(ReadBytes(folder.file(stem + "-" + kind + ".dat")), ReadBytes(expected))
+                    << kind;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltral::testing

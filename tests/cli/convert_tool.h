@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "temp_folder.h"
+
+namespace veltral::testing {
+
+// Runs the built veltral-convert in `folder`.
+inline ProgramResult Convert(const std::vector<std::string>& arguments, const TempFolder& folder,
+                             const std::optional<std::string>& input = std::nullopt) {
+    return RunProgram(VELTRAL_CONVERT_PATH, arguments, folder.path(), input);
+}
+
+}  // namespace veltral::testing
