@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 #include "decimal_separator.h"
@@ -11,99 +15,251 @@
 #include "file_error.h"
 #include "number_text.h"
 #include "output_file.h"
+#include "progress_line.h"
+#include "quantization_report.h"
 #include "sample_reader.h"
+#include "sample_spool.h"
+#include "word_text.h"
 
 namespace veltral::cli {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
-LineEnd EffectiveEol(const ConvertOptions& options) {
-    if (options.eolGiven) return options.eol;
-    return options.format == OutputFormat::Grid ? LineEnd::Lf : LineEnd::CrLf;
+// A sample that stops the run, with its 1-based line: what() is the message.
+class SampleError : public std::runtime_error {
+  public:
+    SampleError(const std::string& message, std::size_t line)
+        : std::runtime_error(message), line_(line) {}
+    std::size_t line() const noexcept { return line_; }
+
+  private:
+    std::size_t line_;
+};
+
+std::string ShortestText(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
-void AppendLine(std::string& out, OutputFormat format, std::size_t row, double value,
-                LimitMode mode, LineEnd eol) {
-    const int code = EncodeWord(value, mode);
-    switch (format) {
-        case OutputFormat::Hex: AppendHexLine(out, code, eol); break;
-        case OutputFormat::Bin: AppendBinLine(out, BinDigits(code), eol); break;
-        case OutputFormat::Table: AppendTableLine(out, value, code, BinDigits(code), eol); break;
-        case OutputFormat::Grid: AppendGridLine(out, row, value, code, BinDigits(code), eol); break;
+std::string DoesNotFit(std::string_view token, const WordFormat& word) {
+    const double unit = std::ldexp(1.0, -word.fractionBits);
+    std::string text(1, '\'');
+    text += token;
+    text += "' does not fit in ";
+    text += std::to_string(word.bits);
+    text += "-bit ";
+    text += CodeDescription(word.code);
+    text += " words with ";
+    text += std::to_string(word.fractionBits);
+    text += " fraction bits (";
+    text += ShortestText(static_cast<double>(word.minLevel()) * unit);
+    text += " to ";
+    text += ShortestText(static_cast<double>(word.maxLevel()) * unit);
+    text += ')';
+    return text;
+}
+
+// The window's word in rounding or truncation, by its own encoder: the
+// default path, kept as fast as it ever was.
+bool UsesWindowEncoder(const ConvertOptions& options) {
+    return options.word.isDefault() &&
+           (options.mode == RoundingMode::Round || options.mode == RoundingMode::Trunc) &&
+           options.overflow == OverflowMode::Saturate && !options.stats;
+}
+
+LimitMode WindowMode(RoundingMode mode) {
+    return mode == RoundingMode::Round ? LimitMode::Round : LimitMode::Trunc;
+}
+
+// Turns each sample into its word: by EncodeWord on the default path,
+// otherwise by the general quantizer, stopping at a value that does not fit
+// when overflow is an error, and feeding the report when there is one.
+class SampleEncoder {
+  public:
+    explicit SampleEncoder(const ConvertOptions& options)
+        : windowEncoder_(UsesWindowEncoder(options)),
+          windowMode_(WindowMode(options.mode)),
+          quantizer_(options.word, options.mode, options.overflow) {
+        if (options.stats) report_.emplace(options.word, options.mode, options.overflow);
     }
-}
 
-// Streams the samples of `reader` through `emit(row, value)`, one at a time.
+    std::uint32_t operator()(double value, std::string_view token, std::size_t line) {
+        if (windowEncoder_) return static_cast<std::uint32_t>(EncodeWord(value, windowMode_));
+        const QuantizedValue q = quantizer_(value);
+        if (q.overflowed && quantizer_.overflow() == OverflowMode::Error) {
+            throw SampleError(DoesNotFit(token, quantizer_.format()), line);
+        }
+        if (report_) report_->add(value, q, line, token);
+        return q.word;
+    }
+
+    const std::optional<QuantizationReport>& report() const noexcept { return report_; }
+
+  private:
+    bool windowEncoder_;
+    LimitMode windowMode_;
+    Quantizer quantizer_;
+    std::optional<QuantizationReport> report_;
+};
+
+// Streams every sample of `reader` through emit(value, word), in file order.
+// Throws TokenError for a token that is not a number.
 template <typename Emit>
-void ForEachSample(TokenReader& reader, Emit&& emit) {
+void ForEachWord(TokenReader& reader, SampleEncoder& encode, ProgressLine& progress, Emit&& emit) {
     std::string_view token;
-    std::size_t row = 0;
     while (reader.next(token)) {
         double value = 0.0;
         if (ParseNumber(token, '.', value) != ParseStatus::Ok) {
             throw TokenError(std::string(token), reader.line());
         }
-        emit(++row, value);
+        emit(value, encode(value, token, reader.line()));
+        progress.update(reader.bytesRead());
     }
 }
 
-void ConvertFile(const ConvertOptions& options) {
+// Text gathered in chunks and handed to an output file.
+class ChunkedOutput {
+  public:
+    explicit ChunkedOutput(OutputFile& file) : file_(file) { text.reserve(kChunk + 512); }
+    void flushIfFull() {
+        if (text.size() >= kChunk) {
+            file_.write(text);
+            text.clear();
+        }
+    }
+    void commit() {
+        file_.write(text);
+        text.clear();
+        file_.commit();
+    }
+
+    std::string text;
+
+  private:
+    OutputFile& file_;
+};
+
+MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format) {
+    MemoryLayout layout;
+    layout.format = format;
+    layout.word = options.word;
+    layout.mode = options.mode;
+    layout.overflow = options.overflow;
+    layout.eol = options.eolGiven ? options.eol : DefaultLineEnd(format);
+    layout.header = options.header;
+    layout.arrayName = options.arrayName.empty() ? ArrayNameFor(options.input) : options.arrayName;
+    layout.byteOrder = options.byteOrder;
+    return layout;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where words wait when they cannot go straight to the output: beside the
+// output file, or in $TMPDIR for standard output.
+std::string SpoolFolder(const ConvertOptions& options) {
+    if (!options.output.empty()) return FolderOf(options.output);
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+void PrintReport(const SampleEncoder& encode, std::ostream& errors) {
+    if (encode.report()) errors << encode.report()->text();
+}
+
+void ConvertFile(const ConvertOptions& options, std::ostream& errors) {
     const bool fromStdin = options.input == "-";
     std::optional<InputFile> file;
     if (!fromStdin) file.emplace(options.input);
     TokenReader reader(fromStdin ? STDIN_FILENO : file->fd(), options.input);
-    OutputFile out =
+    ProgressLine progress(errors, options.stderrIsTerminal, file ? file->size() : -1);
+    OutputFile outFile =
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
-    const LineEnd eol = EffectiveEol(options);
-    std::string chunk;
-    chunk.reserve(kChunk + 512);
-    ForEachSample(reader, [&](std::size_t row, double value) {
-        AppendLine(chunk, options.format, row, value, options.mode, eol);
-        if (chunk.size() >= kChunk) {
-            out.write(chunk);
-            chunk.clear();
-        }
-    });
-    out.write(chunk);
+    ChunkedOutput out(outFile);
+    const std::unique_ptr<MemoryFileWriter> writer =
+        MakeMemoryFileWriter(LayoutFor(options, options.format));
+    SampleEncoder encode(options);
+
+    // A header that holds the count, or standard output that must stay empty
+    // when a value does not fit, waits for the last sample.
+    const bool spooled =
+        writer->needsCount() || (options.output.empty() && options.overflow == OverflowMode::Error);
+    std::uint64_t row = 0;
+    if (spooled) {
+        SampleSpool spool(SpoolFolder(options));
+        ForEachWord(reader, encode, progress,
+                    [&](double value, std::uint32_t word) { spool.append(value, word); });
+        writer->begin(out.text, spool.count());
+        spool.forEach([&](double value, std::uint32_t word) {
+            writer->append(out.text, ++row, value, word);
+            out.flushIfFull();
+        });
+    } else {
+        writer->begin(out.text, 0);
+        ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
+            writer->append(out.text, ++row, value, word);
+            out.flushIfFull();
+        });
+    }
+    writer->finish(out.text);
     out.commit();
+    progress.finish();
+    PrintReport(encode, errors);
 }
 
 // The three result files beside the sample file, written in one pass.
-void WriteAll(const ConvertOptions& options) {
+void WriteAll(const ConvertOptions& options, std::ostream& errors) {
     InputFile file(options.input);
     TokenReader reader(file.fd(), options.input);
-    const LineEnd eol = options.eolGiven ? options.eol : LineEnd::CrLf;
+    ProgressLine progress(errors, options.stderrIsTerminal, file.size());
     const ResultKind kinds[] = {ResultKind::Hex, ResultKind::Bin, ResultKind::Table};
-    std::vector<OutputFile> outs;
-    for (ResultKind kind : kinds) outs.emplace_back(DefaultResultName(options.input, kind));
-    std::string chunks[3];
-    ForEachSample(reader, [&](std::size_t, double value) {
-        const int code = EncodeWord(value, options.mode);
-        const BinaryDigits digits = BinDigits(code);
-        AppendHexLine(chunks[0], code, eol);
-        AppendBinLine(chunks[1], digits, eol);
-        AppendTableLine(chunks[2], value, code, digits, eol);
-        if (chunks[2].size() >= kChunk) {
-            for (std::size_t i = 0; i < 3; ++i) {
-                outs[i].write(chunks[i]);
-                chunks[i].clear();
-            }
+    const MemoryFormat formats[] = {MemoryFormat::Hex, MemoryFormat::Bin, MemoryFormat::Table};
+    std::vector<OutputFile> files;
+    for (ResultKind kind : kinds) files.emplace_back(DefaultResultName(options.input, kind));
+    std::vector<ChunkedOutput> outs;
+    std::vector<std::unique_ptr<MemoryFileWriter>> writers;
+    for (std::size_t i = 0; i < 3; ++i) {
+        outs.emplace_back(files[i]);
+        ConvertOptions crlf = options;
+        if (!crlf.eolGiven) crlf.eol = LineEnd::CrLf;
+        crlf.eolGiven = true;
+        writers.push_back(MakeMemoryFileWriter(LayoutFor(crlf, formats[i])));
+    }
+    SampleEncoder encode(options);
+    std::uint64_t row = 0;
+    ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
+        ++row;
+        for (std::size_t i = 0; i < 3; ++i) {
+            writers[i]->append(outs[i].text, row, value, word);
+            outs[i].flushIfFull();
         }
     });
-    for (std::size_t i = 0; i < 3; ++i) outs[i].write(chunks[i]);
-    for (OutputFile& out : outs) out.commit();
+    for (ChunkedOutput& out : outs) out.commit();
+    progress.finish();
+    PrintReport(encode, errors);
 }
 
 // One typed value, as the Value window converts it: "" and "-" give an empty
-// line; the value is limited to -1..1.
-std::string ValueLine(const std::string& text, LimitMode mode) {
+// line; for the window's word the value is limited to -1..1 first.
+std::string ValueLine(const std::string& text, const ConvertOptions& options) {
     if (text.empty() || text == "-") return "";
     double x = StrToFloat(text);
-    if (x > 1.0) x = 1.0;
-    if (!(x >= -1.0)) x = -1.0;
-    const int code = EncodeWord(x, mode);
-    return HexText(code) + " " + BinText(code);
+    if (options.word.isDefault()) {
+        if (x > 1.0) x = 1.0;
+        if (!(x >= -1.0)) x = -1.0;
+    }
+    SampleEncoder encode(options);
+    const std::uint32_t word = encode(x, text, 0);
+    std::string line = "0x";
+    AppendHexDigits(line, word, options.word.hexDigits());
+    line += ' ';
+    AppendBinaryDigits(line, word, options.word.bits);
+    return line;
 }
 
 void ConvertValues(const ConvertOptions& options) {
@@ -111,7 +267,7 @@ void ConvertValues(const ConvertOptions& options) {
     for (const std::string& text : options.values) {
         std::string line;
         try {
-            line = ValueLine(text, options.mode);
+            line = ValueLine(text, options);
         } catch (...) {
             out.commit();  // the lines before the bad value stay printed
             throw;
@@ -127,14 +283,27 @@ int RunConvert(const ConvertOptions& options, std::ostream& errors) {
     SetDecimalSeparator('.');
     try {
         switch (options.job) {
-            case ConvertOptions::Job::ConvertFile: ConvertFile(options); break;
-            case ConvertOptions::Job::All: WriteAll(options); break;
-            case ConvertOptions::Job::Values: ConvertValues(options); break;
+            case ConvertOptions::Job::ConvertFile:
+                ConvertFile(options, errors);
+                break;
+            case ConvertOptions::Job::All:
+                WriteAll(options, errors);
+                break;
+            case ConvertOptions::Job::Values:
+                ConvertValues(options);
+                break;
         }
         return 0;
     } catch (const TokenError& e) {
         errors << "veltral-convert: " << options.input << ':' << e.line() << ": " << e.what()
                << '\n';
+    } catch (const SampleError& e) {
+        if (options.job == ConvertOptions::Job::Values) {
+            errors << "veltral-convert: " << e.what() << '\n';
+        } else {
+            errors << "veltral-convert: " << options.input << ':' << e.line() << ": " << e.what()
+                   << '\n';
+        }
     } catch (const std::exception& e) {
         errors << "veltral-convert: " << e.what() << '\n';
     }

@@ -3,24 +3,30 @@
 #include <string>
 #include <vector>
 
-#include "limit_mode.h"
+#include "memory_formats.h"
 #include "result_files.h"
+#include "word_format.h"
 
 namespace veltral::cli {
-
-enum class OutputFormat { Grid, Hex, Bin, Table };
 
 // What one run of veltral-convert does, as main() read it from the arguments.
 struct ConvertOptions {
     enum class Job { ConvertFile, Values, All };
 
     Job job = Job::ConvertFile;
-    LimitMode mode = LimitMode::Round;
-    OutputFormat format = OutputFormat::Grid;
+    WordFormat word;  // the window's 16-bit sign-magnitude word unless --bits/--frac/--code
+    RoundingMode mode = RoundingMode::Round;
+    OverflowMode overflow = OverflowMode::Saturate;
+    MemoryFormat format = MemoryFormat::Grid;
     bool eolGiven = false;
     LineEnd eol = LineEnd::CrLf;
-    std::string input = "-";   // "-" is standard input
-    std::string output;        // "" is standard output
+    bool header = false;                      // memh, memb
+    std::string arrayName;                    // c; "" derives it from the input's name
+    ByteOrder byteOrder = ByteOrder::Little;  // ihex
+    bool stats = false;                       // the quantization report on standard error
+    bool stderrIsTerminal = false;            // a progress line for long inputs
+    std::string input = "-";                  // "-" is standard input
+    std::string output;                       // "" is standard output
     std::vector<std::string> values;
 };
 

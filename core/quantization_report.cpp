@@ -1,0 +1,107 @@
+#include "quantization_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace veltral {
+namespace {
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Four decimals; exponent notation for the huge errors of absurd values.
+std::string Lsb(double value) {
+    return Format(std::fabs(value) < 1e12 ? "%.4f LSB" : "%.6e LSB", value);
+}
+
+std::string Decibels(double db) {
+    if (std::isinf(db)) return db > 0 ? "inf dB" : "-inf dB";
+    return Format("%.2f dB", db);
+}
+
+}  // namespace
+
+void QuantizationReport::Sum::add(long double x) noexcept {
+    const long double t = total + x;
+    if (std::fabs(total) >= std::fabs(x)) {
+        compensation += (total - t) + x;
+    } else {
+        compensation += (x - t) + total;
+    }
+    total = t;
+}
+
+QuantizationReport::QuantizationReport(const WordFormat& format, RoundingMode mode,
+                                       OverflowMode overflow)
+    : format_(format),
+      mode_(mode),
+      overflow_(overflow),
+      scale_(std::ldexp(1.0L, format.fractionBits)) {}
+
+void QuantizationReport::add(double value, const QuantizedValue& word, std::size_t line,
+                             std::string_view token) {
+    ++count_;
+    if (word.overflowed) {
+        ++overflows_;
+        if (overflowLines_.size() < kListedLines) overflowLines_.push_back(line);
+    }
+    const long double scaled = static_cast<long double>(value) * scale_;  // exact
+    const long double error = static_cast<long double>(word.level) - scaled;
+    if (count_ == 1 || std::fabs(error) > std::fabs(maxError_)) {
+        maxError_ = error;
+        maxErrorLine_ = line;
+        maxErrorToken_.assign(token);
+    }
+    error_.add(error);
+    errorSquares_.add(error * error);
+    signalSquares_.add(scaled * scaled);
+}
+
+double QuantizationReport::meanError() const noexcept {
+    if (count_ == 0) return 0.0;
+    return static_cast<double>(error_.value() / static_cast<long double>(count_));
+}
+
+double QuantizationReport::rmsError() const noexcept {
+    if (count_ == 0) return 0.0;
+    return static_cast<double>(std::sqrt(errorSquares_.value() / static_cast<long double>(count_)));
+}
+
+double QuantizationReport::sqnrDb() const noexcept {
+    const long double noise = errorSquares_.value();
+    const long double signal = signalSquares_.value();
+    if (noise == 0) return std::numeric_limits<double>::infinity();
+    if (signal == 0) return -std::numeric_limits<double>::infinity();
+    return static_cast<double>(10 * std::log10(signal / noise));
+}
+
+std::string QuantizationReport::text() const {
+    std::string out = "veltral-convert: quantization to " +
+                      DescribeQuantization(format_, mode_, overflow_) + "\n";
+    out += "  samples: " + std::to_string(count_) + "\n";
+    if (count_ == 0) return out;
+    out += overflow_ == OverflowMode::Wrap ? "  wrapped: " : "  saturated: ";
+    out += std::to_string(overflows_);
+    if (!overflowLines_.empty()) {
+        out += overflowLines_.size() == 1 ? " (line " : " (lines ";
+        for (std::size_t i = 0; i < overflowLines_.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += std::to_string(overflowLines_[i]);
+        }
+        if (overflows_ > overflowLines_.size()) out += ", ...";
+        out += ')';
+    }
+    out += "\n";
+    out += "  max error: " + Lsb(maxError()) + " at line " + std::to_string(maxErrorLine_) + " ('" +
+           maxErrorToken_ + "')\n";
+    out += "  mean error: " + Lsb(meanError()) + "\n";
+    out += "  RMS error: " + Lsb(rmsError()) + "\n";
+    out += "  SQNR: " + Decibels(sqnrDb()) + "\n";
+    return out;
+}
+
+}  // namespace veltral

@@ -1,0 +1,74 @@
+#include "sample_spool.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "file_error.h"
+
+namespace veltral {
+namespace {
+
+std::string SpoolName(const std::string& folder) { return "temporary file in " + folder; }
+
+int OpenUnnamed(const std::string& folder) {
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+#endif
+    std::string name = folder + "/.veltral-spool.XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(name.c_str());
+    return named;
+}
+
+}  // namespace
+
+SampleSpool::SampleSpool(const std::string& folder) : folder_(folder) {
+    fd_ = OpenUnnamed(folder);
+    if (fd_ < 0) throw FileError(FileError::Action::Open, SpoolName(folder_), errno);
+    buffer_.resize(kBlockSize);
+}
+
+SampleSpool::~SampleSpool() { ::close(fd_); }
+
+void SampleSpool::flush() {
+    const char* data = buffer_.data();
+    std::size_t left = used_;
+    while (left > 0) {
+        const ssize_t written = ::write(fd_, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(FileError::Action::Write, SpoolName(folder_), errno);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    used_ = 0;
+}
+
+void SampleSpool::rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        throw FileError(FileError::Action::Read, SpoolName(folder_), errno);
+    }
+}
+
+std::size_t SampleSpool::readBlock(std::uint64_t left) {
+    std::size_t wanted = kBlockSize;
+    if (left * kRecordSize < wanted) wanted = static_cast<std::size_t>(left * kRecordSize);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd_, buffer_.data() + got, wanted - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(FileError::Action::Read, SpoolName(folder_), errno);
+        }
+        if (n == 0) throw FileError(FileError::Action::Read, SpoolName(folder_), EIO);
+        got += static_cast<std::size_t>(n);
+    }
+    return wanted / kRecordSize;
+}
+
+}  // namespace veltral

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltral {
+
+// How the bits of a word stand for a signed number of units (2^-F each).
+enum class WordCode {
+    SignMagnitude,   // bit N-1 the sign, bits N-2..0 the magnitude; 0 never carries the sign
+    TwosComplement,  // -2^(N-1) .. 2^(N-1)-1
+    OffsetBinary,    // two's complement with bit N-1 inverted
+};
+
+// How a value lying between two levels becomes a level.
+enum class RoundingMode {
+    Round,       // nearest, ties away from zero
+    Trunc,       // toward zero
+    Convergent,  // nearest, ties to even
+    Nearest,     // nearest, ties toward +infinity
+    Floor,       // toward -infinity
+    Ceil,        // toward +infinity
+};
+
+// What happens to a value whose level lies outside the word's range.
+enum class OverflowMode {
+    Saturate,  // the nearest end of the range
+    Wrap,      // the low bits of the level (sign-magnitude: the magnitude modulo 2^(N-1))
+    Error,     // reported to the caller, which stops
+};
+
+// A fixed-point word of `bits` bits (2..32) with `fractionBits` fraction bits
+// (0..bits-1): a level L stands for the value L * 2^-fractionBits.
+// The default is the window's word: 16-bit sign-magnitude, 15 fraction bits.
+struct WordFormat {
+    int bits = 16;
+    int fractionBits = 15;
+    WordCode code = WordCode::SignMagnitude;
+
+    bool valid() const noexcept;
+    // The range of levels: sign-magnitude -(2^(N-1)-1) .. 2^(N-1)-1, two's
+    // complement and offset binary -2^(N-1) .. 2^(N-1)-1.
+    std::int64_t minLevel() const noexcept;
+    std::int64_t maxLevel() const noexcept;
+    // The word of a level inside the range, in the low `bits` bits.
+    std::uint32_t WordOf(std::int64_t level) const noexcept;
+    // The number of hexadecimal digits that hold a word: ceil(bits / 4).
+    int hexDigits() const noexcept { return (bits + 3) / 4; }
+    // The number of bytes that hold a word: ceil(bits / 8).
+    int bytes() const noexcept { return (bits + 7) / 8; }
+    bool isDefault() const noexcept {
+        return bits == 16 && fractionBits == 15 && code == WordCode::SignMagnitude;
+    }
+};
+
+// The words' names as the command line spells them: "sm", "tc", "ob";
+// "round", "trunc", "convergent", "nearest", "floor", "ceil"; "saturate",
+// "wrap", "error". Parse* give nothing for any other text.
+std::string_view CodeName(WordCode code) noexcept;
+std::string_view RoundingModeName(RoundingMode mode) noexcept;
+std::string_view OverflowModeName(OverflowMode mode) noexcept;
+std::optional<WordCode> ParseCode(std::string_view text) noexcept;
+std::optional<RoundingMode> ParseRoundingMode(std::string_view text) noexcept;
+std::optional<OverflowMode> ParseOverflowMode(std::string_view text) noexcept;
+
+// "sign-magnitude", "two's complement" or "offset binary".
+std::string_view CodeDescription(WordCode code) noexcept;
+
+// One line for file comments and reports, for instance
+// "16-bit sign-magnitude words, 15 fraction bits, round, saturate".
+std::string DescribeQuantization(const WordFormat& format, RoundingMode mode,
+                                 OverflowMode overflow);
+
+// The word of one value.
+struct QuantizedValue {
+    std::uint32_t word = 0;   // in the low `bits` bits, the others 0
+    std::int64_t level = 0;   // the level the word stands for
+    bool overflowed = false;  // the rounded level lay outside the range
+};
+
+// Turns values into words of one format, exactly for every double:
+// s = value * 2^F (exact: it only shifts the exponent); with T = floor(|s|)
+// and f = |s| - T (both exact) the mode decides between the magnitudes T and
+// T + 1 (ties are f == 0.5 exactly), and the level is the magnitude with the
+// value's sign (-0.0 and negative values that round to 0 give level 0).
+// A level outside the range overflows: Saturate gives the nearest end, Wrap
+// keeps the low N bits of the two's-complement level (sign-magnitude: the
+// magnitude modulo 2^(N-1), with the value's sign), Error gives the nearest
+// end too and the caller reports it. Infinities saturate in every mode and
+// count as overflowed; a NaN gives level 0. Finite values of any size are
+// exact, wrapped ones included (the reduction modulo the word's period is
+// exact in double).
+//
+// For the default format in modes Round and Trunc with Saturate, the words
+// are those of EncodeWord.
+class Quantizer {
+  public:
+    // `format` must be valid().
+    Quantizer(const WordFormat& format, RoundingMode mode, OverflowMode overflow) noexcept;
+
+    QuantizedValue operator()(double value) const noexcept;
+
+    const WordFormat& format() const noexcept { return format_; }
+    RoundingMode mode() const noexcept { return mode_; }
+    OverflowMode overflow() const noexcept { return overflow_; }
+
+  private:
+    std::int64_t RoundedMagnitude(double magnitude, bool negative) const noexcept;
+    QuantizedValue Overflowed(std::int64_t level) const noexcept;
+
+    WordFormat format_;
+    RoundingMode mode_;
+    OverflowMode overflow_;
+    double scale_;       // 2^F
+    double wrapPeriod_;  // the period of Wrap in value units: 2^(N-F), sm 2^(N-1-F)
+    std::int64_t minLevel_;
+    std::int64_t maxLevel_;
+};
+
+}  // namespace veltral
