@@ -12,9 +12,20 @@ if [ "${VELTRAL_MANPAGE_PROGRAM:-}" ]; then
   # Called back by help2man in place of the program.
   case "${1:-}" in
     --help)
+      # A line indented deeper than a description-column line before it
+      # continues that line; help2man would take it for a new paragraph.
       "$VELTRAL_MANPAGE_PROGRAM" --help | sed \
         -e '1s/^usage:/Usage:/' \
-        -e 's/^       \(veltral-convert \)/   or: \1/'
+        -e 's/^       \(veltral-convert \)/   or: \1/' |
+        awk '{
+          match($0, /^ */); indent = RLENGTH
+          if (NR > 1 && prev_indent >= 20 && indent > prev_indent) {
+            sub(/^ +/, ""); line = line " " $0; next
+          }
+          if (NR > 1) print line
+          line = $0; prev_indent = indent
+        }
+        END { if (NR > 0) print line }'
       exit 0 ;;
     *) exec "$VELTRAL_MANPAGE_PROGRAM" "$@" ;;
   esac
