@@ -23,8 +23,9 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->setPen(colours.shadow().color());
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    const QString text =
-        model() != nullptr ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    const QString text = model() != nullptr
+                             ? model()->headerData(logicalIndex, orientation()).toString()
+                             : QString();
     if (!text.isEmpty()) {
         const QRect textArea = rect.adjusted(2, 2, -1, -1);
         painter->setClipRect(textArea);

@@ -9,9 +9,9 @@
 class GridHeader : public QHeaderView {
     Q_OBJECT
 
-public:
+  public:
     GridHeader(Qt::Orientation orientation, QWidget* parent);
 
-protected:
+  protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };

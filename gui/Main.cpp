@@ -36,6 +36,7 @@ QString FromLocalPath(const std::string& path) {
 TmainForm::TmainForm(QWidget* owner)
     : TForm(owner), dlgOpen(new TOpenDialog(this)), dlgSave(new TSaveDialog(this)) {
     setupUi(this);
+    Label1->adjustSize();  // an auto-sized label
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

@@ -15,7 +15,7 @@
 class TmainForm : public TForm, public Ui::TmainForm {
     Q_OBJECT
 
-public:
+  public:
     explicit TmainForm(QWidget* owner = nullptr);
     ~TmainForm() override;
 
@@ -52,7 +52,7 @@ public:
     void OgranClick();
     void Button1Click();
 
-private:
+  private:
     // Encodes every sample in the mode selected in Ogran and redraws the cells.
     void FillTable();
     // Asks for the name of the result file of `kind`, proposing one derived

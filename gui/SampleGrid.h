@@ -12,7 +12,7 @@ class GridHeader;
 class SampleGrid : public QTableView {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kRowHeight = 18;
 
     explicit SampleGrid(QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
 
-private:
+  private:
     // The widths survive a reset of the model, which rebuilds the header.
     void ApplyWidths();
 

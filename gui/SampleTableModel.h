@@ -14,7 +14,7 @@
 class SampleTableModel : public QAbstractTableModel {
     Q_OBJECT
 
-public:
+  public:
     enum Column { DecColumn, HexColumn, BinColumn, ColumnCount };
 
     explicit SampleTableModel(QObject* parent = nullptr);
@@ -37,7 +37,7 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-private:
+  private:
     veltral::ConversionTable table_;
     bool loaded_ = false;
     QStringList headers_;

@@ -94,6 +94,4 @@ QString TApplication::TitleFromFileName(const QString& fileName) {
     return title.left(1) + title.mid(1).toLower();
 }
 
-QString TApplication::Title() {
-    return TitleFromFileName(QCoreApplication::applicationFilePath());
-}
+QString TApplication::Title() { return TitleFromFileName(QCoreApplication::applicationFilePath()); }

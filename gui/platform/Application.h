@@ -13,7 +13,7 @@
 class TApplication : public QObject {
     Q_OBJECT
 
-public:
+  public:
     TApplication();
     // Destroys the windows still owned (see DestroyForms).
     ~TApplication() override;
@@ -63,7 +63,7 @@ public:
     static QString Title();
     static QString TitleFromFileName(const QString& fileName);
 
-private:
+  private:
     void Adopt(TForm* form);
 
     std::vector<TForm*> forms_;  // in creation order

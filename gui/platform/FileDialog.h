@@ -36,7 +36,7 @@ struct FileDialogRequest {
 
 // The modal file dialog behind TOpenDialog and TSaveDialog.
 class FileDialogs {
-public:
+  public:
     // The chosen full path, or nullopt when the user cancels.
     static std::optional<QString> ask(const FileDialogRequest& request);
 
@@ -55,7 +55,7 @@ public:
 class TFileDialog : public QObject {
     Q_OBJECT
 
-public:
+  public:
     TFileDialog(DialogKind kind, QWidget* owner);
 
     QString InitialDir;
@@ -67,7 +67,7 @@ public:
     // Shows the dialog; true and FileName set when the user confirms a name.
     bool Execute();
 
-private:
+  private:
     DialogKind kind_;
     QWidget* owner_;
 };
@@ -75,13 +75,13 @@ private:
 class TOpenDialog : public TFileDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TOpenDialog(QWidget* owner) : TFileDialog(DialogKind::Open, owner) {}
 };
 
 class TSaveDialog : public TFileDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TSaveDialog(QWidget* owner) : TFileDialog(DialogKind::Save, owner) {}
 };

@@ -1,17 +1,20 @@
 #include "Form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 
 #include "Application.h"
+#include "WindowFont.h"
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+TForm::TForm(QWidget* parent) : QWidget(parent) { setFont(WindowFont()); }
 
 TForm::~TForm() { DoDestroy(); }
 
 void TForm::Show() {
     emit OnShow();
     show();
-    raise();
+    // The offscreen platform (tests, pictures) has no stacking order.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     activateWindow();
 }
 

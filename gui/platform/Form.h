@@ -6,10 +6,11 @@ class QCloseEvent;
 
 // The base class of the program's windows: a top-level widget that is shown,
 // closed (only hidden, never deleted) and destroyed by the application object.
+// Its controls use the window font (WindowFont()).
 class TForm : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
 
@@ -27,14 +28,14 @@ public:
     // calls it before deleting the window, while its controls still exist.
     void DoDestroy();
 
-signals:
+  signals:
     void OnShow();
     void OnCloseQuery(bool& canClose);
     void OnDestroy();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     bool destroyed_ = false;
 };

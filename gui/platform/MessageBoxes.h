@@ -17,7 +17,7 @@ struct MessageRequest {
 
 // The program's modal message boxes, each with a single OK button.
 class MessageBoxes {
-public:
+  public:
     // Shows the box modal to `owner` (the active window when null) and returns
     // once it is closed; with a handler set, calls the handler instead.
     static void show(QWidget* owner, MessageIcon icon, const QString& caption, const QString& text);

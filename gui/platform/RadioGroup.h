@@ -15,7 +15,7 @@ class TRadioGroup : public QGroupBox {
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
 
-public:
+  public:
     explicit TRadioGroup(QWidget* parent = nullptr);
 
     QStringList Items() const;
@@ -29,15 +29,15 @@ public:
 
     QRadioButton* Button(int index) const;
 
-signals:
+  signals:
     // The user selected another item; not fired for the item already selected
     // nor for SetItemIndex().
     void OnClick();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void Arrange();
     void Toggled(int index, bool checked);
 

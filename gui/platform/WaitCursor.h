@@ -5,7 +5,7 @@
 // Shows the wait cursor for as long as it lives, also when an exception
 // leaves the scope.
 class WaitCursor {
-public:
+  public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;

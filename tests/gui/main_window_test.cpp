@@ -1,0 +1,791 @@
+// The main window on the offscreen platform: file and message dialogs are
+// answered through their test hooks, so nothing modal ever waits.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "FileErrorText.h"
+#include "Main.h"
+#include "decimal_separator.h"
+#include "file_error.h"
+#include "platform/Application.h"
+#include "platform/FileDialog.h"
+#include "platform/Guard.h"
+#include "platform/MessageBoxes.h"
+
+Q_DECLARE_METATYPE(MessageIcon)
+
+namespace {
+
+const QString kDataFilter = QStringLiteral("Файлы данных (*.dat)|*.dat|Все файлы|*.*");
+const QByteArray kThreeSamples = "0.5\r\n-0.25\r\n0.125\r\n";
+
+QByteArray Values(int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i) text += QByteArray::number(i) + "e-3\n";
+    return text;
+}
+
+// What the window shows and holds, for "left exactly as it was".
+struct WindowState {
+    QString fileName;
+    bool saveEnabled[3];
+    QWidget* focus;
+    int rowCount;
+    int decWidth;
+    QStringList cells;
+    std::vector<double> values;
+    std::vector<int> codes;
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void startGeometry_data();
+    void startGeometry();
+    void runCentresMainWindowAndDestroysFormsNewestFirst();
+
+    void load_data();
+    void load();
+    void reloadOfShorterFile();
+    void modeSwitchRewritesCodesOnly();
+    void modeSwitchBeforeLoadChangesNothing();
+    void cancelledOpenLeavesWindowUntouched();
+    void failedLoadLeavesWindowAsItWas_data();
+    void failedLoadLeavesWindowAsItWas();
+
+    void save_data();
+    void save();
+    void cancelledSaveWritesNothing();
+    void failedSave_data();
+    void failedSave();
+
+    void fileErrorTexts_data();
+    void fileErrorTexts();
+
+    void escape_data();
+    void escape();
+    void tabOrder_data();
+    void tabOrder();
+    void decimalSeparatorIsForcedAndPutBack_data();
+    void decimalSeparatorIsForcedAndPutBack();
+
+    void errorBoxFullStop_data();
+    void errorBoxFullStop();
+    void guardShowsEscapingExceptions();
+    void title_data();
+    void title();
+
+  private:
+    void StartWindow();
+    QString WriteFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray ReadFile(const QString& path) const;
+    // Presses "..." with the open dialog answering `answer` (nullopt: Cancel).
+    void Load(const std::optional<QString>& answer);
+    // Presses a save button with the save dialog answering `answer`; an
+    // empty answer accepts the proposed name.
+    void Save(QPushButton* button, const std::optional<QString>& answer);
+    // Text of grid cell (column, row) as the grid shows it; row 0 is the
+    // header row and column 0 the row numbers.
+    QString Cell(int column, int row) const;
+    WindowState Capture() const;
+    void CompareState(const WindowState& actual, const WindowState& expected);
+
+    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::vector<MessageRequest> boxes_;
+    std::vector<FileDialogRequest> dialogs_;
+    std::deque<std::optional<QString>> answers_;
+    bool waitCursorDuringBox_ = false;
+};
+
+void MainWindowTest::init() {
+    veltral::SetDecimalSeparator('.');
+    boxes_.clear();
+    dialogs_.clear();
+    answers_.clear();
+    waitCursorDuringBox_ = false;
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    MessageBoxes::setHandler([this](const MessageRequest& request) {
+        boxes_.push_back(request);
+        if (QApplication::overrideCursor() != nullptr) waitCursorDuringBox_ = true;
+    });
+    FileDialogs::setResponder([this](const FileDialogRequest& request) {
+        dialogs_.push_back(request);
+        std::optional<QString> answer;
+        if (!answers_.empty()) {
+            answer = answers_.front();
+            answers_.pop_front();
+        }
+        if (answer && answer->isEmpty()) answer = request.fileName;
+        return answer;
+    });
+    StartWindow();
+}
+
+void MainWindowTest::StartWindow() {
+    application_ = std::make_unique<TApplication>();
+    application_->CreateForm(mainForm);
+    QVERIFY(mainForm != nullptr);
+    mainForm->Show();
+    QVERIFY(QTest::qWaitForWindowActive(mainForm));
+}
+
+void MainWindowTest::cleanup() {
+    application_.reset();
+    mainForm = nullptr;
+    MessageBoxes::setHandler({});
+    FileDialogs::setResponder({});
+    folder_.reset();
+    veltral::SetDecimalSeparator('.');
+}
+
+QString MainWindowTest::WriteFile(const QString& name, const QByteArray& bytes) const {
+    const QString path = folder_->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
+}
+
+QByteArray MainWindowTest::ReadFile(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void MainWindowTest::Load(const std::optional<QString>& answer) {
+    answers_.push_back(answer);
+    QTest::mouseClick(mainForm->SpeedButton1, Qt::LeftButton);
+}
+
+void MainWindowTest::Save(QPushButton* button, const std::optional<QString>& answer) {
+    answers_.push_back(answer);
+    button->click();
+}
+
+QString MainWindowTest::Cell(int column, int row) const {
+    const QAbstractItemModel* model = mainForm->Table->model();
+    if (row == 0)
+        return column == 0 ? QString() : model->headerData(column - 1, Qt::Horizontal).toString();
+    if (column == 0) return model->headerData(row - 1, Qt::Vertical).toString();
+    return model->index(row - 1, column - 1).data().toString();
+}
+
+WindowState MainWindowTest::Capture() const {
+    WindowState state{mainForm->txtFileName->text(),
+                      {mainForm->btnSaveHEX->isEnabled(), mainForm->btnSaveBIN->isEnabled(),
+                       mainForm->btnSaveTABL->isEnabled()},
+                      QApplication::focusWidget(),
+                      mainForm->Table->RowCount(),
+                      mainForm->Table->ColWidth(1),
+                      {},
+                      mainForm->Samples().values,
+                      mainForm->Samples().codes};
+    for (int row = 0; row < state.rowCount; ++row) {
+        for (int column = 0; column < 4; ++column) state.cells << Cell(column, row);
+    }
+    return state;
+}
+
+void MainWindowTest::CompareState(const WindowState& actual, const WindowState& expected) {
+    QCOMPARE(actual.fileName, expected.fileName);
+    for (int i = 0; i < 3; ++i) QCOMPARE(actual.saveEnabled[i], expected.saveEnabled[i]);
+    QCOMPARE(actual.focus, expected.focus);
+    QCOMPARE(actual.rowCount, expected.rowCount);
+    QCOMPARE(actual.decWidth, expected.decWidth);
+    QCOMPARE(actual.cells, expected.cells);
+    QVERIFY(actual.values == expected.values);
+    QVERIFY(actual.codes == expected.codes);
+}
+
+void MainWindowTest::startState() {
+    QCOMPARE(mainForm->windowTitle(), QStringLiteral("Вельтраль 1.15"));
+    QCOMPARE(mainForm->size(), QSize(416, 304));
+    QCOMPARE(mainForm->minimumSize(), QSize(416, 304));
+    QCOMPARE(mainForm->maximumSize(), QSize(416, 304));
+    QVERIFY(mainForm->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!mainForm->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(Application->MainForm(), mainForm);
+
+    QCOMPARE(mainForm->txtFileName->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), mainForm->txtFileName);
+    QCOMPARE(mainForm->SpeedButton1->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!mainForm->btnSaveHEX->isEnabled());
+    QVERIFY(!mainForm->btnSaveBIN->isEnabled());
+    QVERIFY(!mainForm->btnSaveTABL->isEnabled());
+    QVERIFY(mainForm->Button1->isEnabled());
+    QVERIFY(mainForm->btnExit->isEnabled());
+
+    QCOMPARE(mainForm->Ogran->title(), QStringLiteral(" Ограничение "));
+    QCOMPARE(mainForm->Ogran->Items(), QStringList({"Округление", "Усечение"}));
+    QCOMPARE(mainForm->Ogran->ItemIndex(), 0);
+
+    // The header row and one empty, unnumbered data row.
+    QCOMPARE(mainForm->Table->RowCount(), 2);
+    const QStringList header{"", "          DEC", "   HEX", "            BIN"};
+    for (int column = 0; column < 4; ++column) {
+        QCOMPARE(Cell(column, 0), header[column]);
+        QCOMPARE(Cell(column, 1), QString());
+    }
+    const int widths[] = {20, 83, 45, 101};
+    for (int column = 0; column < 4; ++column)
+        QCOMPARE(mainForm->Table->ColWidth(column), widths[column]);
+    QCOMPARE(mainForm->Table->verticalHeader()->defaultSectionSize(), 18);
+    QCOMPARE(mainForm->Table->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QTest::qWait(1);  // the grid lays itself out on the event loop
+    QVERIFY(!mainForm->Table->horizontalScrollBar()->isVisible());
+    QVERIFY(!mainForm->Table->verticalScrollBar()->isVisible());
+}
+
+void MainWindowTest::startGeometry_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("txtFileName") << "txtFileName" << QRect(96, 16, 273, 21) << "";
+    QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(378, 16, 21, 21) << "...";
+    QTest::newRow("Table") << "Table" << QRect(16, 56, 257, 231) << "";
+    QTest::newRow("Ogran") << "Ogran" << QRect(296, 53, 105, 73) << "";
+    QTest::newRow("Button1") << "Button1" << QRect(296, 136, 105, 25) << "Значение";
+    QTest::newRow("btnSaveHEX") << "btnSaveHEX" << QRect(296, 168, 105, 25) << "Сохранить HEX";
+    QTest::newRow("btnSaveBIN") << "btnSaveBIN" << QRect(296, 200, 105, 25) << "Сохранить BIN";
+    QTest::newRow("btnSaveTABL") << "btnSaveTABL" << QRect(296, 232, 105, 25) << "Сохранить табл.";
+    QTest::newRow("btnExit") << "btnExit" << QRect(296, 264, 105, 25) << "Закрыть";
+}
+
+void MainWindowTest::startGeometry() {
+    QFETCH(QString, control);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    const auto* widget = mainForm->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->geometry(), geometry);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        QCOMPARE(button->text(), text);
+        // The caption fits inside the button's frame.
+        QVERIFY(button->fontMetrics().horizontalAdvance(text) + 8 <= geometry.width());
+    }
+}
+
+void MainWindowTest::runCentresMainWindowAndDestroysFormsNewestFirst() {
+    TForm* second = nullptr;
+    TForm* third = nullptr;
+    Application->CreateForm(second);
+    Application->CreateForm(third);
+    QStringList destroyed;
+    QRect mainFrame;
+    connect(mainForm, &TForm::OnDestroy, [&] {
+        destroyed << "main";
+        mainFrame = mainForm->frameGeometry();
+    });
+    connect(second, &TForm::OnDestroy, [&] { destroyed << "second"; });
+    connect(third, &TForm::OnDestroy, [&] { destroyed << "third"; });
+
+    // Terminated before Run: Run shows the main window, skips the loop and
+    // destroys the windows.
+    mainForm->hide();
+    Application->Terminate();
+    Application->Run();
+    QCOMPARE(destroyed, QStringList({"third", "second", "main"}));
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(mainFrame.topLeft(),
+             QPoint(desktop.left() + std::max(0, (desktop.width() - mainFrame.width()) / 2),
+                    desktop.top() + std::max(0, (desktop.height() - mainFrame.height()) / 2)));
+    mainForm = nullptr;
+}
+
+void MainWindowTest::load_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("decWidth");
+    QTest::addColumn<QStringList>("firstRow");  // DEC, HEX, BIN of sample 0
+    QTest::addColumn<QStringList>("secondRow");
+
+    const QStringList half{" 0.5", "0x4000", "0100000000000000"};
+    const QStringList minusQuarter{"-0.25", "0xA000", "1010000000000000"};
+    QTest::newRow("three values, CR LF") << kThreeSamples << 3 << 83 << half << minusQuarter;
+    QTest::newRow("one line, spaces and tabs")
+        << QByteArray("0.5 -0.25\t0.125") << 3 << 83 << half << minusQuarter;
+    QTest::newRow("blank lines") << QByteArray("\n\n0.5\n\n-0.25\n\n0.125\n\n") << 3 << 83 << half
+                                 << minusQuarter;
+    QTest::newRow("11 values") << Values(11) << 11 << 83
+                               << QStringList{" 0", "0x0000", "0000000000000000"}
+                               << QStringList{" 0.001", "0x0021", "0000000000100001"};
+    QTest::newRow("12 values") << Values(12) << 12 << 67
+                               << QStringList{" 0", "0x0000", "0000000000000000"}
+                               << QStringList{" 0.001", "0x0021", "0000000000100001"};
+    QTest::newRow("negative zero, tiny negative")
+        << QByteArray("-0 -0.00001") << 2 << 83 << QStringList{" 0", "0x0000", "0000000000000000"}
+        << QStringList{"-1E-5", "0x0000", "0000000000000000"};
+    QTest::newRow("beyond one") << QByteArray("1.5 -2") << 2 << 83
+                                << QStringList{" 1.5", "0x7FFF", "0111111111111111"}
+                                << QStringList{"-2", "0xFFFF", "1111111111111111"};
+    QTest::newRow("empty file") << QByteArray(" \r\n \n") << 0 << 83 << QStringList()
+                                << QStringList();
+}
+
+void MainWindowTest::load() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, count);
+    QFETCH(int, decWidth);
+    QFETCH(QStringList, firstRow);
+    QFETCH(QStringList, secondRow);
+    const QString path = WriteFile("samples.dat", content);
+    Load(path);
+
+    QCOMPARE(dialogs_.size(), std::size_t{1});
+    const FileDialogRequest& open = dialogs_.front();
+    QCOMPARE(open.kind, DialogKind::Open);
+    QCOMPARE(open.owner, mainForm);
+    QCOMPARE(open.initialDir, QDir::currentPath());
+    QCOMPARE(open.filter, kDataFilter);
+    QCOMPARE(open.defaultExt, QStringLiteral("*.dat"));
+    QVERIFY(!open.options.testFlag(DialogOption::FileMustExist));
+    QVERIFY(boxes_.empty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    QCOMPARE(mainForm->txtFileName->text(), path);
+    QCOMPARE(mainForm->Samples().count(), std::size_t(count));
+    QCOMPARE(mainForm->Table->RowCount(), count + 1);
+    QCOMPARE(mainForm->Table->ColWidth(1), decWidth);
+    QCOMPARE(mainForm->Table->ColWidth(0), 20);
+    QCOMPARE(mainForm->Table->ColWidth(2), 45);
+    QCOMPARE(mainForm->Table->ColWidth(3), 101);
+    QCOMPARE(Cell(1, 0), QStringLiteral("          DEC"));
+    for (int row = 1; row <= count; ++row) QCOMPARE(Cell(0, row), QString::number(row));
+    for (int column = 1; column <= 3 && count >= 2; ++column) {
+        QCOMPARE(Cell(column, 1), firstRow[column - 1]);
+        QCOMPARE(Cell(column, 2), secondRow[column - 1]);
+    }
+    QVERIFY(mainForm->btnSaveHEX->isEnabled());
+    QVERIFY(mainForm->btnSaveBIN->isEnabled());
+    QVERIFY(mainForm->btnSaveTABL->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), mainForm->btnSaveHEX);
+    QCOMPARE(mainForm->dlgSave->InitialDir, folder_->path());
+    // Twelve rows need the vertical scroll bar, which the narrower DEC
+    // column makes room for.
+    QTRY_COMPARE(mainForm->Table->verticalScrollBar()->isVisible(), count >= 12);
+    QVERIFY(!mainForm->Table->horizontalScrollBar()->isVisible());
+}
+
+void MainWindowTest::reloadOfShorterFile() {
+    Load(WriteFile("long.dat", Values(20)));
+    Load(WriteFile("short.dat", "0.5 0.25 0.125 -0.5 -1"));
+    QCOMPARE(mainForm->Samples().count(), std::size_t{5});
+    QCOMPARE(mainForm->Table->RowCount(), 6);
+    QCOMPARE(mainForm->Table->ColWidth(1), 83);
+    for (int row = 1; row <= 5; ++row) QCOMPARE(Cell(0, row), QString::number(row));
+    QCOMPARE(Cell(1, 5), QStringLiteral("-1"));
+    QCOMPARE(Cell(2, 5), QStringLiteral("0xFFFF"));
+    QCOMPARE(mainForm->txtFileName->text(), folder_->filePath("short.dat"));
+}
+
+void MainWindowTest::modeSwitchRewritesCodesOnly() {
+    const QString path = WriteFile("modes.dat", "0.1\n-0.5\n");
+    Load(path);
+    QCOMPARE(Cell(2, 1), QStringLiteral("0x0CCD"));
+    const WindowState before = Capture();
+    QSignalSpy changes(mainForm->Table->model(), &QAbstractItemModel::dataChanged);
+
+    QTest::mouseClick(mainForm->Ogran->Button(1), Qt::LeftButton);
+    QCOMPARE(mainForm->Ogran->ItemIndex(), 1);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(Cell(1, 1), QStringLiteral(" 0.1"));
+    QCOMPARE(Cell(2, 1), QStringLiteral("0x0CCC"));
+    QCOMPARE(Cell(3, 1), QStringLiteral("0000110011001100"));
+    QCOMPARE(Cell(2, 2), QStringLiteral("0xC000"));
+    QCOMPARE(Cell(3, 2), QStringLiteral("1100000000000000"));
+
+    // Everything but the codes and their texts is as before.
+    WindowState after = Capture();
+    QVERIFY(after.codes != before.codes);
+    after.codes = before.codes;
+    QCOMPARE(after.values, before.values);
+    for (int i = 0; i < after.cells.size(); ++i) {
+        const int column = i % 4;
+        const int row = i / 4;
+        if (column >= 2 && row >= 1) after.cells[i] = before.cells[i];
+    }
+    after.focus = before.focus;
+    CompareState(after, before);
+
+    // The item already selected recomputes nothing.
+    QTest::mouseClick(mainForm->Ogran->Button(1), Qt::LeftButton);
+    QCOMPARE(changes.size(), 1);
+
+    // Saving now writes the codes of the mode shown.
+    Save(mainForm->btnSaveHEX, QString());
+    QCOMPARE(ReadFile(folder_->filePath("modes-hex.dat")), QByteArray("0x0CCC\r\n0xC000\r\n"));
+
+    QTest::mouseClick(mainForm->Ogran->Button(0), Qt::LeftButton);
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(Cell(2, 1), QStringLiteral("0x0CCD"));
+}
+
+void MainWindowTest::modeSwitchBeforeLoadChangesNothing() {
+    const WindowState before = Capture();
+    QSignalSpy changes(mainForm->Table->model(), &QAbstractItemModel::dataChanged);
+    QTest::mouseClick(mainForm->Ogran->Button(1), Qt::LeftButton);
+    QCOMPARE(mainForm->Ogran->ItemIndex(), 1);
+    QCOMPARE(changes.size(), 0);
+    WindowState after = Capture();
+    after.focus = before.focus;
+    CompareState(after, before);
+}
+
+void MainWindowTest::cancelledOpenLeavesWindowUntouched() {
+    const WindowState atStart = Capture();
+    Load(std::nullopt);
+    QCOMPARE(dialogs_.size(), std::size_t{1});
+    CompareState(Capture(), atStart);
+
+    Load(WriteFile("first.dat", kThreeSamples));
+    mainForm->txtFileName->setFocus();
+    const WindowState loaded = Capture();
+    Load(std::nullopt);
+    CompareState(Capture(), loaded);
+    QVERIFY(boxes_.empty());
+}
+
+void MainWindowTest::failedLoadLeavesWindowAsItWas_data() {
+    QTest::addColumn<QString>("name");  // in the temporary folder
+    QTest::addColumn<MessageIcon>("icon");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("missing file") << "missing.dat" << MessageIcon::Warning << "Ошибка"
+                                  << "Невозможно открыть файл. Файл не найден.";
+    QTest::newRow("folder") << "folder" << MessageIcon::Warning << "Ошибка"
+                            << "Невозможно открыть файл. Это папка.";
+    QTest::newRow("unreadable file") << "unreadable.dat" << MessageIcon::Warning << "Ошибка"
+                                     << "Невозможно открыть файл. Отказано в доступе.";
+    QTest::newRow("bad token") << "bad.dat" << MessageIcon::Stop << TApplication::Title()
+                               << "'abc' is not a valid floating point value.";
+    QTest::newRow("comma as point") << "comma.dat" << MessageIcon::Stop << TApplication::Title()
+                                    << "'1,5' is not a valid floating point value.";
+}
+
+void MainWindowTest::failedLoadLeavesWindowAsItWas() {
+    QFETCH(QString, name);
+    QFETCH(MessageIcon, icon);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QVERIFY(QDir(folder_->path()).mkdir("folder"));
+    QVERIFY(!WriteFile("unreadable.dat", "0.5\n").isEmpty());
+    QVERIFY(QFile::setPermissions(folder_->filePath("unreadable.dat"), QFileDevice::Permissions()));
+    QVERIFY(!WriteFile("bad.dat", "0.5\n0.25\nabc\n").isEmpty());
+    QVERIFY(!WriteFile("comma.dat", "1,5").isEmpty());
+    if (name == "unreadable.dat" && geteuid() == 0) QSKIP("root reads a file of mode 000");
+
+    const QString good = WriteFile("good.dat", Values(12));
+    Load(good);
+    mainForm->txtFileName->setFocus();
+    const WindowState before = Capture();
+
+    Load(folder_->filePath(name));
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QCOMPARE(boxes_[0].icon, icon);
+    QCOMPARE(boxes_[0].caption, caption);
+    QCOMPARE(boxes_[0].text, text);
+    if (icon == MessageIcon::Warning) QCOMPARE(boxes_[0].owner, mainForm);
+    QVERIFY(!waitCursorDuringBox_);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    CompareState(Capture(), before);
+
+    // A save proposes the name of the file that loaded.
+    Save(mainForm->btnSaveBIN, std::nullopt);
+    QCOMPARE(dialogs_.back().fileName, folder_->filePath("good-bin.dat"));
+}
+
+void MainWindowTest::save_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("proposal");
+    QTest::addColumn<bool>("changeName");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray hex = "0x4000\r\n0xA000\r\n0x1000\r\n";
+    const QByteArray bin = "0100000000000000\r\n1010000000000000\r\n0001000000000000\r\n";
+    const QByteArray table =
+        " 0.500000    0x4000    0100000000000000\r\n"
+        "-0.250000    0xA000    1010000000000000\r\n"
+        " 0.125000    0x1000    0001000000000000\r\n";
+    QTest::newRow("HEX, proposed name") << "btnSaveHEX"
+                                        << "sine-hex.dat" << false << hex;
+    QTest::newRow("BIN, proposed name") << "btnSaveBIN"
+                                        << "sine-bin.dat" << false << bin;
+    QTest::newRow("table, proposed name") << "btnSaveTABL"
+                                          << "sine-tab.dat" << false << table;
+    QTest::newRow("HEX, changed name") << "btnSaveHEX"
+                                       << "sine-hex.dat" << true << hex;
+    QTest::newRow("table, changed name") << "btnSaveTABL"
+                                         << "sine-tab.dat" << true << table;
+}
+
+void MainWindowTest::save() {
+    QFETCH(QString, button);
+    QFETCH(QString, proposal);
+    QFETCH(bool, changeName);
+    QFETCH(QByteArray, bytes);
+    Load(WriteFile("sine.dat", kThreeSamples));
+    const WindowState loaded = Capture();
+
+    const QString changed = folder_->filePath("chosen name");
+    QVERIFY(!WriteFile("chosen name", "old contents").isEmpty());
+    Save(mainForm->findChild<QPushButton*>(button), changeName ? changed : QString());
+
+    const FileDialogRequest& request = dialogs_.back();
+    QCOMPARE(request.kind, DialogKind::Save);
+    QCOMPARE(request.owner, mainForm);
+    QCOMPARE(request.fileName, folder_->filePath(proposal));
+    QCOMPARE(request.filter, kDataFilter);
+    QCOMPARE(request.defaultExt, QString());
+    QCOMPARE(request.options, DialogOption::OverwritePrompt | DialogOption::HideReadOnly |
+                                  DialogOption::ExtensionDifferent | DialogOption::PathMustExist |
+                                  DialogOption::EnableSizing);
+    QVERIFY(boxes_.empty());
+    QCOMPARE(ReadFile(changeName ? changed : folder_->filePath(proposal)), bytes);
+    if (changeName) QVERIFY(!QFile::exists(folder_->filePath(proposal)));
+    CompareState(Capture(), loaded);
+}
+
+void MainWindowTest::cancelledSaveWritesNothing() {
+    Load(WriteFile("sine.dat", kThreeSamples));
+    QVERIFY(!WriteFile("sine-hex.dat", "old contents").isEmpty());
+    const QStringList files = QDir(folder_->path()).entryList(QDir::Files);
+    Save(mainForm->btnSaveHEX, std::nullopt);
+    Save(mainForm->btnSaveBIN, std::nullopt);
+    Save(mainForm->btnSaveTABL, std::nullopt);
+    QCOMPARE(dialogs_.size(), std::size_t{4});
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), files);
+    QCOMPARE(ReadFile(folder_->filePath("sine-hex.dat")), QByteArray("old contents"));
+    QVERIFY(boxes_.empty());
+}
+
+void MainWindowTest::failedSave_data() {
+    QTest::addColumn<QString>("target");  // relative to the temporary folder
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing folder") << "no such folder/out.dat"
+                                    << "Невозможно сохранить файл. Папка не найдена.";
+    QTest::newRow("a folder") << "folder"
+                              << "Невозможно сохранить файл. Это папка.";
+    QTest::newRow("full disk") << "/dev/full"
+                               << "Невозможно сохранить файл. Недостаточно места на диске.";
+}
+
+void MainWindowTest::failedSave() {
+    QFETCH(QString, target);
+    QFETCH(QString, text);
+    if (target.startsWith('/') && !QFile::exists(target)) QSKIP("no such device here");
+    QVERIFY(QDir(folder_->path()).mkdir("folder"));
+    Load(WriteFile("sine.dat", kThreeSamples));
+    const QStringList before =
+        QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    Save(mainForm->btnSaveHEX, QDir(folder_->path()).filePath(target));
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QCOMPARE(boxes_[0].icon, MessageIcon::Warning);
+    QCOMPARE(boxes_[0].caption, QStringLiteral("Ошибка"));
+    QCOMPARE(boxes_[0].text, text);
+    QCOMPARE(boxes_[0].owner, mainForm);
+    QVERIFY(!waitCursorDuringBox_);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(QDir(folder_->filePath("folder")).isEmpty());
+}
+
+void MainWindowTest::fileErrorTexts_data() {
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<QString>("openText");
+    QTest::addColumn<QString>("saveText");
+    const QString open = QStringLiteral("Невозможно открыть файл. ");
+    const QString save = QStringLiteral("Невозможно сохранить файл. ");
+    QTest::newRow("EACCES") << EACCES << open + "Отказано в доступе."
+                            << save + "Отказано в доступе.";
+    QTest::newRow("EPERM") << EPERM << open + "Отказано в доступе." << save + "Отказано в доступе.";
+    QTest::newRow("ENOENT") << ENOENT << open + "Файл не найден." << save + "Папка не найдена.";
+    QTest::newRow("EISDIR") << EISDIR << open + "Это папка." << save + "Это папка.";
+    const QString tooMany = QString::fromLocal8Bit(std::strerror(EMFILE)) + ".";
+    QTest::newRow("other: the system's reason") << EMFILE << open + tooMany << save + tooMany;
+}
+
+void MainWindowTest::fileErrorTexts() {
+    QFETCH(int, errorCode);
+    QFETCH(QString, openText);
+    QFETCH(QString, saveText);
+    using veltral::FileError;
+    QCOMPARE(OpenFailureText(FileError(FileError::Action::Open, "in.dat", errorCode)), openText);
+    QCOMPARE(SaveFailureText(FileError(FileError::Action::Open, "out.dat", errorCode)), saveText);
+    QCOMPARE(SaveFailureText(FileError(FileError::Action::Replace, "out.dat", errorCode)),
+             saveText);
+}
+
+void MainWindowTest::escape_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("edit") << "txtFileName" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("grid") << "Table" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Value button") << "Button1" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Shift") << "txtFileName" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl") << "Table" << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Alt") << "txtFileName" << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+}
+
+void MainWindowTest::escape() {
+    QFETCH(QString, control);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, closes);
+    auto* widget = mainForm->findChild<QWidget*>(control);
+    widget->setFocus();
+    QCOMPARE(QApplication::focusWidget(), widget);
+    QTest::keyClick(widget, Qt::Key_Escape, modifiers);
+    QCOMPARE(mainForm->isVisible(), !closes);
+    QCOMPARE(Application->Terminated(), closes);
+    QVERIFY(boxes_.empty());
+}
+
+void MainWindowTest::tabOrder_data() {
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("save buttons disabled")
+        << false << QStringList{"Table", "Ogran", "btnExit", "Button1", "txtFileName"};
+    QTest::newRow("save buttons enabled")
+        << true << QStringList{"Table",      "Ogran",   "btnSaveTABL", "btnSaveBIN",
+                               "btnSaveHEX", "btnExit", "Button1",     "txtFileName"};
+}
+
+void MainWindowTest::tabOrder() {
+    QFETCH(bool, loaded);
+    QFETCH(QStringList, order);
+    if (loaded) Load(WriteFile("sine.dat", kThreeSamples));
+    // Select the second mode, so that Tab has to reach the checked item.
+    QTest::mouseClick(mainForm->Ogran->Button(1), Qt::LeftButton);
+    mainForm->txtFileName->setFocus();
+    QStringList visited;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == mainForm->Ogran->Button(1)) {
+            visited << "Ogran";
+        } else {
+            visited << (focus != nullptr ? focus->objectName() : "<none>");
+        }
+    }
+    QCOMPARE(visited, order);
+}
+
+void MainWindowTest::decimalSeparatorIsForcedAndPutBack_data() {
+    QTest::addColumn<char>("regional");
+    QTest::addColumn<char>("saved");
+    QTest::newRow("comma") << ',' << ',';
+    QTest::newRow("point") << '.' << char(0);
+}
+
+void MainWindowTest::decimalSeparatorIsForcedAndPutBack() {
+    QFETCH(char, regional);
+    QFETCH(char, saved);
+    application_.reset();
+    veltral::SetDecimalSeparator(regional);
+    StartWindow();
+    QCOMPARE(veltral::DecimalSeparator(), '.');
+    QCOMPARE(savedSeparator, saved);
+    Load(WriteFile("points.dat", "0.5 -1.25e-1"));
+    QVERIFY(boxes_.empty());
+    QCOMPARE(Cell(1, 2), QStringLiteral("-0.125"));
+    Application->DestroyForms();
+    mainForm = nullptr;
+    QCOMPARE(veltral::DecimalSeparator(), regional);
+}
+
+void MainWindowTest::errorBoxFullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Latin letter") << "abc"
+                                  << "abc.";
+    QTest::newRow("Cyrillic letter") << "Ошибка"
+                                     << "Ошибка.";
+    QTest::newRow("digit") << "code 5"
+                           << "code 5.";
+    QTest::newRow("slash") << "a/"
+                           << "a/.";
+    QTest::newRow("colon") << "a:"
+                           << "a:.";
+    QTest::newRow("full stop") << "done."
+                               << "done.";
+    QTest::newRow("exclamation") << "stop!"
+                                 << "stop!";
+    QTest::newRow("apostrophe") << "'x'"
+                                << "'x'";
+    QTest::newRow("parenthesis") << "(x)"
+                                 << "(x)";
+    QTest::newRow("space") << "x "
+                           << "x ";
+    QTest::newRow("hyphen") << "x-"
+                            << "x-";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void MainWindowTest::errorBoxFullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    TApplication::ShowException(std::runtime_error(message.toStdString()));
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QCOMPARE(boxes_[0].icon, MessageIcon::Stop);
+    QCOMPARE(boxes_[0].caption, TApplication::Title());
+    QCOMPARE(boxes_[0].text, shown);
+}
+
+void MainWindowTest::guardShowsEscapingExceptions() {
+    bool after = false;
+    Guarded([] { throw std::runtime_error("broken"); });
+    Guarded([] { throw 42; });
+    Guarded([&] { after = true; });
+    QVERIFY(after);
+    QCOMPARE(boxes_.size(), std::size_t{2});
+    QCOMPARE(boxes_[0].text, QStringLiteral("broken."));
+    QCOMPARE(boxes_[1].text, QString());
+    QCOMPARE(boxes_[1].icon, MessageIcon::Stop);
+}
+
+void MainWindowTest::title_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/veltral"
+                           << "veltral";
+    QTest::newRow("upper case with extension") << "C:/Tools/VELTRAL.EXE"
+                                               << "Veltral";
+    QTest::newRow("several dots") << "my.tool.bin"
+                                  << "my";
+    QTest::newRow("mixed case") << "VelTral"
+                                << "Veltral";
+}
+
+void MainWindowTest::title() {
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QCOMPARE(TApplication::TitleFromFileName(file), title);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
