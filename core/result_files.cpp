@@ -1,6 +1,8 @@
 #include "result_files.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "number_text.h"
@@ -46,8 +48,25 @@ std::string DefaultResultName(std::string_view sampleFileName, ResultKind kind) 
 }
 
 void AppendHexLine(std::string& out, int code, LineEnd eol) {
-    AppendHex4(out, code);
-    AppendEol(out, eol);
+    // The hot path of the HEX file. The line is composed in a register and
+    // stored at once: built byte by byte in memory, its bytes would be read
+    // back as one word before those stores had completed, a costly stall.
+    const char text[8] = {'0',
+                          'x',
+                          kHexDigits[(code >> 12) & 0xF],
+                          kHexDigits[(code >> 8) & 0xF],
+                          kHexDigits[(code >> 4) & 0xF],
+                          kHexDigits[code & 0xF],
+                          eol == LineEnd::CrLf ? '\r' : '\n',
+                          '\n'};
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+        word |= std::uint64_t{static_cast<unsigned char>(text[i])} << shift;
+    }
+    char line[8];
+    std::memcpy(line, &word, sizeof line);
+    out.append(line, eol == LineEnd::CrLf ? 8 : 7);
 }
 
 void AppendBinLine(std::string& out, const BinaryDigits& digits, LineEnd eol) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include "file_error.h"
 
@@ -28,16 +30,38 @@ constexpr ByteClasses kClasses;
 
 bool EndsToken(char c) { return kClasses.separator[static_cast<unsigned char>(c)]; }
 
+// The first byte from `p` on that ends a token, or `end`. Eight bytes at a
+// time while none of them is below 0x21, the range that holds every byte
+// ending a token; a word with such a byte is looked at from that byte on.
+const char* TokenEnd(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            // The lowest byte flagged here is exactly the first one below 0x21.
+            const std::uint64_t low = (word - 0x21 * kOnes) & ~word & kHighBits;
+            if (low != 0) {
+                p += std::countr_zero(low) / 8;
+                break;
+            }
+            p += 8;
+        }
+    }
+    while (p < end && !EndsToken(*p)) ++p;
+    return p;
+}
+
 }  // namespace
 
-TokenReader::TokenReader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
-    block_.resize(kBlockSize);
-}
+TokenReader::TokenReader(int fd, std::string name)
+    : fd_(fd), name_(std::move(name)), block_(new char[kBlockSize]) {}
 
 bool TokenReader::fill() {
     if (endOfText_) return false;
     for (;;) {
-        const ssize_t got = ::read(fd_, block_.data(), block_.size());
+        const ssize_t got = ::read(fd_, block_.get(), kBlockSize);
         if (got > 0) {
             pos_ = 0;
             end_ = static_cast<std::size_t>(got);
@@ -54,10 +78,18 @@ bool TokenReader::fill() {
 
 bool TokenReader::next(std::string_view& token) {
     carry_.clear();
-    // Skip whitespace, counting lines.
+    // Skip whitespace, counting lines. Local pointers, since every byte read
+    // through a char could otherwise alias the members.
+    const char* p = block_.get() + pos_;
+    const char* end = block_.get() + end_;
     for (;;) {
-        if (pos_ == end_ && !fill()) return false;
-        const char c = block_[pos_];
+        if (p == end) {
+            pos_ = end_;
+            if (!fill()) return false;
+            p = block_.get();
+            end = p + end_;
+        }
+        const char c = *p;
         if (c == kEndOfText) {
             endOfText_ = true;
             pos_ = end_ = 0;
@@ -65,20 +97,21 @@ bool TokenReader::next(std::string_view& token) {
         }
         if (!EndsToken(c)) break;
         if (c == '\n') ++currentLine_;
-        ++pos_;
+        ++p;
     }
     tokenLine_ = currentLine_;
-    const std::size_t begin = pos_;
-    while (pos_ < end_ && !EndsToken(block_[pos_])) ++pos_;
-    if (pos_ < end_) {
-        token = std::string_view(block_.data() + begin, pos_ - begin);
+    const char* begin = p;
+    p = TokenEnd(p, end);
+    pos_ = static_cast<std::size_t>(p - block_.get());
+    if (p < end) {
+        token = std::string_view(begin, static_cast<std::size_t>(p - begin));
         return true;
     }
     // The token runs to the end of the block: gather it across blocks.
-    carry_.assign(block_.data() + begin, pos_ - begin);
+    carry_.assign(begin, static_cast<std::size_t>(p - begin));
     while (fill()) {
         while (pos_ < end_ && !EndsToken(block_[pos_])) ++pos_;
-        carry_.append(block_.data(), pos_);
+        carry_.append(block_.get(), pos_);
         if (pos_ < end_) break;
     }
     token = carry_;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,7 @@ private:
 
     int fd_;
     std::string name_;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;  // not zeroed: read() fills the part in use
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool endOfText_ = false;

@@ -92,8 +92,7 @@ ReferenceNumber ReadReferenceNumber(std::string_view text, char separator) {
     if (exponentNegative) exponent = -exponent;
     exponent -= fractionDigits;  // the value is DIGITS * 10^exponent
 
-    const std::string normalised =
-        (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
+    const std::string normalised = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
     double value = 0.0;
     const auto read =
         std::from_chars(normalised.data(), normalised.data() + normalised.size(), value);

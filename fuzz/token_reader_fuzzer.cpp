@@ -67,7 +67,8 @@ void CheckStrToFloat(std::string_view text, char separator) {
     } catch (const veltral::ConvertError& e) {
         if (expected.kind == ReferenceNumber::Kind::Finite) Fail("StrToFloat rejected", text);
         if (e.text() != text) Fail("StrToFloat error text", text);
-        const std::string message = "'" + std::string(text) + "' is not a valid floating point value";
+        const std::string message =
+            "'" + std::string(text) + "' is not a valid floating point value";
         // what() is a C string: a NUL byte in the text ends it there.
         if (std::strcmp(message.c_str(), e.what()) != 0) Fail("StrToFloat message", text);
     }

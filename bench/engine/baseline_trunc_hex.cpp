@@ -47,7 +47,7 @@ unsigned TruncWord(double value) {
 }
 
 class Output {
-public:
+  public:
     ~Output() { flush(); }
     void append(const char* data, std::size_t size) {
         if (used_ + size > kBlock) flush();
@@ -64,7 +64,7 @@ public:
         used_ = 0;
     }
 
-private:
+  private:
     std::unique_ptr<char[]> buffer_{new char[kBlock]};
     std::size_t used_ = 0;
 };

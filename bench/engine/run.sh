@@ -2,21 +2,12 @@
 # Times veltral-convert -m trunc -f hex against the baseline program on
 # generated files of 1e6 and 1e7 samples, checks that both give the same
 # bytes, and measures the peak memory of each.
-# Usage: bench/engine/run.sh [WORK_FOLDER]   (default: a new folder in /tmp)
+# Usage: bench/engine/run.sh [WORK_FOLDER]   (default: a temporary folder in /tmp)
 set -eu
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 scripts/install-deps
-missing=""
-for p in hyperfine time; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
-fi
+bench/install-tools hyperfine time python3
 
 build="$root/build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRAL_BUILD_GUI=OFF \
@@ -27,8 +18,15 @@ convert="$build/cli/veltral-convert"
 generate="$build/bench/engine/veltral-bench-generate"
 baseline="$build/bench/engine/veltral-bench-baseline"
 
-work=${1:-$(mktemp -d /tmp/veltral-bench.XXXXXX)}
-mkdir -p "$work"
+# Generated files (about 230 MB) stay in a folder given as argument, so
+# that later runs reuse them; a folder of our own is removed at the end.
+if [ $# -ge 1 ]; then
+  work=$1
+  mkdir -p "$work"
+else
+  work=$(mktemp -d /tmp/veltral-bench.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
 echo "Work folder: $work"
 
 for n in 1000000 10000000; do
