@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QRect>
 #include <QScreen>
+#include <QTranslator>
 #include <algorithm>
 
 #include "MessageBoxes.h"
@@ -42,6 +45,13 @@ void TApplication::Initialize() {
     QIcon icon(QStringLiteral(":/icons/veltral-32.png"));
     icon.addFile(QStringLiteral(":/icons/veltral.svg"));
     QApplication::setWindowIcon(icon);
+    // The program speaks Russian whatever the user's language, and so do
+    // Qt's own dialogs where its translations are installed.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
 }
 
 void TApplication::Adopt(TForm* form) { forms_.push_back(form); }

@@ -20,7 +20,7 @@ class TApplication : public QObject {
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Sets the application icon.
+    // Sets the application icon and Russian texts for Qt's own dialogs.
     void Initialize();
 
     // Creates a T owned by the application object and stores it in

@@ -56,18 +56,17 @@ void TRadioGroup::resizeEvent(QResizeEvent* event) {
     Arrange();
 }
 
-// The items share the height below the caption evenly, each in its own band,
-// 8 pixels in from the left.
+// The items share the area inside the frame evenly, each centred in its own
+// band, 8 pixels in from the left.
 void TRadioGroup::Arrange() {
     if (buttons_.empty()) return;
-    const int captionHeight = fontMetrics().height();
-    const int top = captionHeight;
-    const int bandHeight = (height() - top - 4) / static_cast<int>(buttons_.size());
+    const QRect inside = contentsRect();
+    const int bandHeight = inside.height() / static_cast<int>(buttons_.size());
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         QRadioButton* button = buttons_[i];
         const int buttonHeight = button->sizeHint().height();
-        const int bandTop = top + static_cast<int>(i) * bandHeight;
-        button->setGeometry(8, bandTop + (bandHeight - buttonHeight) / 2, width() - 16,
-                            buttonHeight);
+        const int bandTop = inside.top() + static_cast<int>(i) * bandHeight;
+        button->setGeometry(inside.left() + 8, bandTop + (bandHeight - buttonHeight) / 2,
+                            inside.width() - 16, buttonHeight);
     }
 }
