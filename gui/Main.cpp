@@ -8,10 +8,12 @@
 #include <optional>
 
 #include "FileErrorText.h"
+#include "Only.h"
 #include "decimal_separator.h"
 #include "encoder.h"
 #include "file_error.h"
 #include "limit_mode.h"
+#include "platform/Application.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WaitCursor.h"
@@ -175,5 +177,6 @@ void TmainForm::FormDestroy() {
 void TmainForm::OgranClick() { FillTable(); }
 
 void TmainForm::Button1Click() {
-    // The Value window (gui/Only) opens here.
+    Application->CreateForm(formOnly);
+    formOnly->Show();
 }

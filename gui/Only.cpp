@@ -1,0 +1,77 @@
+#include "Only.h"
+
+#include <QPalette>
+
+#include "AutoSelect.h"
+#include "FormStorage.h"
+#include "Main.h"
+#include "ScreenFit.h"
+#include "encoder.h"
+#include "number_text.h"
+#include "platform/Guard.h"
+
+TformOnly* formOnly = nullptr;
+
+namespace {
+
+// The designed place on the screen (the form description keeps only the size).
+constexpr QPoint kDesignedPosition(926, 658);
+
+// The outputs are read-only: they show it in the colour of a scroll bar's
+// track, for which the nearest role of the palette is that of buttons.
+void ShowAsOutput(QLineEdit* edit) {
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    edit->setPalette(palette);
+}
+
+}  // namespace
+
+TformOnly::TformOnly(QWidget* owner) : TForm(owner) {
+    setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    move(kDesignedPosition);
+    ShowAsOutput(txtHex);
+    ShowAsOutput(txtBin);
+    AutoSelect::Install(txtDec);
+    AutoSelect::Install(txtHex);
+    AutoSelect::Install(txtBin);
+
+    FormStorage1 = new TFormStorage(this);
+    FormStorage1->StoreText(txtDec);
+    // After FormStorage1's, so that the restored position is the one kept on
+    // screen.
+    connect(this, &TForm::OnShow, this, GuardedSlot(this, &TformOnly::FormShow));
+    // The designed text is in place, so building the window converts nothing.
+    connect(txtDec, &QLineEdit::textChanged, this, GuardedSlot(this, &TformOnly::txtDecChange));
+}
+
+// Saves through FormStorage1 while the controls still exist, also when the
+// window is deleted without the application object.
+TformOnly::~TformOnly() { DoDestroy(); }
+
+void TformOnly::FormShow() {
+    create();  // so that the frame margins are known before the window appears
+    KeepOnScreen(*this);
+    txtDec->setFocus();
+    txtDec->selectAll();
+}
+
+void TformOnly::txtDecChange() {
+    const QString text = txtDec->text();
+    if (text.isEmpty() || text == u'-') return;
+    double value = 0.0;
+    try {
+        value = veltral::StrToFloat(text.toStdString());
+    } catch (const veltral::ConvertError&) {
+        return;
+    }
+    if (value > 1.0) value = 1.0;
+    if (!(value >= -1.0)) value = -1.0;
+    const int magnitude =
+        mainForm->Ogran->ItemIndex() == 0 ? mainForm->RoundCode(value) : mainForm->TruncCode(value);
+    const int codeWord = veltral::CodeWord(magnitude);
+    txtHex->setText(QString::fromStdString(veltral::HexText(codeWord)));
+    txtBin->setText(mainForm->BinText(codeWord));
+}

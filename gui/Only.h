@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "ui_Only.h"
+
+class TFormStorage;
+
+// The Value window: converts the value typed into txtDec, at every change of
+// its text, into the code word's hex text (txtHex) and binary text (txtBin)
+// in the limiting mode that the main window's Ogran holds at that moment.
+// FormStorage1 keeps the text of txtDec and the window's position and show
+// state in the settings file between runs. The controls are public members
+// named as in Only.ui.
+class TformOnly : public TForm, public Ui::TformOnly {
+    Q_OBJECT
+
+  public:
+    explicit TformOnly(QWidget* owner = nullptr);
+    ~TformOnly() override;
+
+    TFormStorage* FormStorage1;
+
+    // The change handler of txtDec. "" and "-" change nothing; other text is
+    // converted with StrToFloat, and text that does not convert (also a
+    // number beyond the range of a double, "1e400") changes nothing and shows
+    // no message. The value is limited to -1..1 and encoded with mainForm's
+    // RoundCode (Ogran item 0) or TruncCode (any other item); txtHex then
+    // shows the code word as "0x%04X" and txtBin its 16 binary digits.
+    void txtDecChange();
+
+  private:
+    // Before the window first appears, after the stored placement is back:
+    // keeps it on a screen and puts the focus on txtDec with its text
+    // selected, so that typing replaces it.
+    void FormShow();
+};
+
+// The Value window created last; null until the first is.
+extern TformOnly* formOnly;
