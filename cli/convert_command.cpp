@@ -73,20 +73,24 @@ LimitMode WindowMode(RoundingMode mode) {
     return mode == RoundingMode::Round ? LimitMode::Round : LimitMode::Trunc;
 }
 
-// Turns each sample into its word: by EncodeWord on the default path,
-// otherwise by the general quantizer, stopping at a value that does not fit
+// The window's word by the window's own encoder.
+struct WindowEncoder {
+    LimitMode mode;
+    std::uint32_t operator()(double value, std::string_view, std::size_t) const noexcept {
+        return static_cast<std::uint32_t>(EncodeWord(value, mode));
+    }
+};
+
+// Any word by the general quantizer, stopping at a value that does not fit
 // when overflow is an error, and feeding the report when there is one.
 class SampleEncoder {
   public:
     explicit SampleEncoder(const ConvertOptions& options)
-        : windowEncoder_(UsesWindowEncoder(options)),
-          windowMode_(WindowMode(options.mode)),
-          quantizer_(options.word, options.mode, options.overflow) {
+        : quantizer_(options.word, options.mode, options.overflow) {
         if (options.stats) report_.emplace(options.word, options.mode, options.overflow);
     }
 
     std::uint32_t operator()(double value, std::string_view token, std::size_t line) {
-        if (windowEncoder_) return static_cast<std::uint32_t>(EncodeWord(value, windowMode_));
         const QuantizedValue q = quantizer_(value);
         if (q.overflowed && quantizer_.overflow() == OverflowMode::Error) {
             throw SampleError(DoesNotFit(token, quantizer_.format()), line);
@@ -95,19 +99,19 @@ class SampleEncoder {
         return q.word;
     }
 
-    const std::optional<QuantizationReport>& report() const noexcept { return report_; }
+    void printReport(std::ostream& errors) const {
+        if (report_) errors << report_->text();
+    }
 
   private:
-    bool windowEncoder_;
-    LimitMode windowMode_;
     Quantizer quantizer_;
     std::optional<QuantizationReport> report_;
 };
 
 // Streams every sample of `reader` through emit(value, word), in file order.
 // Throws TokenError for a token that is not a number.
-template <typename Emit>
-void ForEachWord(TokenReader& reader, SampleEncoder& encode, ProgressLine& progress, Emit&& emit) {
+template <typename Encode, typename Emit>
+void ForEachWord(TokenReader& reader, Encode& encode, ProgressLine& progress, Emit&& emit) {
     std::string_view token;
     while (reader.next(token)) {
         double value = 0.0;
@@ -117,6 +121,31 @@ void ForEachWord(TokenReader& reader, SampleEncoder& encode, ProgressLine& progr
         emit(value, encode(value, token, reader.line()));
         progress.update(reader.bytesRead());
     }
+}
+
+// The window's word as a line of a result file: the default invocation's
+// loop, with the encoder and the line format called directly.
+void AppendWindowLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,
+                      int code, LineEnd eol) {
+    switch (format) {
+        case MemoryFormat::Hex:
+            AppendHexLine(out, code, eol);
+            break;
+        case MemoryFormat::Bin:
+            AppendBinLine(out, BinDigits(code), eol);
+            break;
+        case MemoryFormat::Table:
+            AppendTableLine(out, value, code, BinDigits(code), eol);
+            break;
+        default:
+            AppendGridLine(out, static_cast<std::size_t>(row), value, code, BinDigits(code), eol);
+            break;
+    }
+}
+
+bool IsResultLineFormat(MemoryFormat format) {
+    return format == MemoryFormat::Grid || format == MemoryFormat::Hex ||
+           format == MemoryFormat::Bin || format == MemoryFormat::Table;
 }
 
 // Text gathered in chunks and handed to an output file.
@@ -168,8 +197,32 @@ std::string SpoolFolder(const ConvertOptions& options) {
     return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
 }
 
-void PrintReport(const SampleEncoder& encode, std::ostream& errors) {
-    if (encode.report()) errors << encode.report()->text();
+// The words of every sample through `writer`: straight to the output, or
+// by way of a spool when the header holds the count or standard output must
+// stay empty until every value is known to fit.
+template <typename Encode>
+void WriteWords(TokenReader& reader, Encode& encode, ProgressLine& progress,
+                const ConvertOptions& options, MemoryFileWriter& writer, ChunkedOutput& out) {
+    const bool spooled =
+        writer.needsCount() || (options.output.empty() && options.overflow == OverflowMode::Error);
+    std::uint64_t row = 0;
+    if (spooled) {
+        SampleSpool spool(SpoolFolder(options));
+        ForEachWord(reader, encode, progress,
+                    [&](double value, std::uint32_t word) { spool.append(value, word); });
+        writer.begin(out.text, spool.count());
+        spool.forEach([&](double value, std::uint32_t word) {
+            writer.append(out.text, ++row, value, word);
+            out.flushIfFull();
+        });
+    } else {
+        writer.begin(out.text, 0);
+        ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
+            writer.append(out.text, ++row, value, word);
+            out.flushIfFull();
+        });
+    }
+    writer.finish(out.text);
 }
 
 void ConvertFile(const ConvertOptions& options, std::ostream& errors) {
@@ -181,56 +234,48 @@ void ConvertFile(const ConvertOptions& options, std::ostream& errors) {
     OutputFile outFile =
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
     ChunkedOutput out(outFile);
-    const std::unique_ptr<MemoryFileWriter> writer =
-        MakeMemoryFileWriter(LayoutFor(options, options.format));
-    SampleEncoder encode(options);
+    const MemoryLayout layout = LayoutFor(options, options.format);
+    const std::unique_ptr<MemoryFileWriter> writer = MakeMemoryFileWriter(layout);
 
-    // A header that holds the count, or standard output that must stay empty
-    // when a value does not fit, waits for the last sample.
-    const bool spooled =
-        writer->needsCount() || (options.output.empty() && options.overflow == OverflowMode::Error);
-    std::uint64_t row = 0;
-    if (spooled) {
-        SampleSpool spool(SpoolFolder(options));
-        ForEachWord(reader, encode, progress,
-                    [&](double value, std::uint32_t word) { spool.append(value, word); });
-        writer->begin(out.text, spool.count());
-        spool.forEach([&](double value, std::uint32_t word) {
-            writer->append(out.text, ++row, value, word);
+    if (!UsesWindowEncoder(options)) {
+        SampleEncoder encode(options);
+        WriteWords(reader, encode, progress, options, *writer, out);
+        out.commit();
+        progress.finish();
+        encode.printReport(errors);
+        return;
+    }
+    WindowEncoder encode{WindowMode(options.mode)};
+    if (IsResultLineFormat(options.format)) {  // the default invocation
+        std::uint64_t row = 0;
+        ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
+            AppendWindowLine(out.text, options.format, ++row, value, static_cast<int>(word),
+                             layout.eol);
             out.flushIfFull();
         });
     } else {
-        writer->begin(out.text, 0);
-        ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
-            writer->append(out.text, ++row, value, word);
-            out.flushIfFull();
-        });
+        WriteWords(reader, encode, progress, options, *writer, out);
     }
-    writer->finish(out.text);
     out.commit();
-    progress.finish();
-    PrintReport(encode, errors);
 }
 
 // The three result files beside the sample file, written in one pass.
-void WriteAll(const ConvertOptions& options, std::ostream& errors) {
-    InputFile file(options.input);
-    TokenReader reader(file.fd(), options.input);
-    ProgressLine progress(errors, options.stderrIsTerminal, file.size());
+template <typename Encode>
+void WriteAllWith(const ConvertOptions& options, Encode& encode, ProgressLine& progress,
+                  TokenReader& reader) {
     const ResultKind kinds[] = {ResultKind::Hex, ResultKind::Bin, ResultKind::Table};
     const MemoryFormat formats[] = {MemoryFormat::Hex, MemoryFormat::Bin, MemoryFormat::Table};
     std::vector<OutputFile> files;
     for (ResultKind kind : kinds) files.emplace_back(DefaultResultName(options.input, kind));
     std::vector<ChunkedOutput> outs;
     std::vector<std::unique_ptr<MemoryFileWriter>> writers;
+    ConvertOptions crlf = options;  // the result files' own line ends unless --eol
+    crlf.eolGiven = true;
+    if (!options.eolGiven) crlf.eol = LineEnd::CrLf;
     for (std::size_t i = 0; i < 3; ++i) {
         outs.emplace_back(files[i]);
-        ConvertOptions crlf = options;
-        if (!crlf.eolGiven) crlf.eol = LineEnd::CrLf;
-        crlf.eolGiven = true;
         writers.push_back(MakeMemoryFileWriter(LayoutFor(crlf, formats[i])));
     }
-    SampleEncoder encode(options);
     std::uint64_t row = 0;
     ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
         ++row;
@@ -240,8 +285,21 @@ void WriteAll(const ConvertOptions& options, std::ostream& errors) {
         }
     });
     for (ChunkedOutput& out : outs) out.commit();
+}
+
+void WriteAll(const ConvertOptions& options, std::ostream& errors) {
+    InputFile file(options.input);
+    TokenReader reader(file.fd(), options.input);
+    ProgressLine progress(errors, options.stderrIsTerminal, file.size());
+    if (UsesWindowEncoder(options)) {
+        WindowEncoder encode{WindowMode(options.mode)};
+        WriteAllWith(options, encode, progress, reader);
+        return;
+    }
+    SampleEncoder encode(options);
+    WriteAllWith(options, encode, progress, reader);
     progress.finish();
-    PrintReport(encode, errors);
+    encode.printReport(errors);
 }
 
 // One typed value, as the Value window converts it: "" and "-" give an empty
@@ -253,8 +311,9 @@ std::string ValueLine(const std::string& text, const ConvertOptions& options) {
         if (x > 1.0) x = 1.0;
         if (!(x >= -1.0)) x = -1.0;
     }
-    SampleEncoder encode(options);
-    const std::uint32_t word = encode(x, text, 0);
+    const std::uint32_t word = UsesWindowEncoder(options)
+                                   ? WindowEncoder{WindowMode(options.mode)}(x, text, 0)
+                                   : SampleEncoder(options)(x, text, 0);
     std::string line = "0x";
     AppendHexDigits(line, word, options.word.hexDigits());
     line += ' ';

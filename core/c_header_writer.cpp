@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cstring>
 
 #include "memory_file_writers.h"
 #include "word_text.h"
@@ -40,10 +41,20 @@ class CHeaderWriter : public MemoryFileWriter {
     }
 
     void append(std::string& out, std::uint64_t row, double, std::uint32_t word) override {
-        out += (row - 1) % kWordsPerLine == 0 ? "    0x" : " 0x";
-        AppendHexDigits(out, word, layout_.word.hexDigits());
-        if (row < count_) out += ',';
-        if (row % kWordsPerLine == 0 || row == count_) AppendLineEnd(out, layout_.eol);
+        char text[24];
+        char* end = text;
+        if ((row - 1) % kWordsPerLine == 0) {
+            std::memcpy(end, "    ", 4);
+            end += 4;
+        } else {
+            *end++ = ' ';
+        }
+        *end++ = '0';
+        *end++ = 'x';
+        end = PutHexDigits(end, word, layout_.word.hexDigits());
+        if (row < count_) *end++ = ',';
+        if (row % kWordsPerLine == 0 || row == count_) end = PutLineEnd(end, layout_.eol);
+        out.append(text, static_cast<std::size_t>(end - text));
     }
 
     void finish(std::string& out) override {

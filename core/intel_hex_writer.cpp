@@ -50,16 +50,19 @@ class IntelHexWriter : public MemoryFileWriter {
     void WriteRecord(std::string& out, std::uint16_t address, std::uint8_t type,
                      const std::uint8_t* data, int size) const {
         unsigned sum = static_cast<unsigned>(size) + (address >> 8u) + (address & 0xFFu) + type;
-        out += ':';
-        AppendHexDigits(out, static_cast<std::uint32_t>(size), 2);
-        AppendHexDigits(out, address, 4);
-        AppendHexDigits(out, type, 2);
+        char line[48];  // ":", count, address, type, 16 data bytes, checksum, line end
+        char* end = line;
+        *end++ = ':';
+        end = PutHexDigits(end, static_cast<std::uint32_t>(size), 2);
+        end = PutHexDigits(end, address, 4);
+        end = PutHexDigits(end, type, 2);
         for (int i = 0; i < size; ++i) {
-            AppendHexDigits(out, data[i], 2);
+            end = PutHexDigits(end, data[i], 2);
             sum += data[i];
         }
-        AppendHexDigits(out, (0x100u - (sum & 0xFFu)) & 0xFFu, 2);
-        AppendLineEnd(out, layout_.eol);
+        end = PutHexDigits(end, (0x100u - (sum & 0xFFu)) & 0xFFu, 2);
+        end = PutLineEnd(end, layout_.eol);
+        out.append(line, static_cast<std::size_t>(end - line));
     }
 
     MemoryLayout layout_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "encoder.h"
 #include "memory_file_writers.h"
@@ -166,45 +167,55 @@ class LineWriter : public MemoryFileWriter {
                     break;
             }
         }
+        const int digits = layout_.word.hexDigits();
+        char line[96];  // the row, 0x, the hex and binary digits, tabs and line end
+        char* end = line;
         switch (layout_.format) {
             case MemoryFormat::Grid:
-                AppendRow(out, row);
-                out += '\t';
+                end = std::to_chars(line, line + 24, row).ptr;
+                *end++ = '\t';
+                out.append(line, static_cast<std::size_t>(end - line));
                 out += DecText(value);
-                out += "\t0x";
-                AppendHexDigits(out, word, layout_.word.hexDigits());
-                out += '\t';
-                AppendBinaryDigits(out, word, bits);
+                end = line;
+                *end++ = '\t';
+                end = PutHex(end, word, digits);
+                *end++ = '\t';
+                end = PutBinaryDigits(end, word, bits);
                 break;
             case MemoryFormat::Hex:
-                out += "0x";
-                AppendHexDigits(out, word, layout_.word.hexDigits());
+                end = PutHex(end, word, digits);
                 break;
             case MemoryFormat::Table:
                 AppendFixed6(out, value);
-                out += "    0x";
-                AppendHexDigits(out, word, layout_.word.hexDigits());
-                out += "    ";
-                AppendBinaryDigits(out, word, bits);
+                end = PutSpaces(end);
+                end = PutHex(end, word, digits);
+                end = PutSpaces(end);
+                end = PutBinaryDigits(end, word, bits);
                 break;
             case MemoryFormat::Memh:
-                AppendHexDigits(out, word, layout_.word.hexDigits());
+                end = PutHexDigits(end, word, digits);
                 break;
             case MemoryFormat::Bin:
             case MemoryFormat::Memb:
-                AppendBinaryDigits(out, word, bits);
+                end = PutBinaryDigits(end, word, bits);
                 break;
             default:
                 break;
         }
-        AppendLineEnd(out, layout_.eol);
+        end = PutLineEnd(end, layout_.eol);
+        out.append(line, static_cast<std::size_t>(end - line));
     }
 
   private:
-    static void AppendRow(std::string& out, std::uint64_t row) {
-        char text[24];
-        const auto result = std::to_chars(text, text + sizeof text, row);
-        out.append(text, static_cast<std::size_t>(result.ptr - text));
+    static char* PutHex(char* out, std::uint32_t word, int digits) {
+        *out++ = '0';
+        *out++ = 'x';
+        return PutHexDigits(out, word, digits);
+    }
+
+    static char* PutSpaces(char* out) {
+        std::memcpy(out, "    ", 4);
+        return out + 4;
     }
 
     // "%9.6f": correctly rounded, right-aligned in at least 9 characters.
@@ -232,11 +243,14 @@ class CoeWriter : public MemoryFileWriter {
         AppendLineEnd(out, layout_.eol);
     }
     void append(std::string& out, std::uint64_t row, double, std::uint32_t word) override {
+        char line[16];
+        char* end = line;
         if (row > 1) {
-            out += ',';
-            AppendLineEnd(out, layout_.eol);
+            *end++ = ',';
+            end = PutLineEnd(end, layout_.eol);
         }
-        AppendHexDigits(out, word, layout_.word.hexDigits());
+        end = PutHexDigits(end, word, layout_.word.hexDigits());
+        out.append(line, static_cast<std::size_t>(end - line));
     }
     void finish(std::string& out) override {
         out += ';';

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "memory_file_writers.h"
 #include "word_text.h"
 
@@ -25,14 +27,18 @@ class MifWriter : public MemoryFileWriter {
 
     void append(std::string& out, std::uint64_t row, double, std::uint32_t word) override {
         const std::uint64_t address = row - 1;
-        if (addressDigits_ > 8)
-            AppendHexDigits(out, static_cast<std::uint32_t>(address >> 32), addressDigits_ - 8);
-        AppendHexDigits(out, static_cast<std::uint32_t>(address),
-                        addressDigits_ > 8 ? 8 : addressDigits_);
-        out += " : ";
-        AppendHexDigits(out, word, layout_.word.hexDigits());
-        out += ';';
-        AppendLineEnd(out, layout_.eol);
+        char line[40];
+        char* end = line;
+        if (addressDigits_ > 8) {
+            end = PutHexDigits(end, static_cast<std::uint32_t>(address >> 32), addressDigits_ - 8);
+        }
+        end = PutHexDigits(end, static_cast<std::uint32_t>(address),
+                           addressDigits_ > 8 ? 8 : addressDigits_);
+        std::memcpy(end, " : ", 3);
+        end = PutHexDigits(end + 3, word, layout_.word.hexDigits());
+        *end++ = ';';
+        end = PutLineEnd(end, layout_.eol);
+        out.append(line, static_cast<std::size_t>(end - line));
     }
 
     void finish(std::string& out) override { Line(out, "END;"); }

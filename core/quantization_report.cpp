@@ -7,6 +7,9 @@
 namespace veltral {
 namespace {
 
+// Below it, squares and their sums over a block stay finite in double.
+constexpr double kSquarable = 0x1p500;
+
 std::string Format(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -25,22 +28,12 @@ std::string Decibels(double db) {
 
 }  // namespace
 
-void QuantizationReport::Sum::add(long double x) noexcept {
-    const long double t = total + x;
-    if (std::fabs(total) >= std::fabs(x)) {
-        compensation += (total - t) + x;
-    } else {
-        compensation += (x - t) + total;
-    }
-    total = t;
-}
-
 QuantizationReport::QuantizationReport(const WordFormat& format, RoundingMode mode,
                                        OverflowMode overflow)
     : format_(format),
       mode_(mode),
       overflow_(overflow),
-      scale_(std::ldexp(1.0L, format.fractionBits)) {}
+      scale_(std::ldexp(1.0, format.fractionBits)) {}
 
 void QuantizationReport::add(double value, const QuantizedValue& word, std::size_t line,
                              std::string_view token) {
@@ -49,31 +42,54 @@ void QuantizationReport::add(double value, const QuantizedValue& word, std::size
         ++overflows_;
         if (overflowLines_.size() < kListedLines) overflowLines_.push_back(line);
     }
-    const long double scaled = static_cast<long double>(value) * scale_;  // exact
-    const long double error = static_cast<long double>(word.level) - scaled;
+    const double scaled = value * scale_;  // exact, or infinite beyond 2^1024
+    double error = 0;
+    if (std::fabs(scaled) < kSquarable) {
+        error = static_cast<double>(word.level) - scaled;
+        blockError_ += error;
+        blockErrorSquares_ += error * error;
+        blockSignalSquares_ += scaled * scaled;
+        if (++blockCount_ == kBlock) addBlock();
+    } else {
+        const long double wide = static_cast<long double>(value) * scale_;
+        const long double wideError = static_cast<long double>(word.level) - wide;
+        gathered_.error += wideError;
+        gathered_.errorSquares += wideError * wideError;
+        gathered_.signalSquares += wide * wide;
+        error = static_cast<double>(wideError);
+    }
     if (count_ == 1 || std::fabs(error) > std::fabs(maxError_)) {
         maxError_ = error;
         maxErrorLine_ = line;
         maxErrorToken_.assign(token);
     }
-    error_.add(error);
-    errorSquares_.add(error * error);
-    signalSquares_.add(scaled * scaled);
+}
+
+void QuantizationReport::addBlock() noexcept {
+    gathered_ = totals();
+    blockError_ = blockErrorSquares_ = blockSignalSquares_ = 0;
+    blockCount_ = 0;
+}
+
+QuantizationReport::Sums QuantizationReport::totals() const noexcept {
+    return {gathered_.error + blockError_, gathered_.errorSquares + blockErrorSquares_,
+            gathered_.signalSquares + blockSignalSquares_};
 }
 
 double QuantizationReport::meanError() const noexcept {
     if (count_ == 0) return 0.0;
-    return static_cast<double>(error_.value() / static_cast<long double>(count_));
+    return static_cast<double>(totals().error / static_cast<long double>(count_));
 }
 
 double QuantizationReport::rmsError() const noexcept {
     if (count_ == 0) return 0.0;
-    return static_cast<double>(std::sqrt(errorSquares_.value() / static_cast<long double>(count_)));
+    return static_cast<double>(std::sqrt(totals().errorSquares / static_cast<long double>(count_)));
 }
 
 double QuantizationReport::sqnrDb() const noexcept {
-    const long double noise = errorSquares_.value();
-    const long double signal = signalSquares_.value();
+    const Sums sums = totals();
+    const long double noise = sums.errorSquares;
+    const long double signal = sums.signalSquares;
     if (noise == 0) return std::numeric_limits<double>::infinity();
     if (signal == 0) return -std::numeric_limits<double>::infinity();
     return static_cast<double>(10 * std::log10(signal / noise));

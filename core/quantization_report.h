@@ -13,11 +13,14 @@ namespace veltral {
 // Figures on how far the words lie from the samples, gathered one sample at a
 // time in constant memory. The error of a sample is (level - value * 2^F) in
 // LSB (units of 2^-F): positive when the word stands for more than the value.
-// Sums are compensated and kept in long double, so every figure is good to
-// far more than the two decimals printed.
+// Sums run in double over blocks of kBlock samples and gather in long double
+// (64-bit mantissa, range beyond the square of any double; values too large
+// to square in double go there directly): the mean error stays good to
+// 10^-12 LSB whatever the count, far more than the decimals printed.
 class QuantizationReport {
   public:
     static constexpr std::size_t kListedLines = 5;
+    static constexpr std::size_t kBlock = 4096;
 
     QuantizationReport(const WordFormat& format, RoundingMode mode, OverflowMode overflow);
 
@@ -30,7 +33,7 @@ class QuantizationReport {
     const std::vector<std::size_t>& overflowLines() const noexcept { return overflowLines_; }
     // The error of largest magnitude (the first of equal ones), its line and text;
     // 0, 0 and "" without samples.
-    double maxError() const noexcept { return static_cast<double>(maxError_); }
+    double maxError() const noexcept { return maxError_; }
     std::size_t maxErrorLine() const noexcept { return maxErrorLine_; }
     const std::string& maxErrorToken() const noexcept { return maxErrorToken_; }
     // Mean error (the bias) and root mean square error in LSB; 0 without samples.
@@ -53,27 +56,29 @@ class QuantizationReport {
     std::string text() const;
 
   private:
-    // Neumaier's compensated sum.
-    struct Sum {
-        long double total = 0;
-        long double compensation = 0;
-        void add(long double x) noexcept;
-        long double value() const noexcept { return total + compensation; }
+    struct Sums {
+        long double error = 0;
+        long double errorSquares = 0;
+        long double signalSquares = 0;
     };
+    Sums totals() const noexcept;
+    void addBlock() noexcept;
 
     WordFormat format_;
     RoundingMode mode_;
     OverflowMode overflow_;
-    long double scale_;
+    double scale_;
     std::uint64_t count_ = 0;
     std::uint64_t overflows_ = 0;
     std::vector<std::size_t> overflowLines_;
-    long double maxError_ = 0;
+    double maxError_ = 0;
     std::size_t maxErrorLine_ = 0;
     std::string maxErrorToken_;
-    Sum error_;
-    Sum errorSquares_;
-    Sum signalSquares_;
+    Sums gathered_;  // of the blocks before the current one
+    double blockError_ = 0;
+    double blockErrorSquares_ = 0;
+    double blockSignalSquares_ = 0;
+    std::size_t blockCount_ = 0;
 };
 
 }  // namespace veltral

@@ -103,25 +103,30 @@ std::int64_t Quantizer::RoundedMagnitude(double magnitude, bool negative) const 
     const double whole = std::floor(magnitude);
     const double fraction = magnitude - whole;  // exact: 0 <= fraction < 1
     const auto truncated = static_cast<std::int64_t>(whole);
+    // Bitwise on purpose: the fraction is data, so branches on it mispredict.
+    const bool above = fraction > 0.5;
+    const bool half = fraction == 0.5;
+    const bool some = fraction > 0.0;
+    const bool odd = (truncated & 1) != 0;
     bool up = false;
     switch (mode_) {
         case RoundingMode::Round:
-            up = fraction >= 0.5;
+            up = above | half;
             break;
         case RoundingMode::Trunc:
             up = false;
             break;
         case RoundingMode::Convergent:
-            up = fraction > 0.5 || (fraction == 0.5 && (truncated & 1) != 0);
+            up = above | (half & odd);
             break;
         case RoundingMode::Nearest:
-            up = negative ? fraction > 0.5 : fraction >= 0.5;
+            up = above | (half & !negative);
             break;
         case RoundingMode::Floor:
-            up = negative && fraction > 0.0;
+            up = negative & some;
             break;
         case RoundingMode::Ceil:
-            up = !negative && fraction > 0.0;
+            up = !negative & some;
             break;
     }
     return truncated + (up ? 1 : 0);

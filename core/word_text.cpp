@@ -1,20 +1,57 @@
 #include "word_text.h"
 
+#include <cstring>
+
 namespace veltral {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The four binary digits of every nibble.
+struct NibbleDigits {
+    char digits[16][4] = {};
+    constexpr NibbleDigits() {
+        for (int n = 0; n < 16; ++n) {
+            for (int bit = 0; bit < 4; ++bit) digits[n][bit] = ((n >> (3 - bit)) & 1) ? '1' : '0';
+        }
+    }
+};
+constexpr NibbleDigits kNibbles;
+
+}  // namespace
+
+char* PutHexDigits(char* out, std::uint32_t word, int digits) noexcept {
+    for (int i = digits - 1; i >= 0; --i) {
+        *out++ = kHexDigits[(word >> (4 * i)) & 0xFu];
+    }
+    return out;
+}
+
+char* PutBinaryDigits(char* out, std::uint32_t word, int bits) noexcept {
+    const int partial = bits % 4;  // the digits above the last whole nibble
+    for (int bit = bits - 1; bit >= bits - partial; --bit)
+        *out++ = ((word >> bit) & 1u) ? '1' : '0';
+    for (int shift = bits - partial - 4; shift >= 0; shift -= 4) {
+        std::memcpy(out, kNibbles.digits[(word >> shift) & 0xFu], 4);
+        out += 4;
+    }
+    return out;
+}
+
+char* PutLineEnd(char* out, LineEnd eol) noexcept {
+    if (eol == LineEnd::CrLf) *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
 
 void AppendHexDigits(std::string& out, std::uint32_t word, int digits) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     char text[8];
-    for (int i = 0; i < digits; ++i) {
-        text[digits - 1 - i] = kHexDigits[(word >> (4 * i)) & 0xFu];
-    }
-    out.append(text, static_cast<std::size_t>(digits));
+    out.append(text, static_cast<std::size_t>(PutHexDigits(text, word, digits) - text));
 }
 
 void AppendBinaryDigits(std::string& out, std::uint32_t word, int bits) {
     char text[32];
-    for (int i = 0; i < bits; ++i) text[bits - 1 - i] = ((word >> i) & 1u) ? '1' : '0';
-    out.append(text, static_cast<std::size_t>(bits));
+    out.append(text, static_cast<std::size_t>(PutBinaryDigits(text, word, bits) - text));
 }
 
 void AppendLineEnd(std::string& out, LineEnd eol) {

@@ -8,12 +8,21 @@
 
 namespace veltral {
 
-// Appends the low `digits` hexadecimal digits of `word`, upper-case, most
+// Writers of a line's pieces into a caller's character buffer, each
+// returning the end of what it wrote, so that a whole line goes into a
+// string with one append.
+//
+// The low `digits` hexadecimal digits of `word`, upper-case, most
 // significant first, leading zeros included (1..8 digits).
+char* PutHexDigits(char* out, std::uint32_t word, int digits) noexcept;
+// The low `bits` binary digits of `word`, most significant first (1..32).
+char* PutBinaryDigits(char* out, std::uint32_t word, int bits) noexcept;
+// LF, or CR LF.
+char* PutLineEnd(char* out, LineEnd eol) noexcept;
+
+// The same, appended to a string.
 void AppendHexDigits(std::string& out, std::uint32_t word, int digits);
-// Appends the low `bits` binary digits of `word`, most significant first (1..32).
 void AppendBinaryDigits(std::string& out, std::uint32_t word, int bits);
-// Appends LF, or CR LF.
 void AppendLineEnd(std::string& out, LineEnd eol);
 // Appends `text` and the line end.
 void AppendTextLine(std::string& out, std::string_view text, LineEnd eol);

@@ -1,0 +1,282 @@
+// veltral-convert with any word and every memory file, end to end through the
+// built program: its arguments, standard streams, files and exit code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "convert_tool.h"
+#include "known_report.h"
+
+namespace veltral::testing {
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) text += argument + " ";
+    return text;
+}
+
+// The default invocation runs on the window's own encoder; with --stats the
+// same word goes through the general quantizer. Both must give the same
+// bytes for every half-unit and exact multiple of the unit in -1..1 and a
+// little beyond.
+TEST(ConvertFormats, DefaultWordIsTheSameOnBothPaths) {
+    TempFolder folder;
+    std::string samples;
+    for (int halfUnits = -(1 << 16) - 8; halfUnits <= (1 << 16) + 8; ++halfUnits) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g\n", std::ldexp(halfUnits, -16));
+        samples += text;
+    }
+    samples += "1e300\n-1e300\n0.99999\n-0.9999999\n";
+    folder.write("halves.dat", samples);
+    for (const char* mode : {"round", "trunc"}) {
+        for (const char* format : {"grid", "hex", "bin", "table"}) {
+            SCOPED_TRACE(std::string(mode) + " " + format);
+            const ProgramResult fast = Convert({"-m", mode, "-f", format, "halves.dat"}, folder);
+            const ProgramResult general =
+                Convert({"-m", mode, "-f", format, "--stats", "halves.dat"}, folder);
+            ASSERT_EQ(fast.exitCode, 0) << fast.err;
+            ASSERT_EQ(general.exitCode, 0) << general.err;
+            EXPECT_TRUE(fast.out == general.out) << "the outputs differ";
+            EXPECT_EQ(fast.err, "");
+            EXPECT_NE(general.err.find("  samples: 131093\n"), std::string::npos) << general.err;
+        }
+    }
+}
+
+TEST(ConvertFormats, WordsOfEveryCodeAndOverflow) {
+    TempFolder folder;
+    folder.write("in.dat", "0.5\n-0.5\n1.5\n-1\n0\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string memh;
+    };
+    const Case cases[] = {
+        {{"--bits", "8"}, "40\nC0\n7F\nFF\n00\n"},
+        {{"--bits", "8", "--overflow", "wrap"}, "40\nC0\n40\n00\n00\n"},  // sm: modulo 128 units
+        {{"--bits", "8", "--code", "tc"}, "40\nC0\n7F\n80\n00\n"},
+        {{"--bits", "8", "--code", "tc", "--overflow", "wrap"}, "40\nC0\nC0\n80\n00\n"},
+        {{"--bits", "8", "--code", "ob"}, "C0\n40\nFF\n00\n80\n"},
+        {{"--bits", "8", "--frac", "5", "--code", "tc"}, "10\nF0\n30\nE0\n00\n"},
+        {{"--bits", "32", "--code", "tc"}, "40000000\nC0000000\n7FFFFFFF\n80000000\n00000000\n"},
+        {{"--bits", "3", "--frac", "0", "-m", "floor"}, "0\n5\n1\n5\n0\n"},
+        {{"--bits", "3", "--frac", "0", "-m", "ceil"}, "1\n0\n2\n5\n0\n"},
+        {{"--bits", "3", "--frac", "0", "-m", "convergent"}, "0\n0\n2\n5\n0\n"},
+        {{"--bits", "3", "--frac", "0", "-m", "nearest"}, "1\n0\n2\n5\n0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-f", "memh", "in.dat"});
+        const ProgramResult result = Convert(arguments, folder);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.memh);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(ConvertFormats, ValuesInAnyWord) {
+    TempFolder folder;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--value", "0.1"}, "0x0CCD 0000110011001101\n"},
+        {{"--value", "2", "--value", "-1.5"}, "0x7FFF 0111111111111111\n0xFFFF 1111111111111111\n"},
+        {{"--bits", "8", "--code", "tc", "--value", "-0.5"}, "0xC0 11000000\n"},
+        {{"--bits", "16", "--frac", "8", "--value", "1.5"}, "0x0180 0000000110000000\n"},
+        {{"--bits", "12", "-m", "floor", "--value", "-0.0001"}, "0x801 100000000001\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const ProgramResult result = Convert(c.arguments, folder);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+    const ProgramResult tooBig =
+        Convert({"--bits", "8", "--overflow", "error", "--value", "0.5", "--value", "3"}, folder);
+    EXPECT_EQ(tooBig.exitCode, 1);
+    EXPECT_EQ(tooBig.out, "0x40 01000000\n");
+    EXPECT_EQ(tooBig.err,
+              "veltral-convert: '3' does not fit in 8-bit sign-magnitude words with 7 fraction "
+              "bits (-0.9921875 to 0.9921875)\n");
+}
+
+// A value that does not fit stops the run: exit 1, the line named, and no
+// output at all, neither a file nor a first part on standard output.
+TEST(ConvertFormats, OverflowErrorWritesNothing) {
+    TempFolder folder;
+    std::string samples;
+    for (int i = 0; i < 200000; ++i) samples += "0.25\n";
+    samples += "  -1.0\n";
+    folder.write("late.dat", samples);
+    const std::string message =
+        "veltral-convert: late.dat:200001: '-1.0' does not fit in 16-bit sign-magnitude words "
+        "with 15 fraction bits (-0.999969482421875 to 0.999969482421875)\n";
+    for (const char* format : {"grid", "hex", "memh", "c", "mif", "ihex", "coe"}) {
+        SCOPED_TRACE(format);
+        const ProgramResult toStdout =
+            Convert({"--overflow", "error", "-f", format, "late.dat"}, folder);
+        EXPECT_EQ(toStdout.exitCode, 1);
+        EXPECT_EQ(toStdout.out.size(), 0u);
+        EXPECT_EQ(toStdout.err, message);
+
+        const ProgramResult toNewFile =
+            Convert({"--overflow", "error", "-f", format, "-o", "new.out", "late.dat"}, folder);
+        EXPECT_EQ(toNewFile.exitCode, 1);
+        EXPECT_EQ(toNewFile.err, message);
+        folder.write("old.out", "earlier\n");
+        const ProgramResult toOldFile =
+            Convert({"--overflow", "error", "-f", format, "-o", "old.out", "late.dat"}, folder);
+        EXPECT_EQ(toOldFile.exitCode, 1);
+        EXPECT_EQ(ReadBytes(folder.file("old.out")), "earlier\n");
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"late.dat", "old.out"}));
+    }
+    // Saturated instead, the same value is fine.
+    EXPECT_EQ(Convert({"-f", "hex", "-o", "new.out", "late.dat"}, folder).exitCode, 0);
+}
+
+// Files whose header holds the count read a pipe as well as a file.
+TEST(ConvertFormats, CountedFormatsFromStandardInput) {
+    TempFolder folder;
+    const std::string samples = "0.5\n-0.25\n0.125\n";
+    folder.write("taps.dat", samples);
+    for (const std::vector<std::string>& format :
+         {std::vector<std::string>{"-f", "c", "--name", "taps"},
+          std::vector<std::string>{"-f", "mif"}}) {
+        SCOPED_TRACE(format[1]);
+        std::vector<std::string> named = format;
+        named.push_back("taps.dat");
+        const ProgramResult fromFile = Convert(named, folder);
+        const ProgramResult fromPipe = Convert(format, folder, samples);
+        EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
+        EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.err;
+        EXPECT_EQ(fromPipe.out, fromFile.out);
+    }
+    EXPECT_NE(Convert({"-f", "c"}, folder, samples).out.find("uint16_t samples[3] = {\n"),
+              std::string::npos);
+    EXPECT_NE(Convert({"-f", "c", "taps.dat"}, folder).out.find("uint16_t taps[3] = {\n"),
+              std::string::npos);
+    const ProgramResult mif = Convert({"-f", "mif", "-o", "taps.mif", "taps.dat"}, folder);
+    EXPECT_EQ(mif.exitCode, 0);
+    EXPECT_NE(ReadBytes(folder.file("taps.mif")).find("DEPTH = 3;\n"), std::string::npos);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"taps.dat", "taps.mif"}));
+}
+
+TEST(ConvertFormats, OptionsOfTheMemoryFiles) {
+    TempFolder folder;
+    folder.write("in.dat", "0.5\n-0.5\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"-f", "memh", "--eol", "crlf"}, "4000\r\nC000\r\n"},
+        {{"-f", "memb", "--bits", "4", "--header"},
+         "// 4-bit sign-magnitude words, 3 fraction bits, mode round, overflow saturate\n"
+         "0100\n1100\n"},
+        {{"-f", "ihex", "--byte-order", "big"}, ":040000004000C000FC\n:00000001FF\n"},
+        {{"-f", "ihex"}, ":04000000004000C0FC\n:00000001FF\n"},
+        {{"-f", "hex", "--bits", "12", "--code", "tc"}, "0x400\r\n0xC00\r\n"},
+        {{"-f", "coe", "--bits", "8"},
+         "memory_initialization_radix=16;\n"
+         "memory_initialization_vector=\n40,\nC0;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("in.dat");
+        const ProgramResult result = Convert(arguments, folder);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+    // --all writes the result files in the chosen word.
+    EXPECT_EQ(Convert({"--all", "in.dat", "--bits", "12", "--code", "tc"}, folder).exitCode, 0);
+    EXPECT_EQ(ReadBytes(folder.file("in-hex.dat")), "0x400\r\n0xC00\r\n");
+    EXPECT_EQ(ReadBytes(folder.file("in-bin.dat")), "010000000000\r\n110000000000\r\n");
+}
+
+// The report goes to standard error after the output; standard output is
+// exactly what it is without it.
+TEST(ConvertFormats, StatsOnStandardError) {
+    TempFolder folder;
+    std::string samples;
+    for (const KnownSample& s : kKnownSamples) samples += std::string(s.token) + "\n";
+    folder.write("in.dat", samples);
+    const std::vector<std::string> word = {"--bits", "4",  "--frac", "2",
+                                           "--code", "tc", "-f",     "memh"};
+    std::vector<std::string> withStats = word;
+    withStats.insert(withStats.end(), {"--stats", "in.dat"});
+    std::vector<std::string> without = word;
+    without.push_back("in.dat");
+    const ProgramResult report = Convert(withStats, folder);
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_EQ(report.out, Convert(without, folder).out);
+    EXPECT_EQ(report.out, "1\n1\n7\nE\n4\n8\n");
+    EXPECT_EQ(report.err, kKnownReport);
+    // With an output file, the file takes nothing of the report.
+    const ProgramResult toFile =
+        Convert({"--stats", "-f", "hex", "-o", "out.hex", "in.dat"}, folder);
+    EXPECT_EQ(ReadBytes(folder.file("out.hex")),
+              Lines({"0x1000\r", "0x2666\r", "0x7FFF\r", "0xB000\r", "0x7FFF\r", "0xFFFF\r"}));
+    EXPECT_NE(toFile.err.find("  saturated: 3 (lines 3, 5, 6)\n"), std::string::npos) << toFile.err;
+}
+
+TEST(ConvertFormats, UsageErrorsExitWith2) {
+    TempFolder folder;
+    folder.write("a.dat", "0.5\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bits", "1", "a.dat"},
+        {"--bits", "33", "a.dat"},
+        {"--bits", "x", "a.dat"},
+        {"--bits"},
+        {"--frac", "16", "a.dat"},
+        {"--bits", "8", "--frac", "8", "a.dat"},
+        {"--frac", "-1", "a.dat"},
+        {"--code", "twos", "a.dat"},
+        {"--overflow", "clip", "a.dat"},
+        {"-m", "up", "a.dat"},
+        {"--header", "-f", "hex", "a.dat"},
+        {"--name", "taps", "-f", "mif", "a.dat"},
+        {"--name", "2taps", "-f", "c", "a.dat"},
+        {"--name", "int", "-f", "c", "a.dat"},
+        {"--byte-order", "big", "-f", "memh", "a.dat"},
+        {"--byte-order", "middle", "-f", "ihex", "a.dat"},
+        {"--value", "0.5", "--stats"},
+        {"--all", "a.dat", "-f", "memh"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(Joined(arguments));
+        const ProgramResult result = Convert(arguments, folder);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("usage: veltral-convert"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.dat"}));
+}
+
+// Standard error is a file here, never a terminal: no progress line, even
+// for an input past the threshold.
+TEST(ConvertFormats, NoProgressLineWhenStandardErrorIsAFile) {
+    TempFolder folder;
+    std::string samples;
+    samples.reserve(70u << 20);
+    while (samples.size() < (65u << 20)) samples += "0.000030517578125 -0.5 0.25 1\n";
+    folder.write("long.dat", samples);
+    const ProgramResult result = Convert({"-f", "memh", "-o", "long.memh", "long.dat"}, folder);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
+}  // namespace veltral::testing

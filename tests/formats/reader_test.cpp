@@ -1,0 +1,243 @@
+// Each memory file written by veltral-convert, read back by the program that
+// reads such files for real: Icarus Verilog's $readmemh/$readmemb, the C
+// compiler, srecord's srec_cat. A test whose reader is not installed is
+// skipped (scripts/install-deps installs them all).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert_tool.h"
+#include "word_format.h"
+
+namespace veltral::testing {
+namespace {
+
+// The full path of `name` on PATH, or "" when it is not installed.
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+#define REQUIRE_PROGRAM(variable, name)             \
+    const std::string variable = FindProgram(name); \
+    if (variable.empty()) GTEST_SKIP() << name << " is not installed"
+
+struct Word {
+    int bits;
+    int frac;
+    WordCode code;
+    const char* codeName;
+};
+
+std::vector<std::string> WordArguments(const Word& word) {
+    return {"--bits",     std::to_string(word.bits), "--frac", std::to_string(word.frac), "--code",
+            word.codeName};
+}
+
+// `count` samples across and a little beyond the range, with both ends and 0.
+std::vector<double> Samples(std::size_t count) {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.999999, -0.999999, 1e9, -1e9};
+    for (std::size_t i = values.size(); i < count; ++i) {
+        values.push_back(1.1 * std::sin(0.37 * static_cast<double>(i)) *
+                         std::exp(-0.001 * static_cast<double>(i % 5000)));
+    }
+    values.resize(count);
+    return values;
+}
+
+std::string SampleText(const std::vector<double>& values) {
+    std::string text;
+    for (double v : values) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%.17g\n", v);
+        text += line;
+    }
+    return text;
+}
+
+std::vector<std::uint32_t> ExpectedWords(const Word& word, const std::vector<double>& values) {
+    const Quantizer quantize({word.bits, word.frac, word.code}, RoundingMode::Round,
+                             OverflowMode::Saturate);
+    std::vector<std::uint32_t> words;
+    for (double v : values) words.push_back(quantize(v).word);
+    return words;
+}
+
+std::string DecimalLines(const std::vector<std::uint32_t>& words) {
+    std::string text;
+    for (std::uint32_t w : words) text += std::to_string(w) + "\n";
+    return text;
+}
+
+// The bytes of the words, ceil(N/8) each, in the given order.
+std::string WordBytes(const std::vector<std::uint32_t>& words, int bits, bool littleEndian) {
+    const int size = (bits + 7) / 8;
+    std::string bytes;
+    for (std::uint32_t w : words) {
+        for (int i = 0; i < size; ++i) {
+            const int shift = 8 * (littleEndian ? i : size - 1 - i);
+            bytes += static_cast<char>((w >> shift) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+// Writes the sample file and converts it with `arguments` into `output`.
+void ConvertInto(const TempFolder& folder, const std::vector<double>& values,
+                 std::vector<std::string> arguments, const std::string& output) {
+    folder.write("samples.dat", SampleText(values));
+    arguments.insert(arguments.end(), {"-o", output, "samples.dat"});
+    const ProgramResult result = Convert(arguments, folder);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+}
+
+void RunOk(const std::string& program, const std::vector<std::string>& arguments,
+           const TempFolder& folder, ProgramResult& result) {
+    result = RunProgram(program, arguments, folder.path());
+    ASSERT_EQ(result.exitCode, 0) << program << ": " << result.err << result.out;
+}
+
+const Word kWords[] = {
+    {5, 4, WordCode::TwosComplement, "tc"},  {12, 11, WordCode::TwosComplement, "tc"},
+    {16, 15, WordCode::SignMagnitude, "sm"}, {24, 20, WordCode::OffsetBinary, "ob"},
+    {32, 31, WordCode::SignMagnitude, "sm"},
+};
+
+TEST(Readers, IcarusVerilogReadsMemhAndMemb) {
+    REQUIRE_PROGRAM(iverilog, "iverilog");
+    REQUIRE_PROGRAM(vvp, "vvp");
+    const std::vector<double> values = Samples(300);
+    for (const Word& word : kWords) {
+        for (const char* format : {"memh", "memb"}) {
+            SCOPED_TRACE(std::string(format) + " " + std::to_string(word.bits) + " " +
+                         word.codeName);
+            TempFolder folder;
+            std::vector<std::string> arguments = WordArguments(word);
+            arguments.insert(arguments.end(), {"-f", format, "--header"});
+            ConvertInto(folder, values, arguments, "words.mem");
+            const std::string load = std::string(format) == "memh" ? "$readmemh" : "$readmemb";
+            folder.write("tb.v",
+                         "module tb;\n"
+                         "  reg [" +
+                             std::to_string(word.bits - 1) +
+                             ":0] mem [0:" + std::to_string(values.size() - 1) +
+                             "];\n"
+                             "  integer i;\n"
+                             "  initial begin\n"
+                             "    " +
+                             load +
+                             "(\"words.mem\", mem);\n"
+                             "    for (i = 0; i < " +
+                             std::to_string(values.size()) +
+                             "; i = i + 1) $display(\"%0d\", mem[i]);\n"
+                             "    $finish;\n"
+                             "  end\n"
+                             "endmodule\n");
+            ProgramResult result;
+            RunOk(iverilog, {"-o", "tb.vvp", "tb.v"}, folder, result);
+            RunOk(vvp, {"-n", "tb.vvp"}, folder, result);
+            EXPECT_EQ(result.out, DecimalLines(ExpectedWords(word, values)));
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
+TEST(Readers, CCompilerBuildsTheHeader) {
+    std::string compiler = FindProgram("cc");
+    if (compiler.empty()) compiler = FindProgram("gcc");
+    if (compiler.empty()) GTEST_SKIP() << "no C compiler";
+    const std::vector<double> values = Samples(21);
+    for (const Word& word : kWords) {
+        SCOPED_TRACE(std::to_string(word.bits) + " " + word.codeName);
+        TempFolder folder;
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(), {"-f", "c", "--name", "taps"});
+        ConvertInto(folder, values, arguments, "taps.h");
+        folder.write("main.c",
+                     "#include <stdio.h>\n"
+                     "#include \"taps.h\"\n"
+                     "#include \"taps.h\"\n"  // the include guard holds
+                     "int main(void) {\n"
+                     "    size_t i;\n"
+                     "    printf(\"%u\\n\", (unsigned)sizeof taps[0]);\n"
+                     "    for (i = 0; i < sizeof taps / sizeof taps[0]; ++i)\n"
+                     "        printf(\"%lu\\n\", (unsigned long)taps[i]);\n"
+                     "    return 0;\n"
+                     "}\n");
+        ProgramResult result;
+        RunOk(compiler,
+              {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", "main", "main.c"},
+              folder, result);
+        RunOk(folder.file("main"), {}, folder, result);
+        const int size = word.bits <= 8 ? 1 : word.bits <= 16 ? 2 : 4;
+        EXPECT_EQ(result.out,
+                  std::to_string(size) + "\n" + DecimalLines(ExpectedWords(word, values)));
+    }
+}
+
+TEST(Readers, SrecCatReadsIntelHex) {
+    REQUIRE_PROGRAM(srecCat, "srec_cat");
+    struct Case {
+        Word word;
+        std::size_t count;
+        bool littleEndian;
+    };
+    const Case cases[] = {
+        {kWords[2], 301, true},    {kWords[1], 17, true},
+        {kWords[3], 40000, false},  // 120000 bytes: past 64 KiB
+        {kWords[4], 33000, true},   // 132000 bytes: into the third 64 KiB block
+        {kWords[0], 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.word.bits) + " bits, " + std::to_string(c.count) + " words");
+        TempFolder folder;
+        const std::vector<double> values = Samples(c.count);
+        std::vector<std::string> arguments = WordArguments(c.word);
+        arguments.insert(arguments.end(),
+                         {"-f", "ihex", "--byte-order", c.littleEndian ? "little" : "big"});
+        ConvertInto(folder, values, arguments, "words.hex");
+        ProgramResult result;
+        RunOk(srecCat, {"words.hex", "-Intel", "-o", "words.bin", "-Binary"}, folder, result);
+        EXPECT_TRUE(ReadBytes(folder.file("words.bin")) ==
+                    WordBytes(ExpectedWords(c.word, values), c.word.bits, c.littleEndian))
+            << "the bytes differ";
+    }
+}
+
+// srec_cat lays a MIF's words down in bytes (the manual says most significant
+// first, version 1.64 puts the least significant first): either order of the
+// right words is accepted.
+TEST(Readers, SrecCatReadsMif) {
+    REQUIRE_PROGRAM(srecCat, "srec_cat");
+    const Word words[] = {{8, 7, WordCode::TwosComplement, "tc"}, kWords[2], kWords[3], kWords[4]};
+    for (const Word& word : words) {
+        SCOPED_TRACE(std::to_string(word.bits) + " " + word.codeName);
+        TempFolder folder;
+        const std::vector<double> values = Samples(300);
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(), {"-f", "mif"});
+        ConvertInto(folder, values, arguments, "words.mif");
+        ProgramResult result;
+        RunOk(srecCat, {"words.mif", "-Memory_Initialization_File", "-o", "words.bin", "-Binary"},
+              folder, result);
+        const std::string bytes = ReadBytes(folder.file("words.bin"));
+        const std::vector<std::uint32_t> expected = ExpectedWords(word, values);
+        EXPECT_TRUE(bytes == WordBytes(expected, word.bits, true) ||
+                    bytes == WordBytes(expected, word.bits, false))
+            << "the bytes differ";
+    }
+}
+
+}  // namespace
+}  // namespace veltral::testing
