@@ -450,6 +450,10 @@ void ValueWindowTest::storedPositionNeedsSameDensity_data() {
         << QByteArray("Position=300,200\nPixelsPerInch=high") << kDesignedPosition;
     QTest::newRow("position not two numbers")
         << QByteArray("Position=300\nPixelsPerInch=96") << kDesignedPosition;
+    // A tool window has no taskbar button to bring it back.
+    QTest::newRow("stored minimized opens normal")
+        << QByteArray("Position=300,200\nPixelsPerInch=96\nShowState=minimized")
+        << QPoint(300, 200);
     QTest::newRow("coordinate out of range")
         << QByteArray("Position=3000000000,200\nPixelsPerInch=96") << kDesignedPosition;
 }
@@ -457,11 +461,12 @@ void ValueWindowTest::storedPositionNeedsSameDensity_data() {
 void ValueWindowTest::storedPositionNeedsSameDensity() {
     QFETCH(QByteArray, section);
     QFETCH(QPoint, position);
-    WriteSettings("[TformOnly]\n" + section + "\nShowState=normal\n");
+    WriteSettings("[TformOnly]\n" + section + "\n");
     TformOnly* window = OpenValueWindow();
     QVERIFY(window != nullptr);
     QCOMPARE(window->pos(), position);
     QVERIFY(window->windowState() == Qt::WindowNoState);
+    QVERIFY(window->isVisible());
 }
 
 void ValueWindowTest::windowOutsideScreensMovedIntoView_data() {
