@@ -45,6 +45,8 @@ void TApplication::Initialize() {
     QIcon icon(QStringLiteral(":/icons/veltral-32.png"));
     icon.addFile(QStringLiteral(":/icons/veltral.svg"));
     QApplication::setWindowIcon(icon);
+    // Lets the desktop match the window to the installed veltral.desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("veltral"));
     // The program speaks Russian whatever the user's language, and so do
     // Qt's own dialogs where its translations are installed.
     auto* translator = new QTranslator(this);
