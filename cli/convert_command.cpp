@@ -207,7 +207,7 @@ void WriteWords(TokenReader& reader, Encode& encode, ProgressLine& progress,
         writer.needsCount() || (options.output.empty() && options.overflow == OverflowMode::Error);
     std::uint64_t row = 0;
     if (spooled) {
-        SampleSpool spool(SpoolFolder(options));
+        SampleSpool spool(SpoolFolder(options), ShowsValues(options.format));
         ForEachWord(reader, encode, progress,
                     [&](double value, std::uint32_t word) { spool.append(value, word); });
         writer.begin(out.text, spool.count());

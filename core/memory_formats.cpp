@@ -277,6 +277,10 @@ std::optional<MemoryFormat> ParseMemoryFormat(std::string_view text) noexcept {
     return std::nullopt;
 }
 
+bool ShowsValues(MemoryFormat format) noexcept {
+    return format == MemoryFormat::Grid || format == MemoryFormat::Table;
+}
+
 LineEnd DefaultLineEnd(MemoryFormat format) noexcept {
     switch (format) {
         case MemoryFormat::Hex:

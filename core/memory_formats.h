@@ -33,6 +33,9 @@ enum class ByteOrder { Little, Big };
 std::string_view MemoryFormatName(MemoryFormat format) noexcept;
 std::optional<MemoryFormat> ParseMemoryFormat(std::string_view text) noexcept;
 
+// True for the formats that show each sample's value (grid, table).
+bool ShowsValues(MemoryFormat format) noexcept;
+
 // Grid and the memory formats end lines with LF, hex, bin and table with
 // CR LF (as the result files do).
 LineEnd DefaultLineEnd(MemoryFormat format) noexcept;

@@ -26,10 +26,14 @@ int OpenUnnamed(const std::string& folder) {
 
 }  // namespace
 
-SampleSpool::SampleSpool(const std::string& folder) : folder_(folder) {
+SampleSpool::SampleSpool(const std::string& folder, bool keepValues)
+    : folder_(folder),
+      keepValues_(keepValues),
+      recordSize_(keepValues ? sizeof(double) + sizeof(std::uint32_t) : sizeof(std::uint32_t)),
+      blockSize_(kBlockBytes / recordSize_ * recordSize_) {
     fd_ = OpenUnnamed(folder);
     if (fd_ < 0) throw FileError(FileError::Action::Open, SpoolName(folder_), errno);
-    buffer_.resize(kBlockSize);
+    buffer_.resize(blockSize_);
 }
 
 SampleSpool::~SampleSpool() { ::close(fd_); }
@@ -56,8 +60,8 @@ void SampleSpool::rewind() {
 }
 
 std::size_t SampleSpool::readBlock(std::uint64_t left) {
-    std::size_t wanted = kBlockSize;
-    if (left * kRecordSize < wanted) wanted = static_cast<std::size_t>(left * kRecordSize);
+    std::size_t wanted = blockSize_;
+    if (left * recordSize_ < wanted) wanted = static_cast<std::size_t>(left * recordSize_);
     std::size_t got = 0;
     while (got < wanted) {
         const ssize_t n = ::read(fd_, buffer_.data() + got, wanted - got);
@@ -68,7 +72,7 @@ std::size_t SampleSpool::readBlock(std::uint64_t left) {
         if (n == 0) throw FileError(FileError::Action::Read, SpoolName(folder_), EIO);
         got += static_cast<std::size_t>(n);
     }
-    return wanted / kRecordSize;
+    return wanted / recordSize_;
 }
 
 }  // namespace veltral

@@ -7,25 +7,32 @@
 
 namespace veltral {
 
-// Samples with their words, kept in an unnamed temporary file rather than in
-// memory, for the files whose header holds the number of words and for
-// output that must wait until every sample has converted. Memory stays at
-// one block (1 MiB) whatever the count. The file is gone when the object is.
+// Words, with their samples when asked, kept in an unnamed temporary file
+// rather than in memory, for the files whose header holds the number of
+// words and for output that must wait until every sample has converted.
+// Memory stays at one block (1 MiB) whatever the count. The file is gone
+// when the object is.
 class SampleSpool {
   public:
     // Creates the file in `folder` (O_TMPFILE, or a named file removed at
-    // once where the file system lacks it). Throws FileError (Open).
-    explicit SampleSpool(const std::string& folder);
+    // once where the file system lacks it). Without `keepValues` only the
+    // words are kept, and forEach() gives 0.0 for every value. Throws
+    // FileError (Open).
+    explicit SampleSpool(const std::string& folder, bool keepValues = true);
     ~SampleSpool();
     SampleSpool(const SampleSpool&) = delete;
     SampleSpool& operator=(const SampleSpool&) = delete;
 
     // Throws FileError (Write), for instance when the disk is full.
     void append(double value, std::uint32_t word) {
-        if (used_ == kBlockSize) flush();
-        std::memcpy(buffer_.data() + used_, &value, sizeof value);
-        std::memcpy(buffer_.data() + used_ + sizeof value, &word, sizeof word);
-        used_ += kRecordSize;
+        if (used_ == blockSize_) flush();
+        char* record = buffer_.data() + used_;
+        if (keepValues_) {
+            std::memcpy(record, &value, sizeof value);
+            record += sizeof value;
+        }
+        std::memcpy(record, &word, sizeof word);
+        used_ += recordSize_;
         ++count_;
     }
 
@@ -41,11 +48,16 @@ class SampleSpool {
         std::uint64_t left = count_;
         while (left > 0) {
             const std::size_t records = readBlock(left);
+            const char* record = buffer_.data();
             for (std::size_t i = 0; i < records; ++i) {
-                double value;
+                double value = 0.0;
                 std::uint32_t word;
-                std::memcpy(&value, buffer_.data() + i * kRecordSize, sizeof value);
-                std::memcpy(&word, buffer_.data() + i * kRecordSize + sizeof value, sizeof word);
+                if (keepValues_) {
+                    std::memcpy(&value, record, sizeof value);
+                    record += sizeof value;
+                }
+                std::memcpy(&word, record, sizeof word);
+                record += sizeof word;
                 visit(value, word);
             }
             left -= records;
@@ -53,8 +65,7 @@ class SampleSpool {
     }
 
   private:
-    static constexpr std::size_t kRecordSize = sizeof(double) + sizeof(std::uint32_t);
-    static constexpr std::size_t kBlockSize = kRecordSize * 87381;  // just under 1 MiB
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
     void flush();
     void rewind();
@@ -63,8 +74,11 @@ class SampleSpool {
     std::size_t readBlock(std::uint64_t left);
 
     std::string folder_;  // for messages
+    bool keepValues_;
+    std::size_t recordSize_;  // bytes
+    std::size_t blockSize_;   // a whole number of records, at most kBlockBytes
     int fd_ = -1;
-    std::vector<char> buffer_;  // kBlockSize bytes
+    std::vector<char> buffer_;  // blockSize_ bytes
     std::size_t used_ = 0;      // bytes of buffer_ not yet written
     std::uint64_t count_ = 0;
 };

@@ -18,11 +18,25 @@ struct NibbleDigits {
 };
 constexpr NibbleDigits kNibbles;
 
+// The two hexadecimal digits of every byte.
+struct ByteDigits {
+    char digits[256][2] = {};
+    constexpr ByteDigits() {
+        for (int b = 0; b < 256; ++b) {
+            digits[b][0] = kHexDigits[b >> 4];
+            digits[b][1] = kHexDigits[b & 0xF];
+        }
+    }
+};
+constexpr ByteDigits kBytes;
+
 }  // namespace
 
 char* PutHexDigits(char* out, std::uint32_t word, int digits) noexcept {
-    for (int i = digits - 1; i >= 0; --i) {
-        *out++ = kHexDigits[(word >> (4 * i)) & 0xFu];
+    if (digits % 2 != 0) *out++ = kHexDigits[(word >> (4 * (digits - 1))) & 0xFu];
+    for (int shift = 8 * (digits / 2 - 1); shift >= 0; shift -= 8) {
+        std::memcpy(out, kBytes.digits[(word >> shift) & 0xFFu], 2);
+        out += 2;
     }
     return out;
 }

@@ -14,31 +14,35 @@ namespace veltral {
 namespace {
 
 TEST(SampleSpool, GivesBackEverySampleInOrderAndLeavesNoFile) {
-    testing::TempFolder folder;
-    std::vector<double> values;
-    {
-        SampleSpool spool(folder.path());
-        // More than one block, with values whose every bit matters.
-        for (std::uint32_t i = 0; i < 300000; ++i) {
-            const double value =
-                std::ldexp(static_cast<double>(i) * 0.1, -static_cast<int>(i % 7)) *
-                (i % 2 ? -1 : 1);
-            values.push_back(value);
-            spool.append(value, i * 2654435761u);
+    for (bool keepValues : {true, false}) {
+        SCOPED_TRACE(keepValues ? "values and words" : "words only");
+        testing::TempFolder folder;
+        std::vector<double> values;
+        {
+            SampleSpool spool(folder.path(), keepValues);
+            // More than one block, with values whose every bit matters.
+            for (std::uint32_t i = 0; i < 300000; ++i) {
+                const double value =
+                    std::ldexp(static_cast<double>(i) * 0.1, -static_cast<int>(i % 7)) *
+                    (i % 2 ? -1 : 1);
+                values.push_back(keepValues ? value : 0.0);
+                spool.append(value, i * 2654435761u);
+            }
+            EXPECT_EQ(spool.count(), values.size());
+            EXPECT_EQ(folder.names(), std::vector<std::string>{});  // unnamed
+            std::size_t i = 0;
+            bool same = true;
+            spool.forEach([&](double value, std::uint32_t word) {
+                same = same && i < values.size() &&
+                       std::signbit(value) == std::signbit(values[i]) && value == values[i] &&
+                       word == static_cast<std::uint32_t>(i) * 2654435761u;
+                ++i;
+            });
+            EXPECT_TRUE(same);
+            EXPECT_EQ(i, values.size());
         }
-        EXPECT_EQ(spool.count(), values.size());
-        EXPECT_EQ(folder.names(), std::vector<std::string>{});  // unnamed
-        std::size_t i = 0;
-        bool same = true;
-        spool.forEach([&](double value, std::uint32_t word) {
-            same = same && i < values.size() && std::signbit(value) == std::signbit(values[i]) &&
-                   value == values[i] && word == static_cast<std::uint32_t>(i) * 2654435761u;
-            ++i;
-        });
-        EXPECT_TRUE(same);
-        EXPECT_EQ(i, values.size());
+        EXPECT_EQ(folder.names(), std::vector<std::string>{});
     }
-    EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
 TEST(SampleSpool, MissingFolderIsAnOpenError) {
