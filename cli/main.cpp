@@ -14,10 +14,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veltral-convert [WORD] [-f FORMAT] [-o OUT] [--eol crlf|lf] [--stats] [FILE|-]\n"
+    "usage: veltral-convert [WORD] [-f FORMAT] [-o OUT] [--eol crlf|lf] [--stats]\n"
+    "                       [FILE|-]\n"
     "       veltral-convert [WORD] --value TEXT [--value TEXT ...]\n"
     "       veltral-convert [WORD] [--stats] --all FILE\n"
-    "WORD:  [-m MODE] [--bits N] [--frac F] [--code sm|tc|ob] [--overflow saturate|wrap|error]\n";
+    "WORD:  [-m MODE] [--bits N] [--frac F] [--code sm|tc|ob]\n"
+    "       [--overflow saturate|wrap|error]\n";
 
 constexpr const char* kHelp =
     "Converts decimal samples (separated by white space) into fixed-point code\n"
@@ -44,7 +46,8 @@ constexpr const char* kHelp =
     "                           error     stop with exit status 1, writing nothing\n"
     "\n"
     "Output (hex digits upper-case, ceil(N/4) of them; N binary digits):\n"
-    "  -f, --format FORMAT      grid   row, value, hex and binary, tab-separated (default)\n"
+    "  -f, --format FORMAT      grid   row, value, hex and binary, tab-separated\n"
+    "                                  (default)\n"
     "                           hex    the HEX file: 0x and the hex digits per line\n"
     "                           bin    the BIN file: the binary digits per line\n"
     "                           table  the table file: %9.6f    0x...    digits\n"
@@ -58,12 +61,14 @@ constexpr const char* kHelp =
     "      --name NAME          c: the array's name (default: from FILE's name)\n"
     "      --byte-order little|big  ihex: a word's bytes, least significant first\n"
     "                           (default) or most significant first\n"
-    "  -o, --output OUT         write to OUT (replaced atomically) instead of standard output\n"
-    "      --eol crlf|lf        line ends (default: crlf for hex, bin and table, lf for\n"
-    "                           the others)\n"
-    "      --stats              after the output, print to standard error the number of\n"
-    "                           samples, how many saturated (or wrapped) and where, the\n"
-    "                           largest, mean and RMS error in LSB and the SQNR in dB\n"
+    "  -o, --output OUT         write to OUT (replaced atomically) instead of\n"
+    "                           standard output\n"
+    "      --eol crlf|lf        line ends (default: crlf for hex, bin and table,\n"
+    "                           lf for the others)\n"
+    "      --stats              after the output, print to standard error the\n"
+    "                           number of samples, how many saturated (or\n"
+    "                           wrapped) and where, the largest, mean and RMS\n"
+    "                           error in LSB and the SQNR in dB\n"
     "      --value TEXT         convert one typed value and print \"HEX BIN\"; for the\n"
     "                           default word values beyond -1..1 are limited to it;\n"
     "                           may be given several times\n"
