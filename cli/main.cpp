@@ -62,7 +62,7 @@ constexpr const char* kHelp =
     "      --byte-order little|big  ihex: a word's bytes, least significant first\n"
     "                           (default) or most significant first\n"
     "  -o, --output OUT         write to OUT (replaced atomically) instead of\n"
-    "                           standard output\n"
+    "                           standard output; OUT \"-\" is standard output\n"
     "      --eol crlf|lf        line ends (default: crlf for hex, bin and table,\n"
     "                           lf for the others)\n"
     "      --stats              after the output, print to standard error the\n"
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
             haveByteOrder = true;
         } else if (arg == "-o" || arg == "--output") {
             if (!value() || text.empty()) return UsageError("-o needs a file name");
-            options.output = text;
+            options.output = text == "-" ? "" : text;  // "-" is standard output
             haveOutput = true;
         } else if (arg == "--eol") {
             if (!value()) return UsageError("--eol needs crlf or lf");

@@ -148,6 +148,14 @@ TEST(ConvertOutput, WritesAndReplacesTheOutputFile) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"out.dat", "samples.dat"}));
 }
 
+TEST(ConvertOutput, DashAsOutputIsStandardOutput) {
+    TempFolder folder;
+    folder.write("samples.dat", FixtureText());
+    ExpectSuccess(Convert({"-f", "hex", "-o", "-", "samples.dat"}, folder),
+                  Expected("hex", "round", "\r\n"));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"samples.dat"}));
+}
+
 TEST(ConvertOutput, AllWritesTheThreeResultFilesBesideTheSampleFile) {
     TempFolder folder;
     std::filesystem::create_directory(folder.file("sub"));
