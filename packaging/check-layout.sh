@@ -21,7 +21,7 @@ convert=$prefix/bin/veltral-convert
 desktop=$prefix/share/applications/veltral.desktop
 svg=$prefix/share/icons/hicolor/scalable/apps/veltral.svg
 png=$prefix/share/icons/hicolor/32x32/apps/veltral.png
-manpage=$prefix/share/man/man1/veltral-convert.1
+manpage=$prefix/share/man/man1/veltral-convert.1.gz
 
 [ -x "$convert" ] || fail "$convert is missing or not executable"
 if [ "$with_gui" = 1 ]; then
