@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "word_text.h"
+
 namespace veltral {
 namespace {
 
@@ -39,10 +41,8 @@ int EncodeMagnitude(double value, LimitMode mode) noexcept {
 }
 
 BinaryDigits BinDigits(int codeWord) noexcept {
-    BinaryDigits digits{};
-    for (int bit = 0; bit < 16; ++bit) {
-        digits[static_cast<std::size_t>(bit)] = ((codeWord >> (15 - bit)) & 1) ? '1' : '0';
-    }
+    BinaryDigits digits;
+    PutBinaryDigits(digits.data(), static_cast<std::uint32_t>(codeWord), 16);
     return digits;
 }
 

@@ -7,16 +7,16 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// The four binary digits of every nibble.
-struct NibbleDigits {
-    char digits[16][4] = {};
-    constexpr NibbleDigits() {
-        for (int n = 0; n < 16; ++n) {
-            for (int bit = 0; bit < 4; ++bit) digits[n][bit] = ((n >> (3 - bit)) & 1) ? '1' : '0';
+// The eight binary digits of every byte, most significant bit first.
+struct ByteBinaryDigits {
+    char digits[256][8] = {};
+    constexpr ByteBinaryDigits() {
+        for (int b = 0; b < 256; ++b) {
+            for (int bit = 0; bit < 8; ++bit) digits[b][bit] = ((b >> (7 - bit)) & 1) ? '1' : '0';
         }
     }
 };
-constexpr NibbleDigits kNibbles;
+constexpr ByteBinaryDigits kByteBinary;
 
 // The two hexadecimal digits of every byte.
 struct ByteDigits {
@@ -42,12 +42,16 @@ char* PutHexDigits(char* out, std::uint32_t word, int digits) noexcept {
 }
 
 char* PutBinaryDigits(char* out, std::uint32_t word, int bits) noexcept {
-    const int partial = bits % 4;  // the digits above the last whole nibble
-    for (int bit = bits - 1; bit >= bits - partial; --bit)
-        *out++ = ((word >> bit) & 1u) ? '1' : '0';
-    for (int shift = bits - partial - 4; shift >= 0; shift -= 4) {
-        std::memcpy(out, kNibbles.digits[(word >> shift) & 0xFu], 4);
-        out += 4;
+    const int partial = bits % 8;  // the digits above the last whole byte
+    if (partial != 0) {
+        const auto top = static_cast<std::size_t>(8 - partial);
+        std::memcpy(out, kByteBinary.digits[(word >> (bits - partial)) & 0xFFu] + top,
+                    static_cast<std::size_t>(partial));
+        out += partial;
+    }
+    for (int shift = bits - partial - 8; shift >= 0; shift -= 8) {
+        std::memcpy(out, kByteBinary.digits[(word >> shift) & 0xFFu], 8);
+        out += 8;
     }
     return out;
 }
