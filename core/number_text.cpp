@@ -1,8 +1,10 @@
 #include "number_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "decimal_separator.h"
@@ -128,6 +130,198 @@ bool ReadCommonNumber(std::string_view t, char separator, double& out) {
     return true;
 }
 
+// The rounded significant digits of a non-zero magnitude: digits[0..length)
+// with no trailing zero, the first one non-zero, worth
+// 0.d1d2... * 10^(exponent10 + 1).
+struct SignificantDigits {
+    char digits[18];
+    int length = 0;
+    int exponent10 = 0;
+};
+
+__extension__ typedef unsigned __int128 UInt128;
+
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+
+// 5^k for k = 0..27, the largest power of five below 2^63.
+struct PowersOfFive {
+    std::uint64_t value[28] = {};
+    constexpr PowersOfFive() {
+        value[0] = 1;
+        for (int k = 1; k < 28; ++k) value[k] = value[k - 1] * 5;
+    }
+};
+constexpr PowersOfFive kPowersOfFive;
+
+// The two digits of every number 0..99.
+struct DigitPairs {
+    char pair[100][2] = {};
+    constexpr DigitPairs() {
+        for (int i = 0; i < 100; ++i) {
+            pair[i][0] = static_cast<char>('0' + i / 10);
+            pair[i][1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// The 2 * pairs low decimal digits of `n`, leading zeros included.
+char* PutDigitPairs(char* out, std::uint32_t n, int pairs) noexcept {
+    for (int i = pairs - 1; i >= 0; --i) {
+        std::memcpy(out + 2 * i, kDigitPairs.pair[n % 100], 2);
+        n /= 100;
+    }
+    return out + 2 * pairs;
+}
+
+// The decimal digits of `n`, without leading zeros ("0" for 0).
+char* PutDecimal(char* out, std::uint64_t n) noexcept {
+    char reversed[20];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (count > 0) *out++ = reversed[--count];
+    return out;
+}
+
+char* Put(char* out, std::string_view text) noexcept {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* PutRightAligned(char* out, const char* text, std::size_t length, std::size_t width) {
+    if (length < width) {
+        std::memset(out, ' ', width - length);
+        out += width - length;
+    }
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
+// n / 2^shift (0 < shift < 128) rounded to nearest, ties to even, when the
+// result fits in 64 bits.
+std::uint64_t ShiftRightToNearestEven(UInt128 n, int shift) noexcept {
+    const UInt128 half = UInt128{1} << (shift - 1);
+    const UInt128 rest = n & ((half << 1) - 1);
+    auto q = static_cast<std::uint64_t>(n >> shift);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    return q;
+}
+
+// The 18 significant digits of |v| rounded to nearest (as std::to_chars
+// writes them), then rounded half up to 15 and trailing zeros dropped.
+void ExactDigits(double magnitude, SignificantDigits& out) {
+    // "d.ddddddddddddddddde±x".
+    char buffer[40];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+    char* digits = out.digits;
+    digits[0] = buffer[0];
+    for (int i = 1; i < 18; ++i) digits[i] = buffer[i + 1];
+    const char* exponentText = buffer + 20;  // after "d." + 17 digits + 'e'
+    int exponent10 = 0;
+    std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), result.ptr, exponent10);
+
+    // Round the 18 digits half up to 15, carrying as far as needed.
+    if (digits[15] >= '5') {
+        int i = 14;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {  // 999...9 became 1000...0
+            digits[0] = '1';
+            ++exponent10;
+        }
+    }
+    int length = 15;
+    while (length > 1 && digits[length - 1] == '0') --length;
+    out.length = length;
+    out.exponent10 = exponent10;
+}
+
+// The same digits in integer arithmetic, for magnitudes of 2^-34..2^57
+// (false for the others). With |v| = m * 2^e exactly and
+// k = 17 - floor(log10 |v|) in 1..27, X = |v| * 10^k = m * 5^k * 2^(e + k)
+// lies in [10^17, 10^18) and m * 5^k < 2^53 * 2^63 fits in 128 bits, so X's
+// integer part and the exact bits below it are at hand: rounding X to the
+// nearest integer (ties to even, as std::to_chars) gives the 18 digits,
+// dividing that by 1000 with half up the 15.
+bool ShortcutDigits(double magnitude, SignificantDigits& out) noexcept {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52);
+    const int binaryExponent = biased - 1023;  // 2^p <= |v| < 2^(p+1)
+    if (binaryExponent < -34 || binaryExponent > 56) return false;
+    const std::uint64_t m = (bits & kFractionMask) | kHiddenBit;
+    const int e = biased - 1075;
+    // floor(p * log10(2)): floor(log10 |v|) or one less.
+    int k = 17 - ((binaryExponent * 78913) >> 18);
+    constexpr std::uint64_t k17 = 100000000000000000u;  // 10^17
+    UInt128 scaled = 0;
+    std::uint64_t whole = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (k < 1 || k > 27) return false;
+        scaled = static_cast<UInt128>(m) * kPowersOfFive.value[k];
+        whole = static_cast<std::uint64_t>(e + k >= 0 ? scaled << (e + k) : scaled >> -(e + k));
+        if (whole < 10 * k17) break;
+        --k;  // X >= 10^18: one digit fewer before the point
+    }
+    if (whole < k17 || whole >= 10 * k17) return false;
+    int exponent10 = 17 - k;
+    // X < 10^18 < 2^64 when the shift is a left one, and then it is an integer.
+    const std::uint64_t rounded = e + k >= 0 ? whole : ShiftRightToNearestEven(scaled, -(e + k));
+    std::uint64_t digits15 = rounded / 1000 + (rounded % 1000 >= 500 ? 1 : 0);
+    if (digits15 == 1000000000000000u) {  // 999...9 carried into a new digit
+        digits15 = 100000000000000u;
+        ++exponent10;
+    }
+    PutDigitPairs(out.digits + 7, static_cast<std::uint32_t>(digits15 % 100000000), 4);
+    const auto high = static_cast<std::uint32_t>(digits15 / 100000000);  // 7 digits
+    out.digits[0] = static_cast<char>('0' + high / 1000000);
+    PutDigitPairs(out.digits + 1, high % 1000000, 3);
+    int length = 15;
+    while (length > 1 && out.digits[length - 1] == '0') --length;
+    out.length = length;
+    out.exponent10 = exponent10;
+    return true;
+}
+
+// The digits in fixed notation when the rounded magnitude lies in
+// [0.0001, 1e15), otherwise as d[.ddd]E[-]x.
+char* PutLaidOut(char* out, const SignificantDigits& d, char separator) noexcept {
+    const int e = d.exponent10 + 1;  // 10^(e-1) <= rounded |v| < 10^e
+    const int length = d.length;
+    if (e >= 1 && e <= 15) {
+        for (int i = 0; i < e; ++i) *out++ = i < length ? d.digits[i] : '0';
+        if (length > e) {
+            *out++ = separator;
+            std::memcpy(out, d.digits + e, static_cast<std::size_t>(length - e));
+            out += length - e;
+        }
+        return out;
+    }
+    if (e >= -3 && e <= 0) {
+        *out++ = '0';
+        *out++ = separator;
+        std::memset(out, '0', static_cast<std::size_t>(-e));
+        out += -e;
+        std::memcpy(out, d.digits, static_cast<std::size_t>(length));
+        return out + length;
+    }
+    *out++ = d.digits[0];
+    if (length > 1) {
+        *out++ = separator;
+        std::memcpy(out, d.digits + 1, static_cast<std::size_t>(length - 1));
+        out += length - 1;
+    }
+    *out++ = 'E';
+    const int shown = e - 1;
+    if (shown < 0) *out++ = '-';
+    return PutDecimal(out, static_cast<std::uint64_t>(shown < 0 ? -shown : shown));
+}
+
 }  // namespace
 
 ConvertError::ConvertError(std::string text)
@@ -159,70 +353,59 @@ double StrToFloat(std::string_view text) {
 std::string FloatToStr(double v) { return FloatToStr(v, DecimalSeparator()); }
 
 std::string FloatToStr(double v, char separator) {
-    if (std::isnan(v)) return "NAN";
-    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
-    if (v == 0.0) return "0";
-
-    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde±x".
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
-                                      std::chars_format::scientific, 17);
-    char digits[18];
-    digits[0] = buffer[0];
-    for (int i = 1; i < 18; ++i) digits[i] = buffer[i + 1];
-    const char* exponentText = buffer + 20;  // after "d." + 17 digits + 'e'
-    int exponent10 = 0;
-    std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), result.ptr, exponent10);
-
-    // Round the 18 digits half up to 15, carrying as far as needed.
-    int length = 15;
-    if (digits[15] >= '5') {
-        int i = 14;
-        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {  // 999...9 became 1000...0
-            digits[0] = '1';
-            ++exponent10;
-        }
-    }
-    while (length > 1 && digits[length - 1] == '0') --length;
-
-    const int e = exponent10 + 1;  // 10^(e-1) <= rounded |v| < 10^e
-    std::string text;
-    text.reserve(32);
-    if (v < 0) text += '-';
-    if (e >= -3 && e <= 15) {
-        if (e >= 1) {
-            for (int i = 0; i < e; ++i) text += i < length ? digits[i] : '0';
-            if (length > e) {
-                text += separator;
-                text.append(digits + e, static_cast<std::size_t>(length - e));
-            }
-        } else {
-            text += '0';
-            text += separator;
-            text.append(static_cast<std::size_t>(-e), '0');
-            text.append(digits, static_cast<std::size_t>(length));
-        }
-    } else {
-        text += digits[0];
-        if (length > 1) {
-            text += separator;
-            text.append(digits + 1, static_cast<std::size_t>(length - 1));
-        }
-        text += 'E';
-        const int shown = e - 1;
-        if (shown < 0) text += '-';
-        text += std::to_string(shown < 0 ? -shown : shown);
-    }
-    return text;
+    char text[kFloatTextMaxLength];
+    return std::string(text, PutFloatText(text, v, separator));
 }
 
 std::string DecText(double v) {
-    std::string text = FloatToStr(v);
-    if (v >= 0.0) text.insert(text.begin(), ' ');
-    return text;
+    char text[kFloatTextMaxLength + 1];
+    return std::string(text, PutDecText(text, v, DecimalSeparator()));
+}
+
+char* PutFloatText(char* out, double v, char separator) noexcept {
+    if (std::isnan(v)) return Put(out, "NAN");
+    if (std::isinf(v)) return Put(out, v < 0 ? "-INF" : "INF");
+    if (v == 0.0) return Put(out, "0");
+    SignificantDigits digits;
+    if (!ShortcutDigits(std::fabs(v), digits)) ExactDigits(std::fabs(v), digits);
+    if (v < 0) *out++ = '-';
+    return PutLaidOut(out, digits, separator);
+}
+
+char* PutDecText(char* out, double v, char separator) noexcept {
+    if (v >= 0.0) *out++ = ' ';
+    return PutFloatText(out, v, separator);
+}
+
+char* PutFixed6(char* out, double v) noexcept {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased >= 1023 + 40) {  // |v| >= 2^40, infinities and NaNs
+        char text[kFixed6MaxLength];
+        const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6);
+        return PutRightAligned(out, text, static_cast<std::size_t>(result.ptr - text), 9);
+    }
+    // |v| = m * 2^e exactly, so |v| * 10^6 = m * 15625 * 2^(e + 6): an integer
+    // below 2^67 shifted right by at least 7 bits, rounded to nearest with the
+    // discarded bits themselves, ties to even. The result is below 2^60.
+    std::uint64_t m = bits & kFractionMask;
+    int e = -1074;
+    if (biased != 0) {
+        m |= kHiddenBit;
+        e = biased - 1075;
+    }
+    const UInt128 scaled = static_cast<UInt128>(m) * 15625u;
+    const int shift = -(e + 6);
+    // Beyond 67 bits of shift the product is below 1/2 and rounds to 0.
+    const std::uint64_t units = shift < 128 ? ShiftRightToNearestEven(scaled, shift) : 0;
+
+    char text[24];
+    char* end = text;
+    if (bits >> 63) *end++ = '-';
+    end = PutDecimal(end, units / 1000000);
+    *end++ = '.';
+    end = PutDigitPairs(end, static_cast<std::uint32_t>(units % 1000000), 3);
+    return PutRightAligned(out, text, static_cast<std::size_t>(end - text), 9);
 }
 
 }  // namespace veltral

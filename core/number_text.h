@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,11 +10,11 @@ namespace veltral {
 // The conversion error: text that is not a number.
 // what() is "'TEXT' is not a valid floating point value".
 class ConvertError : public std::runtime_error {
-public:
+  public:
     explicit ConvertError(std::string text);
     const std::string& text() const noexcept { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
@@ -57,5 +58,30 @@ std::string FloatToStr(double v, char separator);
 // with one leading space when the value is >= 0 (-0.0 included), so that
 // positive and negative values line up.
 std::string DecText(double v);
+
+// The longest text of FloatToStr: "-1.23456789012345E-308" or
+// "-0.000123456789012345".
+inline constexpr std::size_t kFloatTextMaxLength = 22;
+
+// Writes FloatToStr(v, separator) to `out`, which must have room for
+// kFloatTextMaxLength characters, and returns the end of what it wrote.
+char* PutFloatText(char* out, double v, char separator) noexcept;
+
+// Writes DecText(v) with the given separator (at most kFloatTextMaxLength + 1
+// characters) and returns its end.
+char* PutDecText(char* out, double v, char separator) noexcept;
+
+// The longest text of PutFixed6: the sign, the 309 digits of the largest
+// double, the point and 6 decimals.
+inline constexpr std::size_t kFixed6MaxLength = 317;
+
+// Writes `v` as printf's "%9.6f" does in the C locale and returns its end:
+// fixed notation with 6 decimals, correctly rounded from the exact binary
+// value (exact ties to even), right-aligned with spaces in at least 9
+// characters, the point always "."; a "-" for every value with the sign bit
+// set, -0.0 and negative values that round to zero included ("-0.000000").
+// Infinities and NaNs give "inf", "-inf", "nan" or "-nan", padded the same way.
+// `out` must have room for kFixed6MaxLength characters.
+char* PutFixed6(char* out, double v) noexcept;
 
 }  // namespace veltral

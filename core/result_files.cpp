@@ -5,32 +5,31 @@
 #include <cstdint>
 #include <cstring>
 
+#include "decimal_separator.h"
 #include "number_text.h"
 #include "output_file.h"
+#include "word_text.h"
 
 namespace veltral {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void AppendEol(std::string& out, LineEnd eol) {
-    if (eol == LineEnd::CrLf) out += '\r';
-    out += '\n';
-}
-
-void AppendHex4(std::string& out, int code) {
-    char text[6] = {'0', 'x'};
-    for (int i = 0; i < 4; ++i) text[5 - i] = kHexDigits[(code >> (4 * i)) & 0xF];
-    out.append(text, sizeof text);
+char* PutText(char* out, std::string_view text) noexcept {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 }  // namespace
 
 std::string_view ResultSuffix(ResultKind kind) noexcept {
     switch (kind) {
-        case ResultKind::Hex: return "-hex";
-        case ResultKind::Bin: return "-bin";
-        case ResultKind::Table: return "-tab";
+        case ResultKind::Hex:
+            return "-hex";
+        case ResultKind::Bin:
+            return "-bin";
+        case ResultKind::Table:
+            return "-tab";
     }
     return "";
 }
@@ -70,37 +69,36 @@ void AppendHexLine(std::string& out, int code, LineEnd eol) {
 }
 
 void AppendBinLine(std::string& out, const BinaryDigits& digits, LineEnd eol) {
-    out.append(digits.data(), digits.size());
-    AppendEol(out, eol);
+    char line[20];
+    std::memcpy(line, digits.data(), digits.size());
+    const char* end = PutLineEnd(line + digits.size(), eol);
+    out.append(line, static_cast<std::size_t>(end - line));
 }
 
 void AppendTableLine(std::string& out, double value, int code, const BinaryDigits& digits,
                      LineEnd eol) {
-    char text[400];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    const std::size_t length = static_cast<std::size_t>(result.ptr - text);
-    if (length < 9) out.append(9 - length, ' ');
-    out.append(text, length);
-    out += "    ";
-    AppendHex4(out, code);
-    out += "    ";
-    out.append(digits.data(), digits.size());
-    AppendEol(out, eol);
+    char line[kFixed6MaxLength + 32];  // the value, spaces, 0x, hex and binary digits, line end
+    char* end = PutFixed6(line, value);
+    end = PutText(end, "    0x");
+    end = PutHexDigits(end, static_cast<std::uint32_t>(code), 4);
+    end = PutText(end, "    ");
+    end = PutText(end, std::string_view(digits.data(), digits.size()));
+    end = PutLineEnd(end, eol);
+    out.append(line, static_cast<std::size_t>(end - line));
 }
 
 void AppendGridLine(std::string& out, std::size_t row, double value, int code,
                     const BinaryDigits& digits, LineEnd eol) {
-    char number[24];
-    const auto result = std::to_chars(number, number + sizeof number, row);
-    out.append(number, static_cast<std::size_t>(result.ptr - number));
-    out += '\t';
-    out += DecText(value);
-    out += '\t';
-    AppendHex4(out, code);
-    out += '\t';
-    out.append(digits.data(), digits.size());
-    AppendEol(out, eol);
+    char line[80];  // up to 20 row digits, the DEC text, 0x, hex and binary digits, tabs, line end
+    char* end = std::to_chars(line, line + 20, row).ptr;
+    *end++ = '\t';
+    end = PutDecText(end, value, DecimalSeparator());
+    end = PutText(end, "\t0x");
+    end = PutHexDigits(end, static_cast<std::uint32_t>(code), 4);
+    *end++ = '\t';
+    end = PutText(end, std::string_view(digits.data(), digits.size()));
+    end = PutLineEnd(end, eol);
+    out.append(line, static_cast<std::size_t>(end - line));
 }
 
 void WriteResultFile(const std::string& path, ResultKind kind, const ConversionTable& table,
@@ -110,8 +108,12 @@ void WriteResultFile(const std::string& path, ResultKind kind, const ConversionT
     chunk.reserve(1 << 16);
     for (std::size_t i = 0; i < table.count(); ++i) {
         switch (kind) {
-            case ResultKind::Hex: AppendHexLine(chunk, table.codes[i], eol); break;
-            case ResultKind::Bin: AppendBinLine(chunk, table.binTexts[i], eol); break;
+            case ResultKind::Hex:
+                AppendHexLine(chunk, table.codes[i], eol);
+                break;
+            case ResultKind::Bin:
+                AppendBinLine(chunk, table.binTexts[i], eol);
+                break;
             case ResultKind::Table:
                 AppendTableLine(chunk, table.values[i], table.codes[i], table.binTexts[i], eol);
                 break;
