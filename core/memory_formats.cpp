@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "decimal_separator.h"
 #include "encoder.h"
 #include "memory_file_writers.h"
 #include "number_text.h"
@@ -168,15 +169,15 @@ class LineWriter : public MemoryFileWriter {
             }
         }
         const int digits = layout_.word.hexDigits();
-        char line[96];  // the row, 0x, the hex and binary digits, tabs and line end
+        // The row, the DEC text or the value's field, 0x, the hex and binary
+        // digits, tabs and line end.
+        char line[kFixed6MaxLength + 64];
         char* end = line;
         switch (layout_.format) {
             case MemoryFormat::Grid:
                 end = std::to_chars(line, line + 24, row).ptr;
                 *end++ = '\t';
-                out.append(line, static_cast<std::size_t>(end - line));
-                out += DecText(value);
-                end = line;
+                end = PutDecText(end, value, DecimalSeparator());
                 *end++ = '\t';
                 end = PutHex(end, word, digits);
                 *end++ = '\t';
@@ -186,7 +187,7 @@ class LineWriter : public MemoryFileWriter {
                 end = PutHex(end, word, digits);
                 break;
             case MemoryFormat::Table:
-                AppendFixed6(out, value);
+                end = PutFixed6(end, value);
                 end = PutSpaces(end);
                 end = PutHex(end, word, digits);
                 end = PutSpaces(end);
@@ -216,16 +217,6 @@ class LineWriter : public MemoryFileWriter {
     static char* PutSpaces(char* out) {
         std::memcpy(out, "    ", 4);
         return out + 4;
-    }
-
-    // "%9.6f": correctly rounded, right-aligned in at least 9 characters.
-    static void AppendFixed6(std::string& out, double value) {
-        char text[400];
-        const auto result =
-            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-        const auto length = static_cast<std::size_t>(result.ptr - text);
-        if (length < 9) out.append(9 - length, ' ');
-        out.append(text, length);
     }
 
     MemoryLayout layout_;

@@ -130,19 +130,60 @@ bool ReadCommonNumber(std::string_view t, char separator, double& out) {
     return true;
 }
 
-// The rounded significant digits of a non-zero magnitude: digits[0..length)
-// with no trailing zero, the first one non-zero, worth
-// 0.d1d2... * 10^(exponent10 + 1).
-struct SignificantDigits {
-    char digits[18];
-    int length = 0;
-    int exponent10 = 0;
-};
-
 __extension__ typedef unsigned __int128 UInt128;
 
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
+
+// Eight characters in a word, the first in the low byte whatever the byte
+// order of the machine, so that a line's pieces are put together in
+// registers and stored whole: stored a byte at a time and then read back as
+// words, they would stall every line.
+std::uint64_t LoadChars(const char* in) noexcept {
+    std::uint64_t word = 0;
+    std::memcpy(&word, in, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+void StoreChars(char* out, std::uint64_t word) noexcept {
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    std::memcpy(out, &word, sizeof word);
+}
+
+// `word` with `c` put in at character `at` (1..7), the characters from
+// there on one place later and the last one dropped.
+std::uint64_t InsertChar(std::uint64_t word, int at, char c) noexcept {
+    const std::uint64_t before = (std::uint64_t{1} << (8 * at)) - 1;
+    return (word & before) | (std::uint64_t{static_cast<unsigned char>(c)} << (8 * at)) |
+           ((word & ~before) << 8);
+}
+
+// The eight decimal digits of n < 10^8 as values 0..9, the most significant
+// in the low byte: split into halves of four, quarters of two, single digits,
+// every lane at once, each quotient by a multiplication that is exact for
+// the lane's range (n / 10^4 for n < 4.9e8, x / 100 for x < 43690, x / 10
+// for x < 170).
+std::uint64_t DecimalDigitBytes(std::uint32_t n) noexcept {
+    const std::uint64_t high4 = (std::uint64_t{n} * 109951163u) >> 40;
+    const std::uint64_t fours = high4 | ((n - high4 * 10000) << 32);
+    const std::uint64_t high2 = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t twos = high2 | ((fours - high2 * 100) << 16);
+    const std::uint64_t high1 = ((twos * 103) >> 10) & 0x000F000F000F000Fu;
+    return high1 | ((twos - high1 * 10) << 8);
+}
+
+// The rounded significant digits of a non-zero magnitude, all 15 of them
+// (trailing zeros are characters too): the first 7 in bytes 0..6 of `high`,
+// the other 8 in `low`, in the order of LoadChars; `length` the number
+// before the trailing zeros; worth 0.d1d2... * 10^(exponent10 + 1).
+struct SignificantDigits {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    int length = 0;
+    int exponent10 = 0;
+};
 
 // 5^k for k = 0..27, the largest power of five below 2^63.
 struct PowersOfFive {
@@ -153,27 +194,6 @@ struct PowersOfFive {
     }
 };
 constexpr PowersOfFive kPowersOfFive;
-
-// The two digits of every number 0..99.
-struct DigitPairs {
-    char pair[100][2] = {};
-    constexpr DigitPairs() {
-        for (int i = 0; i < 100; ++i) {
-            pair[i][0] = static_cast<char>('0' + i / 10);
-            pair[i][1] = static_cast<char>('0' + i % 10);
-        }
-    }
-};
-constexpr DigitPairs kDigitPairs;
-
-// The 2 * pairs low decimal digits of `n`, leading zeros included.
-char* PutDigitPairs(char* out, std::uint32_t n, int pairs) noexcept {
-    for (int i = pairs - 1; i >= 0; --i) {
-        std::memcpy(out + 2 * i, kDigitPairs.pair[n % 100], 2);
-        n /= 100;
-    }
-    return out + 2 * pairs;
-}
 
 // The decimal digits of `n`, without leading zeros ("0" for 0).
 char* PutDecimal(char* out, std::uint64_t n) noexcept {
@@ -202,13 +222,13 @@ char* PutRightAligned(char* out, const char* text, std::size_t length, std::size
 }
 
 // n / 2^shift (0 < shift < 128) rounded to nearest, ties to even, when the
-// result fits in 64 bits.
+// result fits in 64 bits: adding just under one half, plus one for an odd
+// quotient, carries into the quotient exactly when the rest is above one
+// half, or is one half and the quotient odd. Without a branch, which the sign
+// of a random rest would mispredict every other time.
 std::uint64_t ShiftRightToNearestEven(UInt128 n, int shift) noexcept {
-    const UInt128 half = UInt128{1} << (shift - 1);
-    const UInt128 rest = n & ((half << 1) - 1);
-    auto q = static_cast<std::uint64_t>(n >> shift);
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-    return q;
+    const UInt128 odd = (n >> shift) & 1;
+    return static_cast<std::uint64_t>((n + (UInt128{1} << (shift - 1)) - 1 + odd) >> shift);
 }
 
 // The 18 significant digits of |v| rounded to nearest (as std::to_chars
@@ -218,7 +238,7 @@ void ExactDigits(double magnitude, SignificantDigits& out) {
     char buffer[40];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
-    char* digits = out.digits;
+    char digits[18];
     digits[0] = buffer[0];
     for (int i = 1; i < 18; ++i) digits[i] = buffer[i + 1];
     const char* exponentText = buffer + 20;  // after "d." + 17 digits + 'e'
@@ -238,6 +258,8 @@ void ExactDigits(double magnitude, SignificantDigits& out) {
     }
     int length = 15;
     while (length > 1 && digits[length - 1] == '0') --length;
+    out.high = LoadChars(digits);
+    out.low = LoadChars(digits + 7);
     out.length = length;
     out.exponent10 = exponent10;
 }
@@ -277,49 +299,59 @@ bool ShortcutDigits(double magnitude, SignificantDigits& out) noexcept {
         digits15 = 100000000000000u;
         ++exponent10;
     }
-    PutDigitPairs(out.digits + 7, static_cast<std::uint32_t>(digits15 % 100000000), 4);
-    const auto high = static_cast<std::uint32_t>(digits15 / 100000000);  // 7 digits
-    out.digits[0] = static_cast<char>('0' + high / 1000000);
-    PutDigitPairs(out.digits + 1, high % 1000000, 3);
-    int length = 15;
-    while (length > 1 && out.digits[length - 1] == '0') --length;
-    out.length = length;
+    // The first digit is not zero, so neither is `high`, whose byte 7 is.
+    const std::uint64_t high =
+        DecimalDigitBytes(static_cast<std::uint32_t>(digits15 / 100000000)) >> 8;
+    const std::uint64_t low = DecimalDigitBytes(static_cast<std::uint32_t>(digits15 % 100000000));
+    const int trailingZeros = low != 0 ? std::countl_zero(low) / 8 : 7 + std::countl_zero(high) / 8;
+    out.high = high + kAsciiZeros;
+    out.low = low + kAsciiZeros;
+    out.length = 15 - trailingZeros;
     out.exponent10 = exponent10;
     return true;
 }
 
 // The digits in fixed notation when the rounded magnitude lies in
-// [0.0001, 1e15), otherwise as d[.ddd]E[-]x.
+// [0.0001, 1e15), otherwise as d[.ddd]E[-]x. Writes up to 17 characters
+// beyond `out` whatever the length, and returns the end of the text.
 char* PutLaidOut(char* out, const SignificantDigits& d, char separator) noexcept {
     const int e = d.exponent10 + 1;  // 10^(e-1) <= rounded |v| < 10^e
     const int length = d.length;
-    if (e >= 1 && e <= 15) {
-        for (int i = 0; i < e; ++i) *out++ = i < length ? d.digits[i] : '0';
-        if (length > e) {
-            *out++ = separator;
-            std::memcpy(out, d.digits + e, static_cast<std::size_t>(length - e));
-            out += length - e;
-        }
-        return out;
+    if (e >= -3 && e <= 0) {  // "0.", -e zeros, the digits
+        StoreChars(out, InsertChar(kAsciiZeros, 1, separator));
+        char* digits = out + 2 - e;
+        StoreChars(digits, d.high);
+        StoreChars(digits + 7, d.low);
+        return digits + length;
     }
-    if (e >= -3 && e <= 0) {
-        *out++ = '0';
-        *out++ = separator;
-        std::memset(out, '0', static_cast<std::size_t>(-e));
-        out += -e;
-        std::memcpy(out, d.digits, static_cast<std::size_t>(length));
-        return out + length;
+    if (e >= 1 && e <= 15 && length <= e) {  // an integer, zeros included
+        StoreChars(out, d.high);
+        StoreChars(out + 7, d.low);
+        return out + e;
     }
-    *out++ = d.digits[0];
-    if (length > 1) {
-        *out++ = separator;
-        std::memcpy(out, d.digits + 1, static_cast<std::size_t>(length - 1));
-        out += length - 1;
+    // The separator after the first `at` digits.
+    const int at = e >= 1 && e <= 15 ? e : 1;
+    if (at <= 7) {
+        StoreChars(out, InsertChar(d.high, at, separator));
+        StoreChars(out + 8, d.low);
+    } else {
+        StoreChars(out, d.high);
+        StoreChars(out + 7, InsertChar(d.low, at - 7, separator));
+        out[15] = static_cast<char>(d.low >> 56);
     }
-    *out++ = 'E';
+    char* end = out + (length > at ? length + 1 : at);
+    if (at == e) return end;
+    *end++ = 'E';
     const int shown = e - 1;
-    if (shown < 0) *out++ = '-';
-    return PutDecimal(out, static_cast<std::uint64_t>(shown < 0 ? -shown : shown));
+    if (shown < 0) *end++ = '-';
+    return PutDecimal(end, static_cast<std::uint64_t>(shown < 0 ? -shown : shown));
+}
+
+// The text of a finite magnitude above zero.
+char* PutMagnitudeText(char* out, double magnitude, char separator) noexcept {
+    SignificantDigits digits;
+    if (!ShortcutDigits(magnitude, digits)) ExactDigits(magnitude, digits);
+    return PutLaidOut(out, digits, separator);
 }
 
 }  // namespace
@@ -366,15 +398,19 @@ char* PutFloatText(char* out, double v, char separator) noexcept {
     if (std::isnan(v)) return Put(out, "NAN");
     if (std::isinf(v)) return Put(out, v < 0 ? "-INF" : "INF");
     if (v == 0.0) return Put(out, "0");
-    SignificantDigits digits;
-    if (!ShortcutDigits(std::fabs(v), digits)) ExactDigits(std::fabs(v), digits);
-    if (v < 0) *out++ = '-';
-    return PutLaidOut(out, digits, separator);
+    // The sign without a branch: random signs would mispredict half the time.
+    *out = '-';
+    out += v < 0 ? 1 : 0;
+    return PutMagnitudeText(out, std::fabs(v), separator);
 }
 
 char* PutDecText(char* out, double v, char separator) noexcept {
-    if (v >= 0.0) *out++ = ' ';
-    return PutFloatText(out, v, separator);
+    if (v == 0.0 || !std::isfinite(v)) {
+        if (v >= 0.0) *out++ = ' ';
+        return PutFloatText(out, v, separator);
+    }
+    *out++ = v < 0 ? '-' : ' ';
+    return PutMagnitudeText(out, std::fabs(v), separator);
 }
 
 char* PutFixed6(char* out, double v) noexcept {
@@ -399,13 +435,22 @@ char* PutFixed6(char* out, double v) noexcept {
     // Beyond 67 bits of shift the product is below 1/2 and rounds to 0.
     const std::uint64_t units = shift < 128 ? ShiftRightToNearestEven(scaled, shift) : 0;
 
-    char text[24];
-    char* end = text;
-    if (bits >> 63) *end++ = '-';
-    end = PutDecimal(end, units / 1000000);
-    *end++ = '.';
-    end = PutDigitPairs(end, static_cast<std::uint32_t>(units % 1000000), 3);
-    return PutRightAligned(out, text, static_cast<std::size_t>(end - text), 9);
+    // Spaces first, then the text over them from where it leaves 9 or more.
+    const std::uint64_t whole = units / 1000000;
+    int wholeDigits = 1;
+    for (std::uint64_t rest = whole; rest >= 10; rest /= 10) ++wholeDigits;
+    const int length = static_cast<int>(bits >> 63) + wholeDigits + 7;
+    // Padding and sign without branches (random signs would mispredict).
+    StoreChars(out, 0x2020202020202020u);
+    out += length < 9 ? 9 - length : 0;
+    *out = '-';
+    out += bits >> 63;
+    out = PutDecimal(out, whole);
+    // "." and the six decimals: the low six of eight digits.
+    const std::uint64_t decimals =
+        DecimalDigitBytes(static_cast<std::uint32_t>(units % 1000000)) >> 16;
+    StoreChars(out, '.' | ((decimals + kAsciiZeros) << 8));
+    return out + 7;
 }
 
 }  // namespace veltral

@@ -69,15 +69,17 @@ void AppendHexLine(std::string& out, int code, LineEnd eol) {
 }
 
 void AppendBinLine(std::string& out, const BinaryDigits& digits, LineEnd eol) {
-    char line[20];
-    std::memcpy(line, digits.data(), digits.size());
-    const char* end = PutLineEnd(line + digits.size(), eol);
-    out.append(line, static_cast<std::size_t>(end - line));
+    AppendWritten(out, 18, [&](char* line) {
+        std::memcpy(line, digits.data(), digits.size());
+        return PutLineEnd(line + digits.size(), eol);
+    });
 }
 
 void AppendTableLine(std::string& out, double value, int code, const BinaryDigits& digits,
                      LineEnd eol) {
-    char line[kFixed6MaxLength + 32];  // the value, spaces, 0x, hex and binary digits, line end
+    // The value, spaces, 0x, the hex and binary digits, the line end; the
+    // value's field is short unless the value is huge, infinite or NaN.
+    char line[kFixed6MaxLength + 32];
     char* end = PutFixed6(line, value);
     end = PutText(end, "    0x");
     end = PutHexDigits(end, static_cast<std::uint32_t>(code), 4);

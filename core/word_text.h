@@ -27,4 +27,17 @@ void AppendLineEnd(std::string& out, LineEnd eol);
 // Appends `text` and the line end.
 void AppendTextLine(std::string& out, std::string_view text, LineEnd eol);
 
+// Appends what put(char* at) writes at the end of `out`, returning the end
+// of what it wrote, at most `room` characters. Written in place: a line
+// composed in a buffer of its own and then copied would be read back as wide
+// words before the narrow stores that wrote it had completed, a stall on
+// every line.
+template <typename Put>
+void AppendWritten(std::string& out, std::size_t room, Put&& put) {
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    const char* end = put(out.data() + start);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
 }  // namespace veltral
