@@ -13,6 +13,7 @@
 #include "decimal_separator.h"
 #include "encoder.h"
 #include "file_error.h"
+#include "line_pipeline.h"
 #include "number_text.h"
 #include "output_file.h"
 #include "progress_line.h"
@@ -205,8 +206,8 @@ void WriteWords(TokenReader& reader, Encode& encode, ProgressLine& progress,
                 const ConvertOptions& options, MemoryFileWriter& writer, ChunkedOutput& out) {
     const bool spooled =
         writer.needsCount() || (options.output.empty() && options.overflow == OverflowMode::Error);
-    std::uint64_t row = 0;
     if (spooled) {
+        std::uint64_t row = 0;
         SampleSpool spool(SpoolFolder(options), ShowsValues(options.format));
         ForEachWord(reader, encode, progress,
                     [&](double value, std::uint32_t word) { spool.append(value, word); });
@@ -217,10 +218,13 @@ void WriteWords(TokenReader& reader, Encode& encode, ProgressLine& progress,
         });
     } else {
         writer.begin(out.text, 0);
-        ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
-            writer.append(out.text, ++row, value, word);
+        LinePipeline lines([&](std::uint64_t line, double value, std::uint32_t word) {
+            writer.append(out.text, line, value, word);
             out.flushIfFull();
         });
+        ForEachWord(reader, encode, progress,
+                    [&](double value, std::uint32_t word) { lines.push(value, word); });
+        lines.finish();
     }
     writer.finish(out.text);
 }
@@ -247,12 +251,14 @@ void ConvertFile(const ConvertOptions& options, std::ostream& errors) {
     }
     WindowEncoder encode{WindowMode(options.mode)};
     if (IsResultLineFormat(options.format)) {  // the default invocation
-        std::uint64_t row = 0;
-        ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
-            AppendWindowLine(out.text, options.format, ++row, value, static_cast<int>(word),
+        LinePipeline lines([&](std::uint64_t row, double value, std::uint32_t word) {
+            AppendWindowLine(out.text, options.format, row, value, static_cast<int>(word),
                              layout.eol);
             out.flushIfFull();
         });
+        ForEachWord(reader, encode, progress,
+                    [&](double value, std::uint32_t word) { lines.push(value, word); });
+        lines.finish();
     } else {
         WriteWords(reader, encode, progress, options, *writer, out);
     }
