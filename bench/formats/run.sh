@@ -9,16 +9,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 scripts/install-deps
-missing=""
-for p in hyperfine time python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
-fi
+bench/install-tools hyperfine time python3
 
 build="$root/build-bench-formats"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRAL_BUILD_GUI=OFF \
