@@ -13,6 +13,7 @@
 #include "decimal_separator.h"
 #include "encoder.h"
 #include "file_error.h"
+#include "file_name.h"
 #include "line_pipeline.h"
 #include "number_text.h"
 #include "output_file.h"
@@ -182,12 +183,6 @@ MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format) {
     layout.arrayName = options.arrayName.empty() ? ArrayNameFor(options.input) : options.arrayName;
     layout.byteOrder = options.byteOrder;
     return layout;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Where words wait when they cannot go straight to the output: beside the

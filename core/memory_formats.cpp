@@ -6,6 +6,7 @@
 
 #include "decimal_separator.h"
 #include "encoder.h"
+#include "file_name.h"
 #include "memory_file_writers.h"
 #include "number_text.h"
 #include "word_text.h"
@@ -293,11 +294,7 @@ bool IsCIdentifier(std::string_view name) {
 
 std::string ArrayNameFor(std::string_view sampleFileName) {
     if (sampleFileName.empty() || sampleFileName == "-") return "samples";
-    const std::size_t slash = sampleFileName.rfind('/');
-    std::string_view name =
-        slash == std::string_view::npos ? sampleFileName : sampleFileName.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    const std::string_view name = FileNameOf(WithoutExtension(sampleFileName));
     std::string identifier;
     for (const char c : name) identifier += IsIdentifierByte(c, false) ? c : '_';
     if (identifier.empty()) return "samples";

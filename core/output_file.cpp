@@ -10,23 +10,12 @@
 #include <random>
 
 #include "file_error.h"
+#include "file_name.h"
 
 namespace veltral {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Follows a symbolic link so that the file it points to is replaced, not the link.
 std::string ResolveTarget(const std::string& path) {
@@ -55,7 +44,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
         ownsFd_ = true;
         return;
     }
-    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".tmp";
+    const std::string stem = FolderOf(target) + "/." + std::string(FileNameOf(target)) + ".tmp";
     std::random_device entropy;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = stem + std::to_string(entropy() % 1000000000u);

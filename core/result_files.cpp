@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "decimal_separator.h"
+#include "file_name.h"
 #include "number_text.h"
 #include "output_file.h"
 #include "word_text.h"
@@ -35,12 +36,7 @@ std::string_view ResultSuffix(ResultKind kind) noexcept {
 }
 
 std::string DefaultResultName(std::string_view sampleFileName, ResultKind kind) {
-    const std::size_t slash = sampleFileName.rfind('/');
-    const std::size_t nameBegin = slash == std::string_view::npos ? 0 : slash + 1;
-    const std::size_t dot = sampleFileName.rfind('.');
-    std::string_view stem = sampleFileName;
-    if (dot != std::string_view::npos && dot > nameBegin) stem = sampleFileName.substr(0, dot);
-    std::string name(stem);
+    std::string name(WithoutExtension(sampleFileName));
     name += ResultSuffix(kind);
     name += ".dat";
     return name;
