@@ -10,18 +10,18 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "decimal_separator.h"
-#include "encoder.h"
-#include "file_error.h"
-#include "file_name.h"
+#include "words/decimal_separator.h"
+#include "words/encoder.h"
+#include "files/file_error.h"
+#include "files/file_name.h"
 #include "line_pipeline.h"
-#include "number_text.h"
-#include "output_file.h"
+#include "words/number_text.h"
+#include "files/output_file.h"
 #include "progress_line.h"
-#include "quantization_report.h"
-#include "sample_reader.h"
-#include "sample_spool.h"
-#include "word_text.h"
+#include "words/quantization_report.h"
+#include "files/sample_reader.h"
+#include "files/sample_spool.h"
+#include "words/word_text.h"
 
 namespace veltral::cli {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "memory_formats.h"
-#include "result_files.h"
-#include "word_format.h"
+#include "formats/memory_formats.h"
+#include "formats/result_files.h"
+#include "words/word_format.h"
 
 namespace veltral::cli {
 

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "decimal_separator.h"
-#include "number_text.h"
+#include "words/decimal_separator.h"
+#include "words/number_text.h"
 #include "reference_number.h"
-#include "sample_reader.h"
+#include "files/sample_reader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "file_error.h"
+#include "files/file_error.h"
 
 namespace {
 

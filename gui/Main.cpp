@@ -9,15 +9,15 @@
 
 #include "FileErrorText.h"
 #include "Only.h"
-#include "decimal_separator.h"
-#include "encoder.h"
-#include "file_error.h"
-#include "limit_mode.h"
+#include "words/decimal_separator.h"
+#include "words/encoder.h"
+#include "files/file_error.h"
+#include "words/limit_mode.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WaitCursor.h"
-#include "sample_reader.h"
+#include "files/sample_reader.h"
 
 TmainForm* mainForm = nullptr;
 char savedSeparator = 0;

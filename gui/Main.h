@@ -3,10 +3,10 @@
 #include <QString>
 
 #include "SampleTableModel.h"
-#include "conversion_table.h"
+#include "words/conversion_table.h"
 #include "platform/FileDialog.h"
 #include "platform/Form.h"
-#include "result_files.h"
+#include "formats/result_files.h"
 #include "ui_Main.h"
 
 // The main window: the sample file's name and "..." button, the grid of

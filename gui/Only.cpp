@@ -6,8 +6,8 @@
 #include "FormStorage.h"
 #include "Main.h"
 #include "ScreenFit.h"
-#include "encoder.h"
-#include "number_text.h"
+#include "words/encoder.h"
+#include "words/number_text.h"
 #include "platform/Guard.h"
 
 TformOnly* formOnly = nullptr;

@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "encoder.h"
-#include "number_text.h"
+#include "words/encoder.h"
+#include "words/number_text.h"
 
 SampleTableModel::SampleTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 

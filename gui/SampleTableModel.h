@@ -3,8 +3,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include "conversion_table.h"
-#include "limit_mode.h"
+#include "words/conversion_table.h"
+#include "words/limit_mode.h"
 
 // The loaded samples as the grid shows them: one row per sample, the columns
 // DEC, HEX and BIN, and the row number as the row's header. Texts are made

@@ -2,10 +2,14 @@
 #include <QApplication>
 
 #include "Main.h"
+#include "files/regional_settings.h"
+#include "words/decimal_separator.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
 
 int main(int argc, char* argv[]) {
+    // The decimal separator starts as the user's regional setting.
+    veltral::SetDecimalSeparator(veltral::RegionalDecimalSeparator());
     QApplication qtApplication(argc, argv);
     TApplication application;
     Guarded([&] {

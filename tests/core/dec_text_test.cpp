@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "number_text.h"
+#include "words/number_text.h"
 #include "separator_guard.h"
 
 namespace veltral {

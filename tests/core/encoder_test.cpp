@@ -1,6 +1,6 @@
 // The encoder against hand-worked tables and an integer reference computed
 // from the bits of the double.
-#include "encoder.h"
+#include "words/encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <limits>
 #include <random>
 
-#include "conversion_table.h"
-#include "limit_mode.h"
+#include "words/conversion_table.h"
+#include "words/limit_mode.h"
 
 namespace veltral {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "number_text.h"
+#include "words/number_text.h"
 #include "separator_guard.h"
 
 namespace veltral {

@@ -1,5 +1,5 @@
 // Atomic replacement: a failed write never leaves a partial or temporary file.
-#include "output_file.h"
+#include "files/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,9 +13,9 @@
 #include <iterator>
 #include <string>
 
-#include "conversion_table.h"
-#include "file_error.h"
-#include "result_files.h"
+#include "words/conversion_table.h"
+#include "files/file_error.h"
+#include "formats/result_files.h"
 #include "temp_folder.h"
 
 namespace veltral {

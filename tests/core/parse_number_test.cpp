@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "number_text.h"
+#include "words/number_text.h"
 #include "separator_guard.h"
 
 namespace veltral {

@@ -1,5 +1,5 @@
 // The three result files and the grid line, byte for byte; default names.
-#include "result_files.h"
+#include "formats/result_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "conversion_table.h"
+#include "words/conversion_table.h"
 #include "separator_guard.h"
 #include "temp_folder.h"
 

@@ -1,5 +1,5 @@
 // Reading sample files: separators, end of text, long tokens, errors.
-#include "sample_reader.h"
+#include "files/sample_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "file_error.h"
+#include "files/file_error.h"
 #include "temp_folder.h"
 
 namespace veltral {

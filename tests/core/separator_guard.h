@@ -1,6 +1,6 @@
 #pragma once
 
-#include "decimal_separator.h"
+#include "words/decimal_separator.h"
 
 namespace veltral::testing {
 

@@ -1,6 +1,6 @@
 // Each memory file's bytes for a few words, checked by hand, and the Intel HEX
 // records of a long file checked by an independent reader.
-#include "memory_formats.h"
+#include "formats/memory_formats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The report's figures on samples whose errors are known by hand.
 #include "known_report.h"
-#include "quantization_report.h"
+#include "words/quantization_report.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "convert_tool.h"
-#include "word_format.h"
+#include "words/word_format.h"
 
 namespace veltral::testing {
 namespace {

@@ -1,5 +1,5 @@
 // Samples kept in an unnamed temporary file come back in order and exactly.
-#include "sample_spool.h"
+#include "files/sample_spool.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "file_error.h"
+#include "files/file_error.h"
 #include "temp_folder.h"
 
 namespace veltral {

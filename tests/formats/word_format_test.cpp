@@ -1,6 +1,6 @@
 // The general quantizer against an exact reference in integer arithmetic,
 // and against the window's encoder on its own word.
-#include "word_format.h"
+#include "words/word_format.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "encoder.h"
+#include "words/encoder.h"
 
 namespace veltral {
 namespace {

@@ -21,8 +21,8 @@
 
 #include "FileErrorText.h"
 #include "Main.h"
-#include "decimal_separator.h"
-#include "file_error.h"
+#include "words/decimal_separator.h"
+#include "files/file_error.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/Guard.h"

@@ -18,7 +18,7 @@
 #include "FormStorage.h"
 #include "Main.h"
 #include "Only.h"
-#include "decimal_separator.h"
+#include "words/decimal_separator.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 

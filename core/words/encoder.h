@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "limit_mode.h"
+#include "words/limit_mode.h"
 
 namespace veltral {
 

@@ -1,4 +1,4 @@
-#include "file_name.h"
+#include "files/file_name.h"
 
 namespace veltral {
 

@@ -1,4 +1,4 @@
-#include "sample_reader.h"
+#include "files/sample_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "file_error.h"
+#include "files/file_error.h"
 
 namespace veltral {
 namespace {

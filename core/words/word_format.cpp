@@ -1,4 +1,4 @@
-#include "word_format.h"
+#include "words/word_format.h"
 
 #include <cmath>
 

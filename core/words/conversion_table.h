@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "encoder.h"
-#include "limit_mode.h"
+#include "words/encoder.h"
+#include "words/limit_mode.h"
 
 namespace veltral {
 

@@ -1,15 +1,15 @@
-#include "memory_formats.h"
+#include "formats/memory_formats.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "decimal_separator.h"
-#include "encoder.h"
-#include "file_name.h"
-#include "memory_file_writers.h"
-#include "number_text.h"
-#include "word_text.h"
+#include "words/decimal_separator.h"
+#include "words/encoder.h"
+#include "files/file_name.h"
+#include "formats/memory_file_writers.h"
+#include "words/number_text.h"
+#include "words/word_text.h"
 
 namespace veltral {
 namespace {

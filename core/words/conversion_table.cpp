@@ -1,4 +1,4 @@
-#include "conversion_table.h"
+#include "words/conversion_table.h"
 
 namespace veltral {
 

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
-#include "memory_file_writers.h"
-#include "word_text.h"
+#include "formats/memory_file_writers.h"
+#include "words/word_text.h"
 
 namespace veltral::detail {
 namespace {

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "conversion_table.h"
-#include "encoder.h"
+#include "words/conversion_table.h"
+#include "words/encoder.h"
+#include "words/line_end.h"
 
 namespace veltral {
 
@@ -15,8 +16,6 @@ enum class ResultKind {
     Bin,    // the 16 binary digits
     Table,  // "%9.6f    0x%04X    %s": the value as read, the code word, the digits
 };
-
-enum class LineEnd { CrLf, Lf };
 
 // "-hex", "-bin" or "-tab".
 std::string_view ResultSuffix(ResultKind kind) noexcept;

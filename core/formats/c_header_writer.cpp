@@ -1,8 +1,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "memory_file_writers.h"
-#include "word_text.h"
+#include "formats/memory_file_writers.h"
+#include "words/word_text.h"
 
 namespace veltral::detail {
 namespace {

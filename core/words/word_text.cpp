@@ -1,4 +1,4 @@
-#include "word_text.h"
+#include "words/word_text.h"
 
 #include <cstring>
 

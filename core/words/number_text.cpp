@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "words/number_text.h"
 
 #include <bit>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "decimal_separator.h"
+#include "words/decimal_separator.h"
 
 namespace veltral {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "word_format.h"
+#include "words/word_format.h"
 
 namespace veltral {
 

@@ -1,15 +1,15 @@
-#include "result_files.h"
+#include "formats/result_files.h"
 
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 
-#include "decimal_separator.h"
-#include "file_name.h"
-#include "number_text.h"
-#include "output_file.h"
-#include "word_text.h"
+#include "words/decimal_separator.h"
+#include "files/file_name.h"
+#include "words/number_text.h"
+#include "files/output_file.h"
+#include "words/word_text.h"
 
 namespace veltral {
 namespace {

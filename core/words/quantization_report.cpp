@@ -1,4 +1,4 @@
-#include "quantization_report.h"
+#include "words/quantization_report.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "memory_formats.h"
+#include "formats/memory_formats.h"
 
 // The writers of the formats whose layout needs more than one line per word
 // or a header with the count; MakeMemoryFileWriter picks among them.

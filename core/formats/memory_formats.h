@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "result_files.h"
-#include "word_format.h"
+#include "formats/result_files.h"
+#include "words/word_format.h"
 
 namespace veltral {
 

@@ -1,4 +1,4 @@
-#include "sample_spool.h"
+#include "files/sample_spool.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "file_error.h"
+#include "files/file_error.h"
 
 namespace veltral {
 namespace {

@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "file_error.h"
-#include "file_name.h"
+#include "files/file_error.h"
+#include "files/file_name.h"
 
 namespace veltral {
 namespace {

@@ -1,8 +1,8 @@
-#include "encoder.h"
+#include "words/encoder.h"
 
 #include <cmath>
 
-#include "word_text.h"
+#include "words/word_text.h"
 
 namespace veltral {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "number_text.h"
+#include "words/number_text.h"
 
 namespace veltral {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "result_files.h"
+#include "words/line_end.h"
 
 namespace veltral {
 
