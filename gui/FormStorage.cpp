@@ -10,6 +10,7 @@
 #include "SettingsFile.h"
 #include "platform/Form.h"
 #include "platform/Guard.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -58,9 +59,10 @@ const QScreen* ScreenAt(const QPoint& position) {
 // The top-left corner of the window's frame in its normal state.
 QPoint NormalPosition(const QWidget& window) {
     const bool normal = (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) == 0;
-    if (normal || !window.normalGeometry().isValid()) return window.pos();
-    const QPoint frameOffset = window.geometry().topLeft() - window.pos();
-    return window.normalGeometry().topLeft() - frameOffset;
+    const QRect client =
+        normal || !window.normalGeometry().isValid() ? window.geometry() : window.normalGeometry();
+    const QMargins frame = WindowFrames::Margins(window);
+    return client.topLeft() - QPoint(frame.left(), frame.top());
 }
 
 QString ShowStateName(Qt::WindowStates state) {
@@ -122,7 +124,7 @@ void TFormStorage::RestoreFormPlacement() {
         bool ok = false;
         const int pixelsPerInch = density->trimmed().toInt(&ok);
         if (ok && screen != nullptr && PixelsPerInch(*screen) == pixelsPerInch)
-            form_->move(*position);
+            WindowFrames::MoveTo(*form_, *position);
     }
     // A tool window has no taskbar button to bring it back from the
     // minimized state, so a stored "minimized" opens it normal.

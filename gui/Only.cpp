@@ -9,6 +9,7 @@
 #include "words/encoder.h"
 #include "words/number_text.h"
 #include "platform/Guard.h"
+#include "platform/WindowFrame.h"
 
 TformOnly* formOnly = nullptr;
 
@@ -31,7 +32,7 @@ TformOnly::TformOnly(QWidget* owner) : TForm(owner) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    move(kDesignedPosition);
+    WindowFrames::MoveTo(*this, kDesignedPosition);
     ShowAsOutput(txtHex);
     ShowAsOutput(txtBin);
     AutoSelect::Install(txtDec);
@@ -52,7 +53,6 @@ TformOnly::TformOnly(QWidget* owner) : TForm(owner) {
 TformOnly::~TformOnly() { DoDestroy(); }
 
 void TformOnly::FormShow() {
-    create();  // so that the frame margins are known before the window appears
     KeepOnScreen(*this);
     txtDec->setFocus();
     txtDec->selectAll();

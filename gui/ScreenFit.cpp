@@ -3,9 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <limits>
+
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ int NearestInside(int position, int length, int first, int room) {
     return std::clamp(position, first, first + room - length);
 }
 
-QRect FrameOf(const QWidget& window) {
-    if (window.isVisible()) return window.frameGeometry();
-    const QMargins margins =
-        window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
-    return QRect(window.pos(), window.size().grownBy(margins));
+QList<QRect> AvailableAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
 }
 
 }  // namespace
@@ -43,10 +44,16 @@ QPoint NearestFittingPosition(const QRect& frame, const QList<QRect>& areas) {
 }
 
 void KeepOnScreen(QWidget& window) {
-    QList<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens())
-        areas.append(screen->availableGeometry());
-    const QRect frame = FrameOf(window);
-    const QPoint position = NearestFittingPosition(frame, areas);
-    if (position != frame.topLeft()) window.move(position);
+    const QRect frame = WindowFrames::Geometry(window);
+    const QPoint place = NearestFittingPosition(frame, AvailableAreas());
+    if (place != frame.topLeft()) WindowFrames::MoveTo(window, place);
+    // The frame guessed so far may differ from the one the window manager
+    // draws: the real frame goes to the same place, or the nearest that fits.
+    // The watcher lives in the window, so the reference stays valid.
+    WindowFrames::WhenFramed(window, [&window, place] {
+        if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+        const QRect framed = WindowFrames::Geometry(window);
+        const QPoint fitted = NearestFittingPosition(QRect(place, framed.size()), AvailableAreas());
+        if (fitted != framed.topLeft()) WindowFrames::MoveTo(window, fitted);
+    });
 }

@@ -13,8 +13,10 @@ class QWidget;
 // title bar stays in view.
 QPoint NearestFittingPosition(const QRect& frame, const QList<QRect>& areas);
 
-// Moves the top-level `window`, shown or about to be shown, so that its frame
-// lies wholly inside the available area of one screen (see
-// NearestFittingPosition). Before the window is first shown its frame is
-// taken as its size plus the frame margins its native window reports.
+// Moves the top-level `window`, about to be shown, so that its frame lies
+// wholly inside the available area of one screen (see
+// NearestFittingPosition), the frame as far as it is known (see
+// WindowFrames::Margins). Once the window is framed on the screen, its real
+// frame is put at the place chosen, or at the nearest place to it that fits,
+// so the title bar never ends up off the screen.
 void KeepOnScreen(QWidget& window);

@@ -12,20 +12,29 @@
 #include <algorithm>
 
 #include "MessageBoxes.h"
+#include "WindowFrame.h"
 
 TApplication* Application = nullptr;
 
 namespace {
 
-// Centred on the area that spans all monitors, never off its top-left corner.
-void CentreOnDesktop(QWidget* window) {
+// The frame of `window` centred on the area that spans all monitors, never
+// off its top-left corner.
+void MoveToCentre(QWidget& window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect desktop = screen->virtualGeometry();
-    const QSize size = window->frameGeometry().size();
-    const int left = std::max(0, (desktop.width() - size.width()) / 2);
-    const int top = std::max(0, (desktop.height() - size.height()) / 2);
-    window->move(desktop.left() + left, desktop.top() + top);
+    const QRect frame = WindowFrames::Geometry(window);
+    const QPoint centred(desktop.left() + std::max(0, (desktop.width() - frame.width()) / 2),
+                         desktop.top() + std::max(0, (desktop.height() - frame.height()) / 2));
+    if (centred != frame.topLeft()) WindowFrames::MoveTo(window, centred);
+}
+
+// Centred by its frame as the screen shows it, which on X11 is known only
+// once the window manager has framed the window.
+void CentreOnDesktop(QWidget& window) {
+    MoveToCentre(window);
+    WindowFrames::WhenFramed(window, [&window] { MoveToCentre(window); });
 }
 
 }  // namespace
@@ -60,7 +69,7 @@ void TApplication::Adopt(TForm* form) { forms_.push_back(form); }
 
 void TApplication::Run() {
     if (TForm* main = MainForm()) {
-        CentreOnDesktop(main);
+        CentreOnDesktop(*main);
         main->Show();
     }
     if (!terminated_) {

@@ -37,8 +37,9 @@ class TApplication : public QObject {
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
 
-    // Shows the main window centred on the desktop and runs the event loop
-    // until Terminate(), then destroys the windows (DestroyForms).
+    // Shows the main window with its frame centred on the desktop (the area
+    // spanning all monitors) and runs the event loop until Terminate(), then
+    // destroys the windows (DestroyForms).
     void Run();
     // Ends the event loop after the current event; before Run() it makes
     // Run() return at once.

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -27,6 +28,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
+#include "platform/WindowFrame.h"
 
 Q_DECLARE_METATYPE(MessageIcon)
 
@@ -66,6 +68,7 @@ class MainWindowTest : public QObject {
     void startGeometry_data();
     void startGeometry();
     void runCentresMainWindowAndDestroysFormsNewestFirst();
+    void runCentresMainWindowByFrameKnownOnlyWhenShown();
 
     void load_data();
     void load();
@@ -159,6 +162,7 @@ void MainWindowTest::cleanup() {
     mainForm = nullptr;
     MessageBoxes::setHandler({});
     FileDialogs::setResponder({});
+    WindowFrames::setMarginsSource({});
     folder_.reset();
     veltral::SetDecimalSeparator('.');
 }
@@ -313,6 +317,28 @@ void MainWindowTest::runCentresMainWindowAndDestroysFormsNewestFirst() {
              QPoint(desktop.left() + std::max(0, (desktop.width() - mainFrame.width()) / 2),
                     desktop.top() + std::max(0, (desktop.height() - mainFrame.height()) / 2)));
     mainForm = nullptr;
+}
+
+// As on X11, where the window manager's frame is known only once the window
+// is on the screen.
+void MainWindowTest::runCentresMainWindowByFrameKnownOnlyWhenShown() {
+    const QMargins frame(2, 22, 2, 2);
+    WindowFrames::setMarginsSource(
+        [frame](const QWidget& window) { return window.isVisible() ? frame : QMargins(); });
+    mainForm->hide();
+    QTRY_VERIFY(!mainForm->windowHandle()->isExposed());
+    QRect shown;
+    QTimer::singleShot(0, [&shown] {
+        QVERIFY(QTest::qWaitForWindowExposed(mainForm));
+        shown = WindowFrames::Geometry(*mainForm);
+        Application->Terminate();
+    });
+    Application->Run();
+    mainForm = nullptr;
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(shown.size(), QSize(416, 304).grownBy(frame));
+    QCOMPARE(shown.topLeft(), QPoint(desktop.left() + (desktop.width() - shown.width()) / 2,
+                                     desktop.top() + (desktop.height() - shown.height()) / 2));
 }
 
 void MainWindowTest::load_data() {

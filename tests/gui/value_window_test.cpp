@@ -21,6 +21,7 @@
 #include "words/decimal_separator.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ class ValueWindowTest : public QObject {
     void storedPositionNeedsSameDensity();
     void windowOutsideScreensMovedIntoView_data();
     void windowOutsideScreensMovedIntoView();
+    void frameKnownOnlyWhenShownKeptOnScreenWithoutDrift_data();
+    void frameKnownOnlyWhenShownKeptOnScreenWithoutDrift();
 
     void lastSaveWins();
     void windowsOpenAtEndLeaveOldestOnesState();
@@ -115,6 +118,7 @@ void ValueWindowTest::cleanup() {
     EndProgram();
     QVERIFY2(boxes_.empty(), qPrintable(boxes_.empty() ? QString() : boxes_.front().text));
     MessageBoxes::setHandler({});
+    WindowFrames::setMarginsSource({});
     TFormStorage::SetIniFileName(settingsPath_);
 }
 
@@ -509,6 +513,51 @@ void ValueWindowTest::windowOutsideScreensMovedIntoView() {
     QCOMPARE(window->pos(),
              corner - QPoint(frameUnits.x() * frame.width(), frameUnits.y() * frame.height()));
     QVERIFY(InsideOneScreen(frame));
+}
+
+void ValueWindowTest::frameKnownOnlyWhenShownKeptOnScreenWithoutDrift_data() {
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QPoint>("frame");  // where the frame's top-left corner ends up
+
+    const QRect primary = QGuiApplication::screens().value(0)->availableGeometry();
+    QTest::newRow("inside") << QPoint(300, 200) << QPoint(300, 200);
+    QTest::newRow("title bar above the screen") << QPoint(100, -500) << QPoint(100, 0);
+    QTest::newRow("title bar just above the screen") << QPoint(500, -10) << QPoint(500, 0);
+    QTest::newRow("partly off the left edge") << QPoint(-50, 300) << QPoint(0, 300);
+    QTest::newRow("below the screen")
+        << QPoint(926, 5000) << QPoint(926, primary.bottom() + 1 - (71 + 27 + 3));
+}
+
+// As on X11: a window's frame is known only once it is on the screen, and
+// the Value window's frame differs from the main window's, which serves as
+// the guess before.
+void ValueWindowTest::frameKnownOnlyWhenShownKeptOnScreenWithoutDrift() {
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, frame);
+    const QMargins toolFrame(3, 27, 3, 3);
+    WindowFrames::setMarginsSource([toolFrame](const QWidget& window) {
+        if (!window.isVisible()) return QMargins();
+        return window.windowType() == Qt::Tool ? toolFrame : QMargins(1, 20, 1, 1);
+    });
+    WriteSettings(QStringLiteral("[TformOnly]\nPosition=%1,%2\nPixelsPerInch=96\n")
+                      .arg(stored.x())
+                      .arg(stored.y())
+                      .toUtf8());
+    const QByteArray expected =
+        QStringLiteral("Position=%1,%2\n").arg(frame.x()).arg(frame.y()).toUtf8();
+    for (int opening = 1; opening <= 3; ++opening) {
+        TformOnly* window = OpenValueWindow();
+        QVERIFY(window != nullptr);
+        QTRY_COMPARE(WindowFrames::Geometry(*window),
+                     QRect(frame, QSize(128, 71).grownBy(toolFrame)));
+        QCOMPARE(window->geometry().topLeft(), frame + QPoint(toolFrame.left(), toolFrame.top()));
+        window->Close();
+        QVERIFY2(Settings().contains(expected), Settings().constData());
+        if (opening == 2) {
+            EndProgram();
+            StartProgram();
+        }
+    }
 }
 
 void ValueWindowTest::lastSaveWins() {
