@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRect>
 #include <QScreen>
+#include <QSettings>
 #include <QTranslator>
 #include <algorithm>
 
@@ -37,10 +38,23 @@ void CentreOnDesktop(QWidget& window) {
     WindowFrames::WhenFramed(window, [&window] { MoveToCentre(window); });
 }
 
+// Qt's own dialogs keep their state (the file dialog's history, last folder
+// and view) in the settings of "QtProject" in the user's configuration
+// folder. The program keeps nothing between runs but its own settings file,
+// so these settings go to a folder in which no file can be made: Qt then
+// keeps them in memory for the run and writes nothing.
+void KeepQtSettingsInMemory() {
+    const QString nowhere = QStringLiteral("/dev/null");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, nowhere);
+    }
+}
+
 }  // namespace
 
 TApplication::TApplication() {
     Application = this;
+    KeepQtSettingsInMemory();
     // Only Terminate() ends the program; hiding windows never does.
     QApplication::setQuitOnLastWindowClosed(false);
 }

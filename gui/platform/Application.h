@@ -14,6 +14,8 @@ class TApplication : public QObject {
     Q_OBJECT
 
   public:
+    // Qt's own settings (those of its file dialogs) are kept in memory only,
+    // so that a run leaves nothing behind but the program's settings file.
     TApplication();
     // Destroys the windows still owned (see DestroyForms).
     ~TApplication() override;

@@ -1,12 +1,14 @@
 #include "FileDialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <utility>
 
 #include "MessageBoxes.h"
+#include "file_name.h"
 
 namespace {
 
@@ -29,7 +31,9 @@ std::optional<QString> AskUser(const FileDialogRequest& request) {
                            ? QFileDialog::ExistingFile
                            : QFileDialog::AnyFile);
     dialog.setNameFilters(FileDialogs::NameFilters(request.filter));
-    dialog.setDefaultSuffix(Suffix(request.defaultExt));
+    // The open dialog adds its extension only to names that do not exist
+    // (FileDialogs::OpenedName), which Qt's own suffix rule does not know.
+    if (save) dialog.setDefaultSuffix(Suffix(request.defaultExt));
     dialog.setOption(QFileDialog::DontConfirmOverwrite,
                      !request.options.testFlag(DialogOption::OverwritePrompt));
     if (!request.initialDir.isEmpty()) dialog.setDirectory(request.initialDir);
@@ -63,6 +67,14 @@ void FileDialogs::setResponder(
     Responder() = std::move(responder);
 }
 
+QString FileDialogs::OpenedName(const QString& typed, const QString& defaultExt) {
+    const QString suffix = Suffix(defaultExt);
+    if (suffix.isEmpty() || typed.isEmpty() || QFileInfo::exists(typed)) return typed;
+    const std::string local = QFile::encodeName(typed).toStdString();
+    if (veltral::WithoutExtension(local).size() != local.size()) return typed;
+    return typed + u'.' + suffix;
+}
+
 QStringList FileDialogs::NameFilters(const QString& filter) {
     const QStringList parts = filter.split(u'|');
     QStringList filters;
@@ -87,6 +99,10 @@ bool TFileDialog::Execute() {
     const std::optional<QString> chosen = FileDialogs::ask(
         FileDialogRequest{owner_, kind_, InitialDir, FileName, Filter, DefaultExt, Options});
     if (!chosen) return false;
-    FileName = *chosen;
+    FileName = kind_ == DialogKind::Open ? FileDialogs::OpenedName(*chosen, DefaultExt) : *chosen;
+    // As the dialogs of the system the program was designed for do, the next
+    // dialog starts where this one ended (the open dialog starts in the
+    // current directory). A folder that does not exist leaves it as it was.
+    QDir::setCurrent(QFileInfo(FileName).absolutePath());
     return true;
 }

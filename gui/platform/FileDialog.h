@@ -45,6 +45,12 @@ class FileDialogs {
     static void setResponder(
         std::function<std::optional<QString>(const FileDialogRequest&)> responder);
 
+    // The file that the open dialog opens for the name `typed`: the name
+    // itself when a file or folder of that name exists or its last component
+    // has an extension (see veltral::WithoutExtension), otherwise the name
+    // with the extension of `defaultExt` ("*.dat" or ".dat" or "dat") added.
+    static QString OpenedName(const QString& typed, const QString& defaultExt);
+
     // The filter "description|pattern|..." as Qt name filters: each
     // description with its pattern in parentheses unless it already names it;
     // "*.*" stands for every name.
@@ -65,6 +71,10 @@ class TFileDialog : public QObject {
     DialogOptions Options;
 
     // Shows the dialog; true and FileName set when the user confirms a name.
+    // The open dialog adds DefaultExt to a name only when no file of that
+    // name exists (FileDialogs::OpenedName). A confirmed name leaves the
+    // process's current directory in its folder, so the next dialog starts
+    // there; Cancel changes nothing.
     bool Execute();
 
   private:

@@ -61,6 +61,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -76,6 +77,11 @@ class MainWindowTest : public QObject {
     void modeSwitchRewritesCodesOnly();
     void modeSwitchBeforeLoadChangesNothing();
     void cancelledOpenLeavesWindowUntouched();
+    void openedName_data();
+    void openedName();
+    void typedNameWithoutExtension_data();
+    void typedNameWithoutExtension();
+    void dialogsLeaveCurrentDirectoryInChosenFolder();
     void failedLoadLeavesWindowAsItWas_data();
     void failedLoadLeavesWindowAsItWas();
 
@@ -116,6 +122,7 @@ class MainWindowTest : public QObject {
     WindowState Capture() const;
     void CompareState(const WindowState& actual, const WindowState& expected);
 
+    QString startDir_;
     std::unique_ptr<TApplication> application_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::vector<MessageRequest> boxes_;
@@ -123,6 +130,8 @@ class MainWindowTest : public QObject {
     std::deque<std::optional<QString>> answers_;
     bool waitCursorDuringBox_ = false;
 };
+
+void MainWindowTest::initTestCase() { startDir_ = QDir::currentPath(); }
 
 void MainWindowTest::init() {
     veltral::SetDecimalSeparator('.');
@@ -163,6 +172,8 @@ void MainWindowTest::cleanup() {
     MessageBoxes::setHandler({});
     FileDialogs::setResponder({});
     WindowFrames::setMarginsSource({});
+    // The dialogs move the current directory; the folder is about to go.
+    QVERIFY(QDir::setCurrent(startDir_));
     folder_.reset();
     veltral::SetDecimalSeparator('.');
 }
@@ -378,13 +389,14 @@ void MainWindowTest::load() {
     QFETCH(QStringList, firstRow);
     QFETCH(QStringList, secondRow);
     const QString path = WriteFile("samples.dat", content);
+    const QString pressedIn = QDir::currentPath();
     Load(path);
 
     QCOMPARE(dialogs_.size(), std::size_t{1});
     const FileDialogRequest& open = dialogs_.front();
     QCOMPARE(open.kind, DialogKind::Open);
     QCOMPARE(open.owner, mainForm);
-    QCOMPARE(open.initialDir, QDir::currentPath());
+    QCOMPARE(open.initialDir, pressedIn);
     QCOMPARE(open.filter, kDataFilter);
     QCOMPARE(open.defaultExt, QStringLiteral("*.dat"));
     QVERIFY(!open.options.testFlag(DialogOption::FileMustExist));
@@ -492,6 +504,103 @@ void MainWindowTest::cancelledOpenLeavesWindowUntouched() {
     Load(std::nullopt);
     CompareState(Capture(), loaded);
     QVERIFY(boxes_.empty());
+}
+
+void MainWindowTest::openedName_data() {
+    QTest::addColumn<QString>("typed");  // in the temporary folder
+    QTest::addColumn<QString>("defaultExt");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("existing, no extension") << "samples"
+                                            << "*.dat"
+                                            << "samples";
+    QTest::newRow("missing, no extension") << "missing"
+                                           << "*.dat"
+                                           << "missing.dat";
+    QTest::newRow("existing folder") << "folder"
+                                     << "*.dat"
+                                     << "folder";
+    QTest::newRow("missing, other extension") << "wave.txt"
+                                              << "*.dat"
+                                              << "wave.txt";
+    QTest::newRow("missing, trailing dot") << "wave."
+                                           << "*.dat"
+                                           << "wave.";
+    QTest::newRow("missing, leading dot only") << ".wave"
+                                               << "*.dat"
+                                               << ".wave.dat";
+    QTest::newRow("dot in the folder's name") << "folder.d/wave"
+                                              << "*.dat"
+                                              << "folder.d/wave.dat";
+    QTest::newRow("extension without pattern") << "missing"
+                                               << ".dat"
+                                               << "missing.dat";
+    QTest::newRow("no default extension") << "missing"
+                                          << ""
+                                          << "missing";
+}
+
+void MainWindowTest::openedName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, defaultExt);
+    QFETCH(QString, opened);
+    QVERIFY(!WriteFile("samples", "0.5").isEmpty());
+    QVERIFY(QDir(folder_->path()).mkdir("folder"));
+    QVERIFY(QDir(folder_->path()).mkdir("folder.d"));
+    QCOMPARE(FileDialogs::OpenedName(folder_->filePath(typed), defaultExt),
+             folder_->filePath(opened));
+}
+
+// The open dialog answers with the name as typed; the window opens the file
+// of that name when there is one.
+void MainWindowTest::typedNameWithoutExtension_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("file exists") << true;
+    QTest::newRow("no such file") << false;
+}
+
+void MainWindowTest::typedNameWithoutExtension() {
+    QFETCH(bool, exists);
+    const QString typed = folder_->filePath("samples");
+    if (exists) QVERIFY(!WriteFile("samples", kThreeSamples).isEmpty());
+    Load(typed);
+    if (exists) {
+        QVERIFY(boxes_.empty());
+        QCOMPARE(mainForm->txtFileName->text(), typed);
+        QCOMPARE(mainForm->Samples().count(), std::size_t{3});
+    } else {
+        QCOMPARE(mainForm->dlgOpen->FileName, typed + ".dat");
+        QCOMPARE(boxes_.size(), std::size_t{1});
+        QCOMPARE(boxes_[0].text, QStringLiteral("Невозможно открыть файл. Файл не найден."));
+    }
+}
+
+void MainWindowTest::dialogsLeaveCurrentDirectoryInChosenFolder() {
+    const auto current = [] { return QFileInfo(QDir::currentPath()).canonicalFilePath(); };
+    QVERIFY(QDir(folder_->path()).mkdir("in"));
+    QVERIFY(QDir(folder_->path()).mkdir("out"));
+    const QString in = QFileInfo(folder_->filePath("in")).canonicalFilePath();
+    const QString out = QFileInfo(folder_->filePath("out")).canonicalFilePath();
+    const QString before = current();
+
+    Load(std::nullopt);
+    QCOMPARE(current(), before);
+    Load(WriteFile("in/sine.dat", kThreeSamples));
+    QCOMPARE(current(), in);
+    Load(std::nullopt);
+    QCOMPARE(dialogs_.back().initialDir, QDir::currentPath());
+    QCOMPARE(current(), in);
+
+    Save(mainForm->btnSaveHEX, out + "/words.dat");
+    QCOMPARE(current(), out);
+    Save(mainForm->btnSaveBIN, std::nullopt);
+    QCOMPARE(current(), out);
+    // A folder that does not exist cannot be the current directory.
+    Save(mainForm->btnSaveBIN, folder_->filePath("no such folder/words.dat"));
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QCOMPARE(current(), out);
+
+    Load(std::nullopt);
+    QCOMPARE(QFileInfo(dialogs_.back().initialDir).canonicalFilePath(), out);
 }
 
 void MainWindowTest::failedLoadLeavesWindowAsItWas_data() {
