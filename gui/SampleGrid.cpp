@@ -8,9 +8,10 @@ SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent) {
     auto* rows = new GridHeader(Qt::Vertical, this);
     setHorizontalHeader(columns);
     setVerticalHeader(rows);
-    columns->setFixedHeight(kRowHeight);
-    rows->setDefaultSectionSize(kRowHeight);
-    rows->setMinimumSectionSize(kRowHeight);
+    // Qt draws a cell's grid line inside its section.
+    columns->setFixedHeight(kRowHeight + kGridLineWidth);
+    rows->setDefaultSectionSize(kRowHeight + kGridLineWidth);
+    rows->setMinimumSectionSize(kRowHeight + kGridLineWidth);
     setItemDelegate(new GridCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -23,6 +24,8 @@ SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Whole rows, so that the last one is never cut at the bottom.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
 
@@ -54,5 +57,7 @@ void SampleGrid::ApplyWidths() {
         }
     }
 }
+
+void SampleGrid::keyboardSearch(const QString&) {}
 
 int SampleGrid::RowCount() const { return model() != nullptr ? model()->rowCount() + 1 : 1; }

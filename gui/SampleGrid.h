@@ -5,15 +5,18 @@
 class GridHeader;
 
 // The grid of samples: a fixed header row and a fixed row-number column
-// (the view's headers) around the cells, every row 18 pixels high. The user
-// may select one cell or a rectangular range and scroll; cells cannot be
-// edited, rows and columns neither resized nor moved, and Tab leaves the
-// grid. Scroll bars appear only when needed.
+// (the view's headers) around the cells, every row 18 pixels high plus the
+// 1-pixel grid line below it. The user may select one cell or a rectangular
+// range and scroll; cells cannot be edited, rows and columns neither resized
+// nor moved, Tab leaves the grid, and typed letters do not search it. Scroll
+// bars appear only when needed; scrolled to the end, the last row shows
+// whole.
 class SampleGrid : public QTableView {
     Q_OBJECT
 
   public:
     static constexpr int kRowHeight = 18;
+    static constexpr int kGridLineWidth = 1;
 
     explicit SampleGrid(QWidget* parent = nullptr);
 
@@ -26,6 +29,8 @@ class SampleGrid : public QTableView {
     int RowCount() const;
 
     void setModel(QAbstractItemModel* model) override;
+    // The grid has no search by typed text.
+    void keyboardSearch(const QString& search) override;
 
   private:
     // The widths survive a reset of the model, which rebuilds the header.

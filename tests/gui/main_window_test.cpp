@@ -22,8 +22,9 @@
 
 #include "FileErrorText.h"
 #include "Main.h"
-#include "words/decimal_separator.h"
+#include "SampleGrid.h"
 #include "files/file_error.h"
+#include "words/decimal_separator.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/Guard.h"
@@ -75,6 +76,10 @@ class MainWindowTest : public QObject {
     void load();
     void reloadOfShorterFile();
     void modeSwitchRewritesCodesOnly();
+    void gridRowsAreEighteenPixelsAndGridLine();
+    void lastRowScrollsFullyIntoView_data();
+    void lastRowScrollsFullyIntoView();
+    void typedTextDoesNotSearchGrid();
     void modeSwitchBeforeLoadChangesNothing();
     void cancelledOpenLeavesWindowUntouched();
     void openedName_data();
@@ -267,7 +272,9 @@ void MainWindowTest::startState() {
     const int widths[] = {20, 83, 45, 101};
     for (int column = 0; column < 4; ++column)
         QCOMPARE(mainForm->Table->ColWidth(column), widths[column]);
-    QCOMPARE(mainForm->Table->verticalHeader()->defaultSectionSize(), 18);
+    // 18 pixels and the grid line, which Qt draws inside the section.
+    QCOMPARE(mainForm->Table->verticalHeader()->defaultSectionSize(), 18 + 1);
+    QCOMPARE(mainForm->Table->horizontalHeader()->height(), 18 + 1);
     QCOMPARE(mainForm->Table->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     QTest::qWait(1);  // the grid lays itself out on the event loop
     QVERIFY(!mainForm->Table->horizontalScrollBar()->isVisible());
@@ -479,6 +486,63 @@ void MainWindowTest::modeSwitchRewritesCodesOnly() {
     QTest::mouseClick(mainForm->Ogran->Button(0), Qt::LeftButton);
     QCOMPARE(changes.size(), 2);
     QCOMPARE(Cell(2, 1), QStringLiteral("0x0CCD"));
+}
+
+void MainWindowTest::gridRowsAreEighteenPixelsAndGridLine() {
+    Load(WriteFile("rows.dat", Values(20)));
+    const SampleGrid* grid = mainForm->Table;
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(grid->rowViewportPosition(row), row * 19);
+        // The cell without its grid line.
+        QCOMPARE(grid->visualRect(grid->model()->index(row, 1)).height(), 18);
+    }
+}
+
+void MainWindowTest::lastRowScrollsFullyIntoView_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("count");
+    for (const int count : {12, 20, 1000}) {
+        for (const char* how : {"Ctrl+End", "Down to the end", "Page Down", "scroll bar"})
+            QTest::addRow("%s, %d rows", how, count) << how << count;
+    }
+}
+
+void MainWindowTest::lastRowScrollsFullyIntoView() {
+    QFETCH(QString, how);
+    QFETCH(int, count);
+    Load(WriteFile("rows.dat", Values(count)));
+    SampleGrid* grid = mainForm->Table;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    if (how == "Ctrl+End") {
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    } else if (how == "Down to the end") {
+        for (int row = 1; row < count; ++row) QTest::keyClick(grid, Qt::Key_Down);
+    } else if (how == "Page Down") {
+        while (grid->currentIndex().row() < count - 1) QTest::keyClick(grid, Qt::Key_PageDown);
+    } else {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    }
+    QTest::qWait(1);
+    const QRect last = grid->visualRect(grid->model()->index(count - 1, 1));
+    // The cell and its grid line below.
+    QVERIFY2(grid->viewport()->rect().contains(last.adjusted(0, 0, 0, 1)),
+             qPrintable(QStringLiteral("row at %1..%2 in a viewport %3 high")
+                            .arg(last.top())
+                            .arg(last.bottom() + 1)
+                            .arg(grid->viewport()->height())));
+}
+
+void MainWindowTest::typedTextDoesNotSearchGrid() {
+    Load(WriteFile("rows.dat", Values(20)));
+    SampleGrid* grid = mainForm->Table;
+    grid->setFocus();
+    const QModelIndex start = grid->model()->index(3, 1);  // HEX texts begin "0x"
+    grid->setCurrentIndex(start);
+    for (const char key : {'0', 'x', '1', 'a', ' '}) {
+        QTest::keyClick(grid, key);
+        QCOMPARE(grid->currentIndex(), start);
+    }
 }
 
 void MainWindowTest::modeSwitchBeforeLoadChangesNothing() {
