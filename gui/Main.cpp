@@ -1,17 +1,28 @@
 #include "Main.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMetaObject>
 #include <QShortcut>
 #include <optional>
 
+#include "DroppedFile.h"
 #include "FileErrorText.h"
 #include "Only.h"
+#include "Plot.h"
+#include "SelectionText.h"
+#include "files/file_error.h"
 #include "words/decimal_separator.h"
 #include "words/encoder.h"
-#include "files/file_error.h"
 #include "words/limit_mode.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
@@ -81,6 +92,26 @@ TmainForm::TmainForm(QWidget* owner)
     connect(Ogran, &TRadioGroup::OnClick, this, GuardedSlot(this, &TmainForm::OgranClick));
     connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TmainForm::Button1Click));
     connect(this, &TForm::OnDestroy, this, GuardedSlot(this, &TmainForm::FormDestroy));
+
+    TablePopup = new QMenu(this);
+    mnuCopy = TablePopup->addAction(QStringLiteral("Копировать"));
+    mnuCopy->setShortcut(QKeySequence::Copy);
+    mnuCopy->setShortcutContext(Qt::WidgetShortcut);
+    mnuPlot = TablePopup->addAction(QStringLiteral("График"));
+    mnuPlot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuPlot->setShortcutContext(Qt::WindowShortcut);
+    // The grid holds the actions so that their shortcuts work in it.
+    Table->addAction(mnuCopy);
+    Table->addAction(mnuPlot);
+    Table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mnuCopy, &QAction::triggered, this, GuardedSlot(this, &TmainForm::mnuCopyClick));
+    connect(mnuPlot, &QAction::triggered, this, GuardedSlot(this, &TmainForm::mnuPlotClick));
+    connect(Table, &QWidget::customContextMenuRequested, this,
+            [this](QPoint position) { Guarded([&] { TableContextPopup(position); }); });
+
+    // Files dropped anywhere on the window load; the name field takes none.
+    setAcceptDrops(true);
+    txtFileName->setAcceptDrops(false);
 
     txtFileName->setFocus();
 }
@@ -170,6 +201,8 @@ void TmainForm::SaveResultFile(veltral::ResultKind kind, const QString& fileName
 }
 
 void TmainForm::FormDestroy() {
+    delete plot_;
+    plot_ = nullptr;
     model_.SetTable(veltral::ConversionTable());
     if (savedSeparator != 0) veltral::SetDecimalSeparator(savedSeparator);
 }
@@ -179,4 +212,54 @@ void TmainForm::OgranClick() { FillTable(); }
 void TmainForm::Button1Click() {
     Application->CreateForm(formOnly);
     formOnly->Show();
+}
+
+void TmainForm::mnuCopyClick() { CopySelection(); }
+
+void TmainForm::mnuPlotClick() { ShowPlot(); }
+
+void TmainForm::TableContextPopup(QPoint position) {
+    TablePopup->popup(Table->viewport()->mapToGlobal(position));
+}
+
+void TmainForm::CopySelection() {
+    const QItemSelection selection = Table->selectionModel()->selection();
+    if (model_.Table().count() == 0 || selection.isEmpty()) return;
+    WaitCursor wait;
+    QGuiApplication::clipboard()->setText(SelectionText(model_, selection));
+}
+
+void TmainForm::ShowPlot() {
+    if (plot_ == nullptr) plot_ = new TformPlot(*this);
+    plot_->Show();
+}
+
+void TmainForm::FormDragDrop(const QString& fileName) {
+    dlgOpen->FileName = fileName;
+    LoadSampleFile(fileName);
+}
+
+void TmainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFileName(event->mimeData())) event->acceptProposedAction();
+}
+
+void TmainForm::dragMoveEvent(QDragMoveEvent* event) {
+    if (DroppedFileName(event->mimeData())) event->acceptProposedAction();
+}
+
+void TmainForm::dropEvent(QDropEvent* event) {
+    const std::optional<QString> fileName = DroppedFileName(event->mimeData());
+    if (!fileName) return;
+    event->acceptProposedAction();
+    // Loaded once the drop is over, so that the file manager need not wait
+    // for the load or for a box about it.
+    QMetaObject::invokeMethod(
+        this, [this, name = *fileName] { Guarded([&] { FormDragDrop(name); }); },
+        Qt::QueuedConnection);
+}
+
+void TmainForm::hideEvent(QHideEvent* event) {
+    TForm::hideEvent(event);
+    // Closed (not minimized): the plot window closes with it.
+    if (!event->spontaneous() && plot_ != nullptr) plot_->Close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "SampleTableModel.h"
 #include "words/conversion_table.h"
@@ -12,6 +13,10 @@
 // The main window: the sample file's name and "..." button, the grid of
 // samples, the limiting mode, the three save buttons, "Значение" and
 // "Закрыть". The controls are public members named as in Main.ui.
+class QAction;
+class QMenu;
+class TformPlot;
+
 class TmainForm : public TForm, public Ui::TmainForm {
     Q_OBJECT
 
@@ -21,6 +26,11 @@ class TmainForm : public TForm, public Ui::TmainForm {
 
     TOpenDialog* dlgOpen;
     TSaveDialog* dlgSave;
+    // The grid's context menu: "Копировать" (Ctrl+C in the grid) and
+    // "График" (Ctrl+G anywhere in the window).
+    QMenu* TablePopup;
+    QAction* mnuCopy;
+    QAction* mnuPlot;
 
     // The encoder for the Value window, in the two limiting modes: the signed
     // magnitude -32767..32767 (see veltral::RoundCode, veltral::TruncCode).
@@ -42,6 +52,16 @@ class TmainForm : public TForm, public Ui::TmainForm {
     // written brings a warning box and leaves an existing one intact.
     void SaveResultFile(veltral::ResultKind kind, const QString& fileName);
 
+    // Puts the cells selected in the grid on the clipboard as tab-separated
+    // text (SelectionText); does nothing while no samples are loaded or
+    // nothing is selected.
+    void CopySelection();
+    // Shows the plot window, made at the first call, and brings it to the
+    // front.
+    void ShowPlot();
+    // The plot window; null until ShowPlot() first runs.
+    TformPlot* Plot() const { return plot_; }
+
     // Event handlers.
     void btnExitClick();
     void SpeedButton1Click();
@@ -51,6 +71,17 @@ class TmainForm : public TForm, public Ui::TmainForm {
     void FormDestroy();
     void OgranClick();
     void Button1Click();
+    void mnuCopyClick();
+    void mnuPlotClick();
+    void TableContextPopup(QPoint position);
+    // A file dropped on the window loads as one chosen with "...".
+    void FormDragDrop(const QString& fileName);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     // Encodes every sample in the mode selected in Ogran and redraws the cells.
@@ -61,6 +92,7 @@ class TmainForm : public TForm, public Ui::TmainForm {
 
     SampleTableModel model_;
     QString loadedFileName_;
+    TformPlot* plot_ = nullptr;
 };
 
 extern TmainForm* mainForm;

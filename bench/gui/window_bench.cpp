@@ -1,19 +1,27 @@
 // Times the main window on a large sample file, offscreen: the load through
 // the "..." button (the open dialog answered by its test hook), one switch of
-// the limiting mode, and scrolling the grid to its last row with a repaint.
-// Prints the times and the peak resident memory.
+// the limiting mode, and scrolling the grid to its last row with a repaint;
+// then the plot window: opening it (Ctrl+G) until it is drawn, zooming into
+// the middle half with a rubber band, zooming further into a thousandth, a
+// switch of the limiting mode with the plot open, and the reset to the whole
+// table. Prints the times and the peak resident memory.
 // Usage: veltral-bench-window empty | veltral-bench-window SAMPLE-FILE
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QChart>
+#include <QLineSeries>
 #include <QRadioButton>
 #include <QTest>
+#include <QValueAxis>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "Main.h"
+#include "Plot.h"
+#include "PlotView.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBoxes.h"
@@ -83,7 +91,58 @@ int main(int argc, char* argv[]) {
 
     std::printf(
         "samples %zu\nload %.3f s\nmode switch %.3f s\nscroll to last row + repaint %.4f s "
-        "(row %s at the bottom)\npeak %ld KiB\n",
+        "(row %s at the bottom)\npeak before the plot %ld KiB\n",
         count, load, modeSwitch, scroll, qPrintable(lastNumber), PeakKilobytes());
+
+    // The plot window, each step timed until the curves are drawn on the screen.
+    start = Clock::now();
+    QTest::keyClick(mainForm->Table, Qt::Key_G, Qt::ControlModifier);
+    TformPlot* plot = mainForm->Plot();
+    if (plot == nullptr || !QTest::qWaitForWindowExposed(plot)) {
+        std::fprintf(stderr, "no plot window\n");
+        return 1;
+    }
+    const auto drawn = [plot] {
+        QApplication::processEvents();
+        plot->RedrawIfDue();
+        plot->View->viewport()->repaint();
+    };
+    drawn();
+    const double plotOpen = SecondsSince(start);
+    const auto points = [plot] {
+        return plot->SamplesSeries->count() + plot->QuantizedSeries->count() +
+               plot->ErrorSeries->count();
+    };
+    const qsizetype openPoints = points();
+
+    const QRectF area = plot->Chart->plotArea();
+    start = Clock::now();
+    plot->Chart->zoomIn(area.adjusted(area.width() / 4, 0, -area.width() / 4, 0));
+    drawn();
+    const double zoomHalf = SecondsSince(start);
+
+    start = Clock::now();
+    const double middle = (plot->RowAxis->min() + plot->RowAxis->max()) / 2;
+    plot->ZoomTo(middle - static_cast<double>(count) / 2000,
+                 middle + static_cast<double>(count) / 2000);
+    drawn();
+    const double zoomDeep = SecondsSince(start);
+
+    start = Clock::now();
+    mainForm->Ogran->Button(0)->click();
+    drawn();
+    const double plotModeSwitch = SecondsSince(start);
+
+    start = Clock::now();
+    QTest::keyClick(plot->View, Qt::Key_Escape);
+    drawn();
+    const double reset = SecondsSince(start);
+
+    std::printf(
+        "plot open (Ctrl+G) until drawn %.4f s (%lld points for %d pixel columns)\n"
+        "plot zoom into the middle half %.4f s\nplot zoom into a thousandth %.4f s\n"
+        "mode switch with the plot open %.4f s\nplot reset (Esc) %.4f s\npeak %ld KiB\n",
+        plotOpen, static_cast<long long>(openPoints), plot->DrawnColumns(), zoomHalf, zoomDeep,
+        plotModeSwitch, reset, PeakKilobytes());
     return failed || count == 0 ? 1 : 0;
 }

@@ -3,8 +3,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -22,6 +29,7 @@
 
 #include "FileErrorText.h"
 #include "Main.h"
+#include "Plot.h"
 #include "SampleGrid.h"
 #include "files/file_error.h"
 #include "words/decimal_separator.h"
@@ -80,6 +88,17 @@ class MainWindowTest : public QObject {
     void lastRowScrollsFullyIntoView_data();
     void lastRowScrollsFullyIntoView();
     void typedTextDoesNotSearchGrid();
+    void copySelection_data();
+    void copySelection();
+    void copyWithNothingLoadedLeavesClipboard();
+    void contextMenu();
+    void dropLoadsFile_data();
+    void dropLoadsFile();
+    void dropOfUnloadableFile_data();
+    void dropOfUnloadableFile();
+    void dropRefused_data();
+    void dropRefused();
+    void plotOpensAndClosesWithWindow();
     void modeSwitchBeforeLoadChangesNothing();
     void cancelledOpenLeavesWindowUntouched();
     void openedName_data();
@@ -124,6 +143,9 @@ class MainWindowTest : public QObject {
     // Text of grid cell (column, row) as the grid shows it; row 0 is the
     // header row and column 0 the row numbers.
     QString Cell(int column, int row) const;
+    // Drags `data` onto `target` and drops it there; true when both the
+    // entry and the drop were accepted.
+    bool Drop(QWidget* target, const QMimeData& data);
     WindowState Capture() const;
     void CompareState(const WindowState& actual, const WindowState& expected);
 
@@ -543,6 +565,214 @@ void MainWindowTest::typedTextDoesNotSearchGrid() {
         QTest::keyClick(grid, key);
         QCOMPARE(grid->currentIndex(), start);
     }
+}
+
+void MainWindowTest::copySelection_data() {
+    QTest::addColumn<QString>("how");  // selection, then copy
+    QTest::addColumn<QString>("text");
+    const QString row1 = "0\t0x0000\t0000000000000000\n";
+    const QString row2 = "0.001\t0x0021\t0000000000100001\n";
+    const QString row3 = "0.002\t0x0042\t0000000001000010\n";
+    QTest::newRow("one cell, Ctrl+C") << "cell, Ctrl+C"
+                                      << "0x0021\n";
+    QTest::newRow("one cell, menu") << "cell, menu"
+                                    << "0x0021\n";
+    QTest::newRow("range by Shift and arrows")
+        << "Shift+arrows, Ctrl+C"
+        << "0x0000\t0000000000000000\n0x0021\t0000000000100001\n";
+    QTest::newRow("whole columns: with their headers")
+        << "columns, Ctrl+C"
+        << "HEX\tBIN\n0x0000\t0000000000000000\n0x0021\t0000000000100001\n"
+           "0x0042\t0000000001000010\n";
+    QTest::newRow("Ctrl+A") << "Ctrl+A, Ctrl+C"
+                            << "DEC\tHEX\tBIN\n" + row1 + row2 + row3;
+    QTest::newRow("Ctrl+A, menu") << "Ctrl+A, menu"
+                                  << "DEC\tHEX\tBIN\n" + row1 + row2 + row3;
+}
+
+void MainWindowTest::copySelection() {
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    Load(WriteFile("copy.dat", Values(3)));
+    SampleGrid* grid = mainForm->Table;
+    const QAbstractItemModel* model = grid->model();
+    grid->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    if (how.startsWith("cell")) {
+        grid->selectionModel()->select(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
+    } else if (how.startsWith("Shift+arrows")) {
+        grid->setCurrentIndex(model->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    } else if (how.startsWith("columns")) {
+        grid->selectionModel()->select(QItemSelection(model->index(0, 1), model->index(2, 2)),
+                                       QItemSelectionModel::ClearAndSelect);
+    } else {
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    }
+    if (how.endsWith("menu")) {
+        mainForm->mnuCopy->trigger();
+    } else {
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QVERIFY(boxes_.empty());
+}
+
+void MainWindowTest::copyWithNothingLoadedLeavesClipboard() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    mainForm->Table->setFocus();
+    QTest::keyClick(mainForm->Table, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(mainForm->Table, Qt::Key_C, Qt::ControlModifier);
+    mainForm->mnuCopy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+void MainWindowTest::contextMenu() {
+    QMenu* menu = mainForm->TablePopup;
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions()[0], mainForm->mnuCopy);
+    QCOMPARE(menu->actions()[1], mainForm->mnuPlot);
+    QCOMPARE(mainForm->mnuCopy->text(), QStringLiteral("Копировать"));
+    QCOMPARE(mainForm->mnuCopy->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(mainForm->mnuPlot->text(), QStringLiteral("График"));
+    QCOMPARE(mainForm->mnuPlot->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+
+    // A right click on a cell pops it up there.
+    Load(WriteFile("menu.dat", Values(3)));
+    QWidget* cells = mainForm->Table->viewport();
+    const QPoint at(40, 10);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+    QApplication::sendEvent(cells, &click);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), cells->mapToGlobal(at));
+    menu->close();
+}
+
+bool MainWindowTest::Drop(QWidget* target, const QMimeData& data) {
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();  // the load waits until the drop is over
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+void MainWindowTest::dropLoadsFile_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("on the window") << "TmainForm";
+    QTest::newRow("on the grid") << "Table";
+    QTest::newRow("on the name field") << "txtFileName";
+    QTest::newRow("on a button") << "btnExit";
+}
+
+void MainWindowTest::dropLoadsFile() {
+    QFETCH(QString, target);
+    const QString startDir = QDir::currentPath();
+    const QString path = WriteFile("dropped.dat", kThreeSamples);
+    QWidget* widget = target == "TmainForm" ? mainForm : mainForm->findChild<QWidget*>(target);
+    QVERIFY(widget != nullptr);
+    if (auto* grid = qobject_cast<SampleGrid*>(widget)) widget = grid->viewport();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(path);  // as file managers add
+
+    QVERIFY(Drop(widget, data));
+    QVERIFY(dialogs_.empty());
+    QVERIFY(boxes_.empty());
+    QCOMPARE(mainForm->txtFileName->text(), path);
+    QCOMPARE(mainForm->dlgOpen->FileName, path);
+    QCOMPARE(mainForm->Samples().count(), std::size_t{3});
+    QCOMPARE(Cell(2, 2), QStringLiteral("0xA000"));
+    QVERIFY(mainForm->btnSaveHEX->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), mainForm->btnSaveHEX);
+    QCOMPARE(mainForm->dlgSave->InitialDir, folder_->path());
+    QCOMPARE(QDir::currentPath(), startDir);  // no dialog was used
+
+    // Saved like a file chosen with "...".
+    Save(mainForm->btnSaveHEX, QString());
+    QCOMPARE(ReadFile(folder_->filePath("dropped-hex.dat")),
+             QByteArray("0x4000\r\n0xA000\r\n0x1000\r\n"));
+}
+
+void MainWindowTest::dropOfUnloadableFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<MessageIcon>("icon");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bad token") << "bad.dat" << MessageIcon::Stop
+                               << "'abc' is not a valid floating point value.";
+    QTest::newRow("vanished file")
+        << "missing.dat" << MessageIcon::Warning << "Невозможно открыть файл. Файл не найден.";
+    QTest::newRow("folder") << "folder" << MessageIcon::Warning
+                            << "Невозможно открыть файл. Это папка.";
+}
+
+void MainWindowTest::dropOfUnloadableFile() {
+    QFETCH(QString, name);
+    QFETCH(MessageIcon, icon);
+    QFETCH(QString, text);
+    QVERIFY(!WriteFile("bad.dat", "0.5\nabc\n").isEmpty());
+    QVERIFY(QDir(folder_->path()).mkdir("folder"));
+    Load(WriteFile("good.dat", Values(12)));
+    mainForm->txtFileName->setFocus();
+    const WindowState before = Capture();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder_->filePath(name))});
+    QVERIFY(Drop(mainForm, data));
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QCOMPARE(boxes_[0].icon, icon);
+    QCOMPARE(boxes_[0].text, text);
+    CompareState(Capture(), before);
+}
+
+void MainWindowTest::dropRefused_data() {
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("text");
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/a.dat"));
+    QTest::newRow("two files") << QList<QUrl>{file, QUrl::fromLocalFile("/tmp/b.dat")} << "";
+    QTest::newRow("remote file") << QList<QUrl>{QUrl("https://example.org/a.dat")} << "";
+    QTest::newRow("text only") << QList<QUrl>{} << "/tmp/a.dat";
+}
+
+void MainWindowTest::dropRefused() {
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, text);
+    const WindowState before = Capture();
+    QMimeData data;
+    if (!urls.isEmpty()) data.setUrls(urls);
+    if (!text.isEmpty()) data.setText(text);
+    QVERIFY(!Drop(mainForm, data));
+    QVERIFY(!Drop(mainForm->txtFileName, data));
+    QVERIFY(boxes_.empty());
+    CompareState(Capture(), before);
+    QCOMPARE(mainForm->txtFileName->text(), QString());
+}
+
+void MainWindowTest::plotOpensAndClosesWithWindow() {
+    Load(WriteFile("plot.dat", Values(20)));
+    QVERIFY(mainForm->Plot() == nullptr);
+    QTest::keyClick(mainForm->txtFileName, Qt::Key_G, Qt::ControlModifier);
+    TformPlot* plot = mainForm->Plot();
+    QVERIFY(plot != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(plot));
+    QCOMPARE(plot->windowTitle(), QStringLiteral("График"));
+    QVERIFY(plot->isWindow());
+
+    // Closed by the user, it opens again from the menu, the same window.
+    plot->Close();
+    QVERIFY(!plot->isVisible());
+    QVERIFY(!Application->Terminated());
+    mainForm->activateWindow();
+    mainForm->mnuPlot->trigger();
+    QCOMPARE(mainForm->Plot(), plot);
+    QVERIFY(plot->isVisible());
+
+    QTest::keyClick(mainForm->btnExit, Qt::Key_Space);
+    QVERIFY(Application->Terminated());
+    QVERIFY(!mainForm->isVisible());
+    QVERIFY(!plot->isVisible());
 }
 
 void MainWindowTest::modeSwitchBeforeLoadChangesNothing() {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QChartView>
+
+// The chart of the plot window: the left mouse button drags a rubber band
+// to zoom into; a right click asks for the whole view back (ResetRequested)
+// instead of zooming out a step.
+class PlotView : public QChartView {
+    Q_OBJECT
+
+  public:
+    explicit PlotView(QChart* chart, QWidget* parent = nullptr);
+
+  signals:
+    void ResetRequested();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

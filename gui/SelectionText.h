@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QItemSelection>
+#include <QString>
+
+class QAbstractItemModel;
+
+// The cells of `selection` in `model` as tab-separated text, the way
+// spreadsheets and editors paste a table: one line for each row of the
+// rectangle that bounds the selection, in row order and each ended by "\n",
+// the cells of a line in column order and separated by tabs. A cell of the
+// rectangle that is not selected is empty. Texts go without the blanks at
+// either end that align them in the grid (" 0.5" is "0.5"). When the
+// rectangle spans every row of the model (whole columns are selected), a
+// first line holds the headers of its columns. An empty selection gives "".
+QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection);
