@@ -37,6 +37,11 @@ namespace {
 
 const QString kErrorCaption = QStringLiteral("Ошибка");
 const QString kDataFilter = QStringLiteral("Файлы данных (*.dat)|*.dat|Все файлы|*.*");
+const QString kTooManyRowsText =
+    QStringLiteral(
+        "Невозможно скопировать больше %1 строк. Сохраните таблицу кнопкой "
+        "«Сохранить табл.».")
+        .arg(kMaxCopiedRows);
 
 // File names pass to the engine in the system's own encoding.
 std::string LocalPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
@@ -225,6 +230,10 @@ void TmainForm::TableContextPopup(QPoint position) {
 void TmainForm::CopySelection() {
     const QItemSelection selection = Table->selectionModel()->selection();
     if (model_.Table().count() == 0 || selection.isEmpty()) return;
+    if (SelectedRows(selection) > kMaxCopiedRows) {
+        MessageBoxes::show(this, MessageIcon::Warning, kErrorCaption, kTooManyRowsText);
+        return;
+    }
     WaitCursor wait;
     QGuiApplication::clipboard()->setText(SelectionText(model_, selection));
 }

@@ -54,7 +54,8 @@ class TmainForm : public TForm, public Ui::TmainForm {
 
     // Puts the cells selected in the grid on the clipboard as tab-separated
     // text (SelectionText); does nothing while no samples are loaded or
-    // nothing is selected.
+    // nothing is selected. More than kMaxCopiedRows rows bring a warning box
+    // instead.
     void CopySelection();
     // Shows the plot window, made at the first call, and brings it to the
     // front.

@@ -1,20 +1,32 @@
 #include "SelectionText.h"
 
 #include <QAbstractItemModel>
-#include <algorithm>
+#include <QRect>
+
+namespace {
+
+// The rectangle that bounds a selection that is not empty.
+QRect Bounds(const QItemSelection& selection) {
+    QRect bounds;
+    for (const QItemSelectionRange& range : selection) {
+        bounds |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    }
+    return bounds;
+}
+
+}  // namespace
+
+int SelectedRows(const QItemSelection& selection) {
+    return selection.isEmpty() ? 0 : Bounds(selection).height();
+}
 
 QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection) {
     if (selection.isEmpty()) return {};
-    int top = selection.constFirst().top();
-    int bottom = selection.constFirst().bottom();
-    int left = selection.constFirst().left();
-    int right = selection.constFirst().right();
-    for (const QItemSelectionRange& range : selection) {
-        top = std::min(top, range.top());
-        bottom = std::max(bottom, range.bottom());
-        left = std::min(left, range.left());
-        right = std::max(right, range.right());
-    }
+    const QRect bounds = Bounds(selection);
+    const int top = bounds.top();
+    const int bottom = bounds.bottom();
+    const int left = bounds.left();
+    const int right = bounds.right();
     // A single rectangle, the grid's usual selection, needs no look-up per cell.
     const bool whole = selection.size() == 1;
 

@@ -14,3 +14,10 @@ class QAbstractItemModel;
 // rectangle spans every row of the model (whole columns are selected), a
 // first line holds the headers of its columns. An empty selection gives "".
 QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection);
+
+// The number of rows of the rectangle that bounds `selection`; 0 when empty.
+int SelectedRows(const QItemSelection& selection);
+
+// The most rows a copy takes: as many as spreadsheets hold. Ten million rows
+// would take seconds and a gigabyte of text.
+inline constexpr int kMaxCopiedRows = 1048576;

@@ -37,7 +37,7 @@ for lib in libc6 libstdc++6; do
   printf '%s\n' "$depends_names" | grep -qxF "$lib" || fail "Depends lacks $lib"
 done
 if [ "$with_gui" = 1 ]; then
-  for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
+  for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6charts6; do
     printf '%s\n' "$depends_names" | grep -qxF "$lib" || fail "Depends lacks $lib"
   done
 fi

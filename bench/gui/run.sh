@@ -1,6 +1,7 @@
 #!/bin/sh
 # The window on 1e7 samples, beside veltral-convert -f hex on the same file:
-# time and peak memory of each, and of the empty window.
+# time and peak memory of each, and of the empty window; then the plot
+# window on the same samples: opening it and zooming.
 # Usage: bench/gui/run.sh [WORK_FOLDER]   (default: a new folder in /tmp)
 set -eu
 cd "$(dirname "$0")/../.."
@@ -45,4 +46,9 @@ window_peak = int(re.search(r"^peak (\d+) KiB", window, re.M).group(1))
 print(f"load / veltral-convert: {load / convert_time:.2f} (goal: at most 1.5)")
 print(f"memory above the empty window: {(window_peak - empty_peak) * 1024 / n:.1f} bytes per sample "
       "(goal: at most 40)")
+before_plot = int(re.search(r"^peak before the plot (\d+) KiB", window, re.M).group(1))
+print(f"  of which before the plot window opened: {(before_plot - empty_peak) * 1024 / n:.1f} bytes per sample")
+plot_open = float(re.search(r"^plot open .* ([0-9.]+) s", window, re.M).group(1))
+plot_zoom = float(re.search(r"^plot zoom into the middle half ([0-9.]+) s", window, re.M).group(1))
+print(f"plot open: {plot_open * 1000:.0f} ms, zoom: {plot_zoom * 1000:.0f} ms (goal: under 100 ms each)")
 PY

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Renders the main window on the offscreen platform and saves PNG pictures of
-# it at start, with examples/sine.dat loaded, and scrolled to the bottom in
-# truncation mode with a range selected. Usage: bench/gui/screenshots.sh [OUTDIR]
+# Renders the windows on the offscreen platform and saves PNG pictures: the
+# main window at start, with examples/sine.dat loaded, scrolled to the bottom
+# in truncation mode with a range selected, and with the grid's context menu
+# open; the plot window, whole and zoomed. Usage: bench/gui/screenshots.sh [OUTDIR]
 # (default build-screenshots/pictures). The pictures are not committed.
 set -eu
 cd "$(dirname "$0")/../.."

@@ -91,6 +91,7 @@ class MainWindowTest : public QObject {
     void copySelection_data();
     void copySelection();
     void copyWithNothingLoadedLeavesClipboard();
+    void copyOfTooManyRowsRefused();
     void contextMenu();
     void dropLoadsFile_data();
     void dropLoadsFile();
@@ -626,6 +627,33 @@ void MainWindowTest::copyWithNothingLoadedLeavesClipboard() {
     QTest::keyClick(mainForm->Table, Qt::Key_C, Qt::ControlModifier);
     mainForm->mnuCopy->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+void MainWindowTest::copyOfTooManyRowsRefused() {
+    QByteArray zeros;
+    zeros.fill('\n', 1048577 * 2);
+    for (qsizetype i = 0; i < zeros.size(); i += 2) zeros[i] = '0';
+    Load(WriteFile("many.dat", zeros));
+    QCOMPARE(mainForm->Samples().count(), std::size_t{1048577});
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    mainForm->Table->setFocus();
+    QTest::keyClick(mainForm->Table, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(mainForm->Table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QCOMPARE(boxes_[0].icon, MessageIcon::Warning);
+    QCOMPARE(boxes_[0].caption, QStringLiteral("Ошибка"));
+    QCOMPARE(boxes_[0].text, QStringLiteral("Невозможно скопировать больше 1048576 строк. "
+                                            "Сохраните таблицу кнопкой «Сохранить табл.»."));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // The last rows alone are copied.
+    const QAbstractItemModel* model = mainForm->Table->model();
+    mainForm->Table->selectionModel()->select(
+        QItemSelection(model->index(1048575, 1), model->index(1048576, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    mainForm->mnuCopy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0x0000\n0x0000\n"));
+    QCOMPARE(boxes_.size(), std::size_t{1});
 }
 
 void MainWindowTest::contextMenu() {
