@@ -21,14 +21,14 @@
 #include "Plot.h"
 #include "SelectionText.h"
 #include "files/file_error.h"
-#include "words/decimal_separator.h"
-#include "words/encoder.h"
-#include "words/limit_mode.h"
+#include "files/sample_reader.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WaitCursor.h"
-#include "files/sample_reader.h"
+#include "words/decimal_separator.h"
+#include "words/encoder.h"
+#include "words/limit_mode.h"
 
 TmainForm* mainForm = nullptr;
 char savedSeparator = 0;

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "SampleTableModel.h"
-#include "words/conversion_table.h"
+#include "formats/result_files.h"
 #include "platform/FileDialog.h"
 #include "platform/Form.h"
-#include "formats/result_files.h"
 #include "ui_Main.h"
+#include "words/conversion_table.h"
 
 // The main window: the sample file's name and "..." button, the grid of
 // samples, the limiting mode, the three save buttons, "Значение" and

@@ -6,10 +6,10 @@
 #include "FormStorage.h"
 #include "Main.h"
 #include "ScreenFit.h"
-#include "words/encoder.h"
-#include "words/number_text.h"
 #include "platform/Guard.h"
 #include "platform/WindowFrame.h"
+#include "words/encoder.h"
+#include "words/number_text.h"
 
 TformOnly* formOnly = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "encoder.h"
+#include "words/encoder.h"
 
 namespace {
 

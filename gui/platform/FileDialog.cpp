@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "MessageBoxes.h"
-#include "file_name.h"
+#include "files/file_name.h"
 
 namespace {
 

@@ -32,12 +32,12 @@
 #include "Plot.h"
 #include "SampleGrid.h"
 #include "files/file_error.h"
-#include "words/decimal_separator.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WindowFrame.h"
+#include "words/decimal_separator.h"
 
 Q_DECLARE_METATYPE(MessageIcon)
 

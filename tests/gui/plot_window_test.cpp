@@ -21,10 +21,10 @@
 #include "Plot.h"
 #include "PlotCurves.h"
 #include "PlotView.h"
-#include "decimal_separator.h"
-#include "encoder.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "words/decimal_separator.h"
+#include "words/encoder.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "FormStorage.h"
 #include "Main.h"
 #include "Only.h"
-#include "decimal_separator.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "words/decimal_separator.h"
 
 class RealDialogsTest : public QObject {
     Q_OBJECT

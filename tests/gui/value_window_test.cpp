@@ -18,10 +18,10 @@
 #include "FormStorage.h"
 #include "Main.h"
 #include "Only.h"
-#include "words/decimal_separator.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WindowFrame.h"
+#include "words/decimal_separator.h"
 
 namespace {
 
