@@ -114,6 +114,7 @@ int main(int argc, char* argv[]) {
                plot->ErrorSeries->count();
     };
     const qsizetype openPoints = points();
+    const int openColumns = plot->DrawnColumns();
 
     const QRectF area = plot->Chart->plotArea();
     start = Clock::now();
@@ -142,7 +143,7 @@ int main(int argc, char* argv[]) {
         "plot open (Ctrl+G) until drawn %.4f s (%lld points for %d pixel columns)\n"
         "plot zoom into the middle half %.4f s\nplot zoom into a thousandth %.4f s\n"
         "mode switch with the plot open %.4f s\nplot reset (Esc) %.4f s\npeak %ld KiB\n",
-        plotOpen, static_cast<long long>(openPoints), plot->DrawnColumns(), zoomHalf, zoomDeep,
+        plotOpen, static_cast<long long>(openPoints), openColumns, zoomHalf, zoomDeep,
         plotModeSwitch, reset, PeakKilobytes());
     return failed || count == 0 ? 1 : 0;
 }
