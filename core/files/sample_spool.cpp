@@ -4,34 +4,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "files/file_error.h"
+#include "files/unnamed_file.h"
 
 namespace veltral {
 namespace {
 
 std::string SpoolName(const std::string& folder) { return "temporary file in " + folder; }
 
-int OpenUnnamed(const std::string& folder) {
-#ifdef O_TMPFILE
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-#endif
-    std::string name = folder + "/.veltral-spool.XXXXXX";
-    const int named = ::mkostemp(name.data(), O_CLOEXEC);
-    if (named >= 0) ::unlink(name.c_str());
-    return named;
-}
-
 }  // namespace
 
-SampleSpool::SampleSpool(const std::string& folder, bool keepValues)
+SampleSpool::SampleSpool(const std::string& folder, bool keepValues, int wordBytes)
     : folder_(folder),
       keepValues_(keepValues),
-      recordSize_(keepValues ? sizeof(double) + sizeof(std::uint32_t) : sizeof(std::uint32_t)),
+      wideWords_(wordBytes > 4),
+      recordSize_((keepValues ? sizeof(double) : 0) +
+                  (wideWords_ ? sizeof(std::uint64_t) : sizeof(std::uint32_t))),
       blockSize_(kBlockBytes / recordSize_ * recordSize_) {
-    fd_ = OpenUnnamed(folder);
+    fd_ = OpenUnnamedFile(folder);
     if (fd_ < 0) throw FileError(FileError::Action::Open, SpoolName(folder_), errno);
     buffer_.resize(blockSize_);
 }

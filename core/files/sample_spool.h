@@ -16,22 +16,28 @@ class SampleSpool {
   public:
     // Creates the file in `folder` (O_TMPFILE, or a named file removed at
     // once where the file system lacks it). Without `keepValues` only the
-    // words are kept, and forEach() gives 0.0 for every value. Throws
+    // words are kept, and forEach() gives 0.0 for every value. Words of
+    // `wordBytes` bytes (4 or 8) keep their low 32 or all 64 bits. Throws
     // FileError (Open).
-    explicit SampleSpool(const std::string& folder, bool keepValues = true);
+    explicit SampleSpool(const std::string& folder, bool keepValues = true, int wordBytes = 8);
     ~SampleSpool();
     SampleSpool(const SampleSpool&) = delete;
     SampleSpool& operator=(const SampleSpool&) = delete;
 
     // Throws FileError (Write), for instance when the disk is full.
-    void append(double value, std::uint32_t word) {
+    void append(double value, std::uint64_t word) {
         if (used_ == blockSize_) flush();
         char* record = buffer_.data() + used_;
         if (keepValues_) {
             std::memcpy(record, &value, sizeof value);
             record += sizeof value;
         }
-        std::memcpy(record, &word, sizeof word);
+        if (wideWords_) {
+            std::memcpy(record, &word, sizeof word);
+        } else {
+            const auto low = static_cast<std::uint32_t>(word);
+            std::memcpy(record, &low, sizeof low);
+        }
         used_ += recordSize_;
         ++count_;
     }
@@ -51,13 +57,20 @@ class SampleSpool {
             const char* record = buffer_.data();
             for (std::size_t i = 0; i < records; ++i) {
                 double value = 0.0;
-                std::uint32_t word;
+                std::uint64_t word = 0;
                 if (keepValues_) {
                     std::memcpy(&value, record, sizeof value);
                     record += sizeof value;
                 }
-                std::memcpy(&word, record, sizeof word);
-                record += sizeof word;
+                if (wideWords_) {
+                    std::memcpy(&word, record, sizeof word);
+                    record += sizeof word;
+                } else {
+                    std::uint32_t low;
+                    std::memcpy(&low, record, sizeof low);
+                    record += sizeof low;
+                    word = low;
+                }
                 visit(value, word);
             }
             left -= records;
@@ -75,6 +88,7 @@ class SampleSpool {
 
     std::string folder_;  // for messages
     bool keepValues_;
+    bool wideWords_;
     std::size_t recordSize_;  // bytes
     std::size_t blockSize_;   // a whole number of records, at most kBlockBytes
     int fd_ = -1;

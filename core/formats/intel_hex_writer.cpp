@@ -9,12 +9,17 @@ namespace {
 constexpr int kRecordBytes = 16;
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
 
+// Intel HEX: word i fills ceil(N/8) bytes from byte address i * ceil(N/8),
+// least significant first unless ByteOrder::Big; data records of 16 bytes
+// (the last may be shorter), an extended linear address record (type 04)
+// before the first record of every 64 KiB block above the first, and the
+// end record ":00000001FF". More than 4 GiB of data throws std::length_error.
 class IntelHexWriter : public MemoryFileWriter {
   public:
     explicit IntelHexWriter(const MemoryLayout& layout)
         : layout_(layout), wordBytes_(layout.word.bytes()) {}
 
-    void append(std::string& out, std::uint64_t, double, std::uint32_t word) override {
+    void append(std::string& out, std::uint64_t, double, std::uint64_t word) override {
         if (nextAddress_ + static_cast<std::uint64_t>(wordBytes_) > kAddressSpace) {
             throw std::length_error("too many words for Intel HEX: more than 4 GiB of data");
         }

@@ -4,12 +4,17 @@
 
 #include "formats/memory_formats.h"
 
-// The writers of the formats whose layout needs more than one line per word
-// or a header with the count; MakeMemoryFileWriter picks among them.
+// The writer of each format, one file each; MakeMemoryFileWriter picks among
+// them.
 namespace veltral::detail {
 
+std::unique_ptr<MemoryFileWriter> MakeLineWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeCHeaderWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeCoeWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeCoeFirWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeMifWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeIntelHexWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeVhdlPackageWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeSvPackageWriter(const MemoryLayout& layout);
 
 }  // namespace veltral::detail

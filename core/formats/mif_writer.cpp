@@ -6,6 +6,11 @@
 namespace veltral::detail {
 namespace {
 
+// Intel (Altera) memory-initialisation file: "-- DESCRIPTION",
+// "DEPTH = COUNT;", "WIDTH = N;", "ADDRESS_RADIX = HEX;", "DATA_RADIX = R;"
+// (HEX, BIN, or for decimals DEC where levels are signed, UNS where words are
+// unsigned), "CONTENT BEGIN", one "ADDR : WORD;" line per word (ADDR in hex,
+// as many digits as COUNT - 1 needs), "END;".
 class MifWriter : public MemoryFileWriter {
   public:
     explicit MifWriter(const MemoryLayout& layout) : layout_(layout) {}
@@ -17,7 +22,7 @@ class MifWriter : public MemoryFileWriter {
         Line(out, "DEPTH = " + std::to_string(count) + ";");
         Line(out, "WIDTH = " + std::to_string(layout_.word.bits) + ";");
         Line(out, "ADDRESS_RADIX = HEX;");
-        Line(out, "DATA_RADIX = HEX;");
+        Line(out, std::string("DATA_RADIX = ") + DataRadix() + ";");
         Line(out, "CONTENT BEGIN");
         addressDigits_ = 1;
         for (std::uint64_t last = count > 0 ? count - 1 : 0; last > 0xF; last >>= 4) {
@@ -25,17 +30,12 @@ class MifWriter : public MemoryFileWriter {
         }
     }
 
-    void append(std::string& out, std::uint64_t row, double, std::uint32_t word) override {
+    void append(std::string& out, std::uint64_t row, double, std::uint64_t word) override {
         const std::uint64_t address = row - 1;
-        char line[40];
-        char* end = line;
-        if (addressDigits_ > 8) {
-            end = PutHexDigits(end, static_cast<std::uint32_t>(address >> 32), addressDigits_ - 8);
-        }
-        end = PutHexDigits(end, static_cast<std::uint32_t>(address),
-                           addressDigits_ > 8 ? 8 : addressDigits_);
+        char line[kWordDigitsMaxLength + 32];
+        char* end = PutHexDigits(line, address, addressDigits_);
         std::memcpy(end, " : ", 3);
-        end = PutHexDigits(end + 3, word, layout_.word.hexDigits());
+        end = PutWordDigits(end + 3, word, layout_.word, layout_.radix);
         *end++ = ';';
         end = PutLineEnd(end, layout_.eol);
         out.append(line, static_cast<std::size_t>(end - line));
@@ -44,6 +44,18 @@ class MifWriter : public MemoryFileWriter {
     void finish(std::string& out) override { Line(out, "END;"); }
 
   private:
+    const char* DataRadix() const noexcept {
+        switch (layout_.radix) {
+            case Radix::Hex:
+                return "HEX";
+            case Radix::Bin:
+                return "BIN";
+            case Radix::Dec:
+                break;
+        }
+        return HasSignedDecimal(layout_.word.code) ? "DEC" : "UNS";
+    }
+
     void Line(std::string& out, std::string_view text) const {
         AppendTextLine(out, text, layout_.eol);
     }

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/memory_formats.h"
 #include "words/conversion_table.h"
-#include "words/encoder.h"
 #include "words/line_end.h"
 
 namespace veltral {
@@ -20,6 +20,9 @@ enum class ResultKind {
 // "-hex", "-bin" or "-tab".
 std::string_view ResultSuffix(ResultKind kind) noexcept;
 
+// The line format of each result file: hex, bin or table (see AppendWordLine).
+MemoryFormat ResultFormat(ResultKind kind) noexcept;
+
 // The name proposed for a result file of the sample file `sampleFileName`:
 // the name without its extension (from the last "." of its last path
 // component, if any), then the suffix, then ".dat"; the folder stays.
@@ -28,21 +31,6 @@ std::string_view ResultSuffix(ResultKind kind) noexcept;
 // A leading dot of the name does not start an extension (".wave" gives
 // ".wave-hex.dat").
 std::string DefaultResultName(std::string_view sampleFileName, ResultKind kind);
-
-// Append one line, with its line end, to `out`.
-void AppendHexLine(std::string& out, int code, LineEnd eol);
-void AppendBinLine(std::string& out, const BinaryDigits& digits, LineEnd eol);
-// The value in fixed notation with 6 decimals, correctly rounded (exact
-// ties to even), right-aligned in at least 9 characters; the point is
-// always ".".
-void AppendTableLine(std::string& out, double value, int code, const BinaryDigits& digits,
-                     LineEnd eol);
-
-// One line of the table as the window's grid shows it, fields separated by
-// tabs: the row number (from 1), the DEC text (with its leading space for
-// values >= 0), the hex text and the binary digits.
-void AppendGridLine(std::string& out, std::size_t row, double value, int code,
-                    const BinaryDigits& digits, LineEnd eol);
 
 // Writes the result file of `kind` for every sample of `table` to `path`,
 // atomically (see OutputFile). Throws FileError; on failure an existing file

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "words/decimal_separator.h"
+#include "words/wide_uint.h"
 
 namespace veltral {
 namespace {
@@ -130,8 +131,6 @@ bool ReadCommonNumber(std::string_view t, char separator, double& out) {
     return true;
 }
 
-__extension__ typedef unsigned __int128 UInt128;
-
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
 constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
@@ -143,12 +142,12 @@ constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
 std::uint64_t LoadChars(const char* in) noexcept {
     std::uint64_t word = 0;
     std::memcpy(&word, in, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    if constexpr (std::endian::native == std::endian::big) word = ByteSwap64(word);
     return word;
 }
 
 void StoreChars(char* out, std::uint64_t word) noexcept {
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    if constexpr (std::endian::native == std::endian::big) word = ByteSwap64(word);
     std::memcpy(out, &word, sizeof word);
 }
 

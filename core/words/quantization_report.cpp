@@ -21,6 +21,22 @@ std::string Lsb(double value) {
     return Format(std::fabs(value) < 1e12 ? "%.4f LSB" : "%.6e LSB", value);
 }
 
+long double WideLevel(Level level) {
+    const auto magnitude = static_cast<long double>(level.magnitude);
+    return level.negative ? -magnitude : magnitude;
+}
+
+// level - scaled: exact in double while the level has at most 53 bits (the
+// two are then integers or lie within one unit of each other), in the wider
+// long double beyond.
+double LevelError(Level level, double scaled) {
+    if (level.magnitude >> 53 == 0) {
+        const auto magnitude = static_cast<double>(level.magnitude);
+        return (level.negative ? -magnitude : magnitude) - scaled;
+    }
+    return static_cast<double>(WideLevel(level) - static_cast<long double>(scaled));
+}
+
 std::string Decibels(double db) {
     if (std::isinf(db)) return db > 0 ? "inf dB" : "-inf dB";
     return Format("%.2f dB", db);
@@ -45,14 +61,14 @@ void QuantizationReport::add(double value, const QuantizedValue& word, std::size
     const double scaled = value * scale_;  // exact, or infinite beyond 2^1024
     double error = 0;
     if (std::fabs(scaled) < kSquarable) {
-        error = static_cast<double>(word.level) - scaled;
+        error = LevelError(word.level, scaled);
         blockError_ += error;
         blockErrorSquares_ += error * error;
         blockSignalSquares_ += scaled * scaled;
         if (++blockCount_ == kBlock) addBlock();
     } else {
         const long double wide = static_cast<long double>(value) * scale_;
-        const long double wideError = static_cast<long double>(word.level) - wide;
+        const long double wideError = WideLevel(word.level) - wide;
         gathered_.error += wideError;
         gathered_.errorSquares += wideError * wideError;
         gathered_.signalSquares += wide * wide;

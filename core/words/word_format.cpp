@@ -5,9 +5,9 @@
 namespace veltral {
 namespace {
 
-// Beyond every range (the widest is 2^31 levels) and below 2^53, so that
-// floor and the fraction stay exact and the magnitude fits in an int64.
-constexpr double kBeyondEveryRange = 1099511627776.0;  // 2^40
+// Beyond every range (the widest holds magnitudes below 2^64): below it,
+// floor and the fraction are exact and the magnitude fits in 64 bits.
+constexpr double kBeyondEveryRange = 18446744073709551616.0;  // 2^64
 
 template <typename Enum, std::size_t Count>
 std::optional<Enum> FindName(std::string_view text, const std::string_view (&names)[Count]) {
@@ -18,37 +18,85 @@ std::optional<Enum> FindName(std::string_view text, const std::string_view (&nam
 }
 
 // In the order of the enumerators.
-constexpr std::string_view kCodeNames[] = {"sm", "tc", "ob"};
-constexpr std::string_view kRoundingNames[] = {"round",   "trunc", "convergent",
-                                               "nearest", "floor", "ceil"};
+constexpr std::string_view kCodeNames[] = {"sm", "tc", "ob", "us"};
+constexpr std::string_view kRoundingNames[] = {"round", "trunc",     "convergent",
+                                               "nearest", "floor",   "ceil",
+                                               "half-zero", "half-down", "half-odd"};
 constexpr std::string_view kOverflowNames[] = {"saturate", "wrap", "error"};
 
 }  // namespace
 
 bool WordFormat::valid() const noexcept {
-    return bits >= 2 && bits <= 32 && fractionBits >= 0 && fractionBits <= bits - 1;
+    return bits >= kMinBits && bits <= kMaxBits && fractionBits >= 0 &&
+           fractionBits <= maxFractionBits();
 }
 
-std::int64_t WordFormat::maxLevel() const noexcept { return (std::int64_t{1} << (bits - 1)) - 1; }
-
-std::int64_t WordFormat::minLevel() const noexcept {
-    return code == WordCode::SignMagnitude ? -maxLevel() : -maxLevel() - 1;
+int WordFormat::maxFractionBits() const noexcept {
+    return code == WordCode::Unsigned ? bits : bits - 1;
 }
 
-std::uint32_t WordFormat::WordOf(std::int64_t level) const noexcept {
-    const std::uint64_t topBit = std::uint64_t{1} << (bits - 1);
-    const std::uint64_t mask = (topBit << 1) - 1;
+std::uint64_t WordFormat::wordMask() const noexcept {
+    return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+}
+
+std::uint64_t WordFormat::maxPositiveMagnitude() const noexcept {
+    return code == WordCode::Unsigned ? wordMask() : (std::uint64_t{1} << (bits - 1)) - 1;
+}
+
+std::uint64_t WordFormat::maxNegativeMagnitude() const noexcept {
     switch (code) {
         case WordCode::SignMagnitude:
-            return static_cast<std::uint32_t>(level >= 0
-                                                  ? static_cast<std::uint64_t>(level)
-                                                  : static_cast<std::uint64_t>(-level) | topBit);
+            return (std::uint64_t{1} << (bits - 1)) - 1;
         case WordCode::TwosComplement:
-            return static_cast<std::uint32_t>(static_cast<std::uint64_t>(level) & mask);
         case WordCode::OffsetBinary:
-            return static_cast<std::uint32_t>((static_cast<std::uint64_t>(level) & mask) ^ topBit);
+            return std::uint64_t{1} << (bits - 1);
+        case WordCode::Unsigned:
+            break;
     }
     return 0;
+}
+
+Level WordFormat::minLevel() const noexcept {
+    const std::uint64_t magnitude = maxNegativeMagnitude();
+    return {magnitude != 0, magnitude};
+}
+
+Level WordFormat::maxLevel() const noexcept { return {false, maxPositiveMagnitude()}; }
+
+std::uint64_t WordFormat::wordOf(Level level) const noexcept {
+    const std::uint64_t topBit = std::uint64_t{1} << (bits - 1);
+    const std::uint64_t twos =
+        (level.negative ? std::uint64_t{0} - level.magnitude : level.magnitude) & wordMask();
+    switch (code) {
+        case WordCode::SignMagnitude:
+            return level.negative ? level.magnitude | topBit : level.magnitude;
+        case WordCode::TwosComplement:
+            return twos;
+        case WordCode::OffsetBinary:
+            return twos ^ topBit;
+        case WordCode::Unsigned:
+            return level.magnitude;
+    }
+    return 0;
+}
+
+Level WordFormat::levelOf(std::uint64_t word) const noexcept {
+    const std::uint64_t topBit = std::uint64_t{1} << (bits - 1);
+    const std::uint64_t mask = wordMask();
+    word &= mask;
+    switch (code) {
+        case WordCode::SignMagnitude:
+            return {(word & topBit) != 0, word & ~topBit};
+        case WordCode::OffsetBinary:
+            word ^= topBit;
+            [[fallthrough]];
+        case WordCode::TwosComplement:
+            if ((word & topBit) != 0) return {true, (std::uint64_t{0} - word) & mask};
+            return {false, word};
+        case WordCode::Unsigned:
+            break;
+    }
+    return {false, word};
 }
 
 std::string_view CodeName(WordCode code) noexcept {
@@ -56,7 +104,7 @@ std::string_view CodeName(WordCode code) noexcept {
 }
 std::string_view CodeDescription(WordCode code) noexcept {
     static constexpr std::string_view kTexts[] = {"sign-magnitude", "two's complement",
-                                                  "offset binary"};
+                                                  "offset binary", "unsigned"};
     return kTexts[static_cast<std::size_t>(code)];
 }
 std::string_view RoundingModeName(RoundingMode mode) noexcept {
@@ -75,12 +123,17 @@ std::optional<OverflowMode> ParseOverflowMode(std::string_view text) noexcept {
     return FindName<OverflowMode>(text, kOverflowNames);
 }
 
-std::string DescribeQuantization(const WordFormat& format, RoundingMode mode,
-                                 OverflowMode overflow) {
+std::string DescribeWords(const WordFormat& format) {
     std::string text = std::to_string(format.bits) + "-bit ";
     text += CodeDescription(format.code);
     text += " words, " + std::to_string(format.fractionBits);
     text += format.fractionBits == 1 ? " fraction bit" : " fraction bits";
+    return text;
+}
+
+std::string DescribeQuantization(const WordFormat& format, RoundingMode mode,
+                                 OverflowMode overflow) {
+    std::string text = DescribeWords(format);
     text += ", mode ";
     text += RoundingModeName(mode);
     text += ", overflow ";
@@ -95,14 +148,15 @@ Quantizer::Quantizer(const WordFormat& format, RoundingMode mode, OverflowMode o
       scale_(std::ldexp(1.0, format.fractionBits)),
       wrapPeriod_(std::ldexp(1.0, format.bits - format.fractionBits -
                                       (format.code == WordCode::SignMagnitude ? 1 : 0))),
-      minLevel_(format.minLevel()),
-      maxLevel_(format.maxLevel()) {}
+      maxPositive_(format.maxPositiveMagnitude()),
+      maxNegative_(format.maxNegativeMagnitude()) {}
 
-// `magnitude` is |value| * 2^F, below 2^40.
-std::int64_t Quantizer::RoundedMagnitude(double magnitude, bool negative) const noexcept {
+// `magnitude` is |value| * 2^F, below 2^64. A fraction can only be left
+// below 2^53, so adding one never leaves 64 bits.
+std::uint64_t Quantizer::roundedMagnitude(double magnitude, bool negative) const noexcept {
     const double whole = std::floor(magnitude);
     const double fraction = magnitude - whole;  // exact: 0 <= fraction < 1
-    const auto truncated = static_cast<std::int64_t>(whole);
+    const auto truncated = static_cast<std::uint64_t>(whole);
     // Bitwise on purpose: the fraction is data, so branches on it mispredict.
     const bool above = fraction > 0.5;
     const bool half = fraction == 0.5;
@@ -128,33 +182,45 @@ std::int64_t Quantizer::RoundedMagnitude(double magnitude, bool negative) const 
         case RoundingMode::Ceil:
             up = !negative & some;
             break;
+        case RoundingMode::HalfZero:
+            up = above;
+            break;
+        case RoundingMode::HalfDown:
+            up = above | (half & negative);
+            break;
+        case RoundingMode::HalfOdd:
+            up = above | (half & !odd);
+            break;
     }
     return truncated + (up ? 1 : 0);
 }
 
-QuantizedValue Quantizer::Overflowed(std::int64_t level) const noexcept {
-    if (overflow_ == OverflowMode::Wrap) {
-        if (format_.code == WordCode::SignMagnitude) {
-            const std::int64_t magnitude = (level < 0 ? -level : level) & maxLevel_;
-            level = level < 0 ? -magnitude : magnitude;
-        } else {
-            const std::int64_t period = std::int64_t{1} << format_.bits;
-            level = ((level % period) + period) % period;
-            if (level > maxLevel_) level -= period;
-        }
+// The level of a rounded magnitude (with the value's sign) that lies
+// outside the range.
+QuantizedValue Quantizer::overflowed(bool negative, std::uint64_t magnitude) const noexcept {
+    Level level;
+    if (overflow_ != OverflowMode::Wrap) {
+        level = negative ? format_.minLevel() : format_.maxLevel();
+    } else if (format_.code == WordCode::SignMagnitude) {
+        magnitude &= maxPositive_;
+        level = {negative && magnitude != 0, magnitude};
     } else {
-        level = level < minLevel_ ? minLevel_ : maxLevel_;
+        // The low N bits of the two's-complement level, read back in the code.
+        const std::uint64_t bits =
+            (negative ? std::uint64_t{0} - magnitude : magnitude) & format_.wordMask();
+        const std::uint64_t topBit = std::uint64_t{1} << (format_.bits - 1);
+        level = format_.levelOf(format_.code == WordCode::OffsetBinary ? bits ^ topBit : bits);
     }
-    return {format_.WordOf(level), level, true};
+    return {format_.wordOf(level), level, true};
 }
 
 QuantizedValue Quantizer::operator()(double value) const noexcept {
-    if (std::isnan(value)) return {format_.WordOf(0), 0, false};
+    if (std::isnan(value)) return {format_.wordOf({}), {}, false};
     const bool negative = std::signbit(value);
     double magnitude = std::fabs(value);
     if (std::isinf(magnitude)) {
-        const std::int64_t end = negative ? minLevel_ : maxLevel_;
-        return {format_.WordOf(end), end, true};
+        const Level end = negative ? format_.minLevel() : format_.maxLevel();
+        return {format_.wordOf(end), end, true};
     }
     bool reduced = false;
     if (overflow_ == OverflowMode::Wrap && magnitude >= wrapPeriod_) {
@@ -163,12 +229,11 @@ QuantizedValue Quantizer::operator()(double value) const noexcept {
         reduced = true;
     }
     magnitude *= scale_;  // exact: a power of two (may reach infinity, caught below)
-    if (!(magnitude < kBeyondEveryRange))
-        return Overflowed(negative ? minLevel_ - 1 : maxLevel_ + 1);
-    const std::int64_t rounded = RoundedMagnitude(magnitude, negative);
-    const std::int64_t level = negative ? -rounded : rounded;
-    if (level < minLevel_ || level > maxLevel_) return Overflowed(level);
-    return {format_.WordOf(level), level, reduced};
+    if (!(magnitude < kBeyondEveryRange)) return overflowed(negative, ~std::uint64_t{0});
+    const std::uint64_t rounded = roundedMagnitude(magnitude, negative);
+    if (rounded > (negative ? maxNegative_ : maxPositive_)) return overflowed(negative, rounded);
+    const Level level{negative && rounded != 0, rounded};
+    return {format_.wordOf(level), level, reduced};
 }
 
 }  // namespace veltral

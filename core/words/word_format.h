@@ -7,11 +7,12 @@
 
 namespace veltral {
 
-// How the bits of a word stand for a signed number of units (2^-F each).
+// How the bits of a word stand for a number of units (2^-F each).
 enum class WordCode {
     SignMagnitude,   // bit N-1 the sign, bits N-2..0 the magnitude; 0 never carries the sign
     TwosComplement,  // -2^(N-1) .. 2^(N-1)-1
     OffsetBinary,    // two's complement with bit N-1 inverted
+    Unsigned,        // 0 .. 2^N-1
 };
 
 // How a value lying between two levels becomes a level.
@@ -22,30 +23,63 @@ enum class RoundingMode {
     Nearest,     // nearest, ties toward +infinity
     Floor,       // toward -infinity
     Ceil,        // toward +infinity
+    HalfZero,    // nearest, ties toward zero
+    HalfDown,    // nearest, ties toward -infinity
+    HalfOdd,     // nearest, ties to odd
 };
 
 // What happens to a value whose level lies outside the word's range.
 enum class OverflowMode {
     Saturate,  // the nearest end of the range
-    Wrap,      // the low bits of the level (sign-magnitude: the magnitude modulo 2^(N-1))
+    Wrap,      // the low N bits of the level (sign-magnitude: the magnitude modulo 2^(N-1))
     Error,     // reported to the caller, which stops
 };
 
-// A fixed-point word of `bits` bits (2..32) with `fractionBits` fraction bits
-// (0..bits-1): a level L stands for the value L * 2^-fractionBits.
-// The default is the window's word: 16-bit sign-magnitude, 15 fraction bits.
+// A whole number of units, -2^63 .. 2^64-1, as sign and magnitude so that
+// the levels of every word fit. `negative` with magnitude 0 is the
+// sign-magnitude word that holds only the sign bit (a negative zero); no
+// encoder makes it.
+struct Level {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+
+    // The level of a signed integer.
+    static constexpr Level of(std::int64_t value) noexcept {
+        return value < 0 ? Level{true, std::uint64_t{0} - static_cast<std::uint64_t>(value)}
+                         : Level{false, static_cast<std::uint64_t>(value)};
+    }
+    bool operator==(const Level&) const = default;
+};
+
+// A fixed-point word of `bits` bits (2..64) with `fractionBits` fraction bits
+// (0..bits-1, unsigned words 0..bits): a level L stands for the value
+// L * 2^-fractionBits. The default is the window's word: 16-bit
+// sign-magnitude, 15 fraction bits.
 struct WordFormat {
+    static constexpr int kMinBits = 2;
+    static constexpr int kMaxBits = 64;
+
     int bits = 16;
     int fractionBits = 15;
     WordCode code = WordCode::SignMagnitude;
 
     bool valid() const noexcept;
-    // The range of levels: sign-magnitude -(2^(N-1)-1) .. 2^(N-1)-1, two's
-    // complement and offset binary -2^(N-1) .. 2^(N-1)-1.
-    std::int64_t minLevel() const noexcept;
-    std::int64_t maxLevel() const noexcept;
+    // The largest (and default) number of fraction bits: bits, or bits - 1
+    // for the codes with a sign.
+    int maxFractionBits() const noexcept;
+    // The largest magnitude of a level >= 0 and of a level < 0:
+    // sign-magnitude 2^(N-1)-1 both; two's complement and offset binary
+    // 2^(N-1)-1 and 2^(N-1); unsigned 2^N-1 and 0.
+    std::uint64_t maxPositiveMagnitude() const noexcept;
+    std::uint64_t maxNegativeMagnitude() const noexcept;
+    Level minLevel() const noexcept;
+    Level maxLevel() const noexcept;
+    // The N bits of a word in the low bits of a 64-bit integer.
+    std::uint64_t wordMask() const noexcept;
     // The word of a level inside the range, in the low `bits` bits.
-    std::uint32_t WordOf(std::int64_t level) const noexcept;
+    std::uint64_t wordOf(Level level) const noexcept;
+    // The level a word stands for; only the low `bits` bits are read.
+    Level levelOf(std::uint64_t word) const noexcept;
     // The number of hexadecimal digits that hold a word: ceil(bits / 4).
     int hexDigits() const noexcept { return (bits + 3) / 4; }
     // The number of bytes that hold a word: ceil(bits / 8).
@@ -55,9 +89,10 @@ struct WordFormat {
     }
 };
 
-// The words' names as the command line spells them: "sm", "tc", "ob";
-// "round", "trunc", "convergent", "nearest", "floor", "ceil"; "saturate",
-// "wrap", "error". Parse* give nothing for any other text.
+// The words' names as the command line spells them: "sm", "tc", "ob", "us";
+// "round", "trunc", "convergent", "nearest", "floor", "ceil", "half-zero",
+// "half-down", "half-odd"; "saturate", "wrap", "error". Parse* give nothing
+// for any other text.
 std::string_view CodeName(WordCode code) noexcept;
 std::string_view RoundingModeName(RoundingMode mode) noexcept;
 std::string_view OverflowModeName(OverflowMode mode) noexcept;
@@ -65,18 +100,20 @@ std::optional<WordCode> ParseCode(std::string_view text) noexcept;
 std::optional<RoundingMode> ParseRoundingMode(std::string_view text) noexcept;
 std::optional<OverflowMode> ParseOverflowMode(std::string_view text) noexcept;
 
-// "sign-magnitude", "two's complement" or "offset binary".
+// "sign-magnitude", "two's complement", "offset binary" or "unsigned".
 std::string_view CodeDescription(WordCode code) noexcept;
 
 // One line for file comments and reports, for instance
-// "16-bit sign-magnitude words, 15 fraction bits, round, saturate".
+// "16-bit sign-magnitude words, 15 fraction bits, mode round, overflow saturate".
 std::string DescribeQuantization(const WordFormat& format, RoundingMode mode,
                                  OverflowMode overflow);
+// The same without mode and overflow: "16-bit sign-magnitude words, 15 fraction bits".
+std::string DescribeWords(const WordFormat& format);
 
 // The word of one value.
 struct QuantizedValue {
-    std::uint32_t word = 0;   // in the low `bits` bits, the others 0
-    std::int64_t level = 0;   // the level the word stands for
+    std::uint64_t word = 0;   // in the low `bits` bits, the others 0
+    Level level;              // the level the word stands for
     bool overflowed = false;  // the rounded level lay outside the range
 };
 
@@ -87,14 +124,15 @@ struct QuantizedValue {
 // value's sign (-0.0 and negative values that round to 0 give level 0).
 // A level outside the range overflows: Saturate gives the nearest end, Wrap
 // keeps the low N bits of the two's-complement level (sign-magnitude: the
-// magnitude modulo 2^(N-1), with the value's sign), Error gives the nearest
-// end too and the caller reports it. Infinities saturate in every mode and
-// count as overflowed; a NaN gives level 0. Finite values of any size are
-// exact, wrapped ones included (the reduction modulo the word's period is
-// exact in double).
+// magnitude modulo 2^(N-1), with the value's sign; unsigned: the level
+// modulo 2^N), Error gives the nearest end too and the caller reports it.
+// Infinities saturate in every mode and count as overflowed; a NaN gives
+// level 0. Finite values of any size are exact, wrapped ones included (the
+// reduction modulo the word's period is exact in double); no step needs
+// more than 64-bit integers, whatever N.
 //
 // For the default format in modes Round and Trunc with Saturate, the words
-// are those of EncodeWord.
+// are those of EncodeWord (a test compares them on every level and tie).
 class Quantizer {
   public:
     // `format` must be valid().
@@ -107,16 +145,16 @@ class Quantizer {
     OverflowMode overflow() const noexcept { return overflow_; }
 
   private:
-    std::int64_t RoundedMagnitude(double magnitude, bool negative) const noexcept;
-    QuantizedValue Overflowed(std::int64_t level) const noexcept;
+    std::uint64_t roundedMagnitude(double magnitude, bool negative) const noexcept;
+    QuantizedValue overflowed(bool negative, std::uint64_t magnitude) const noexcept;
 
     WordFormat format_;
     RoundingMode mode_;
     OverflowMode overflow_;
     double scale_;       // 2^F
     double wrapPeriod_;  // the period of Wrap in value units: 2^(N-F), sm 2^(N-1-F)
-    std::int64_t minLevel_;
-    std::int64_t maxLevel_;
+    std::uint64_t maxPositive_;
+    std::uint64_t maxNegative_;
 };
 
 }  // namespace veltral

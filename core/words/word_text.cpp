@@ -1,5 +1,6 @@
 #include "words/word_text.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace veltral {
@@ -32,7 +33,7 @@ constexpr ByteDigits kBytes;
 
 }  // namespace
 
-char* PutHexDigits(char* out, std::uint32_t word, int digits) noexcept {
+char* PutHexDigits(char* out, std::uint64_t word, int digits) noexcept {
     if (digits % 2 != 0) *out++ = kHexDigits[(word >> (4 * (digits - 1))) & 0xFu];
     for (int shift = 8 * (digits / 2 - 1); shift >= 0; shift -= 8) {
         std::memcpy(out, kBytes.digits[(word >> shift) & 0xFFu], 2);
@@ -41,7 +42,7 @@ char* PutHexDigits(char* out, std::uint32_t word, int digits) noexcept {
     return out;
 }
 
-char* PutBinaryDigits(char* out, std::uint32_t word, int bits) noexcept {
+char* PutBinaryDigits(char* out, std::uint64_t word, int bits) noexcept {
     const int partial = bits % 8;  // the digits above the last whole byte
     if (partial != 0) {
         const auto top = static_cast<std::size_t>(8 - partial);
@@ -56,19 +57,23 @@ char* PutBinaryDigits(char* out, std::uint32_t word, int bits) noexcept {
     return out;
 }
 
+char* PutDecimal(char* out, std::uint64_t n) noexcept {
+    return std::to_chars(out, out + 20, n).ptr;
+}
+
 char* PutLineEnd(char* out, LineEnd eol) noexcept {
     if (eol == LineEnd::CrLf) *out++ = '\r';
     *out++ = '\n';
     return out;
 }
 
-void AppendHexDigits(std::string& out, std::uint32_t word, int digits) {
-    char text[8];
+void AppendHexDigits(std::string& out, std::uint64_t word, int digits) {
+    char text[16];
     out.append(text, static_cast<std::size_t>(PutHexDigits(text, word, digits) - text));
 }
 
-void AppendBinaryDigits(std::string& out, std::uint32_t word, int bits) {
-    char text[32];
+void AppendBinaryDigits(std::string& out, std::uint64_t word, int bits) {
+    char text[64];
     out.append(text, static_cast<std::size_t>(PutBinaryDigits(text, word, bits) - text));
 }
 

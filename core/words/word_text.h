@@ -13,16 +13,18 @@ namespace veltral {
 // string with one append.
 //
 // The low `digits` hexadecimal digits of `word`, upper-case, most
-// significant first, leading zeros included (1..8 digits).
-char* PutHexDigits(char* out, std::uint32_t word, int digits) noexcept;
-// The low `bits` binary digits of `word`, most significant first (1..32).
-char* PutBinaryDigits(char* out, std::uint32_t word, int bits) noexcept;
+// significant first, leading zeros included (1..16 digits).
+char* PutHexDigits(char* out, std::uint64_t word, int digits) noexcept;
+// The low `bits` binary digits of `word`, most significant first (1..64).
+char* PutBinaryDigits(char* out, std::uint64_t word, int bits) noexcept;
+// The decimal digits of `n`, without leading zeros ("0" for 0); at most 20.
+char* PutDecimal(char* out, std::uint64_t n) noexcept;
 // LF, or CR LF.
 char* PutLineEnd(char* out, LineEnd eol) noexcept;
 
 // The same, appended to a string.
-void AppendHexDigits(std::string& out, std::uint32_t word, int digits);
-void AppendBinaryDigits(std::string& out, std::uint32_t word, int bits);
+void AppendHexDigits(std::string& out, std::uint64_t word, int digits);
+void AppendBinaryDigits(std::string& out, std::uint64_t word, int bits);
 void AppendLineEnd(std::string& out, LineEnd eol);
 // Appends `text` and the line end.
 void AppendTextLine(std::string& out, std::string_view text, LineEnd eol);

@@ -1,0 +1,123 @@
+#include "formats/scanned_word_reader.h"
+
+namespace veltral::detail {
+namespace {
+
+constexpr ByteSet kLiteral("_", true);
+
+// c: the literals between the first "{" and its "}", separated by commas
+// (one may follow the last): hex ("0x", the word itself), octal (a leading
+// 0) and decimal numbers with an optional sign, U and L suffixes, and
+// "(-A - B)", the form of the least 64-bit value. Signed numbers are
+// levels for sm and tc, words for ob and us.
+class CArrayReader : public ScannedWordReader {
+  public:
+    using ScannedWordReader::ScannedWordReader;
+
+    bool next(std::uint64_t& word) override {
+        if (!started_) {
+            started_ = true;
+            // Everything before the array: comments, the guard, the declaration.
+            for (skip(); !scanner_.atEnd() && scanner_.peek() != '{'; skip()) scanner_.advance();
+            if (scanner_.atEnd()) return false;  // a header without samples holds no array
+            scanner_.advance();
+        }
+        if (ended_) return false;
+        skip();
+        if (!first_) {
+            if (scanner_.peek() == ',') {
+                scanner_.advance();
+                skip();
+            } else if (scanner_.peek() != '}') {
+                expected("',' or '}'");
+            }
+        }
+        if (scanner_.peek() == '}') {
+            ended_ = true;
+            return false;
+        }
+        word = item();
+        first_ = false;
+        return true;
+    }
+
+  private:
+    void skip() { scanner_.skipSpace(kSlashComments); }
+
+    std::uint64_t item() {
+        const std::size_t line = scanner_.line();
+        if (scanner_.peek() == '(') {  // "(-A - B)"
+            scanner_.advance();
+            skip();
+            if (scanner_.peek() != '-') expected("'-'");
+            scanner_.advance();
+            std::string text = "(-";
+            const std::uint64_t a = literal(text);
+            skip();
+            if (scanner_.peek() != '-') expected("'-'");
+            scanner_.advance();
+            text += " - ";
+            const std::uint64_t b = literal(text);
+            skip();
+            if (scanner_.peek() != ')') expected("')'");
+            scanner_.advance();
+            text += ')';
+            if (a + b < a) notAWord(text, line);
+            return number(true, a + b, text, line);
+        }
+        bool negative = false;
+        std::string text;
+        if (scanner_.peek() == '-' || scanner_.peek() == '+') {
+            negative = scanner_.peek() == '-';
+            text += static_cast<char>(scanner_.peek());
+            scanner_.advance();
+            skip();
+        }
+        const std::size_t before = text.size();
+        const std::uint64_t n = literal(text);
+        if (!negative && hex_ && before == 0) {  // a hex literal is the word itself
+            if ((n & ~word().wordMask()) != 0) notAWord(text, line);
+            return n;
+        }
+        return number(negative, n, text, line);
+    }
+
+    // A literal's value, its text appended to `text`.
+    std::uint64_t literal(std::string& text) {
+        skip();
+        const std::size_t line = scanner_.line();
+        std::string_view token = scanner_.take(kLiteral);
+        text += token;
+        if (token.empty()) expected("a number");
+        while (!token.empty() && (token.back() == 'u' || token.back() == 'U' ||
+                                  token.back() == 'l' || token.back() == 'L')) {
+            token.remove_suffix(1);
+        }
+        hex_ = token.size() > 2 && token[0] == '0' && (token[1] | 0x20) == 'x';
+        const int base = hex_ ? 16 : token.size() > 1 && token[0] == '0' ? 8 : 10;
+        const auto n = ParseUnsigned(hex_ ? token.substr(2) : token, base);
+        if (!n || scanner_.truncated()) notAWord(text, line);
+        return *n;
+    }
+
+    std::uint64_t number(bool negative, std::uint64_t magnitude, const std::string& text,
+                         std::size_t line) const {
+        const auto word = WordOfNumber(negative, magnitude, this->word());
+        if (!word) notAWord(text, line);
+        return *word;
+    }
+
+    bool started_ = false;
+    bool ended_ = false;
+    bool first_ = true;
+    bool hex_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WordReader> MakeCArrayReader(int fd, const std::string& name,
+                                             const WordReadOptions& options) {
+    return std::make_unique<CArrayReader>(fd, name, options);
+}
+
+}  // namespace veltral::detail

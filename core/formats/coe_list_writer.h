@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "formats/memory_formats.h"
+#include "words/word_text.h"
+
+namespace veltral::detail {
+
+// The layout the Xilinx files share: a radix line, a key line, then the
+// words in that radix separated by "," and a line end, and a closing ";":
+//   RADIX_KEY=16;        (10 or 2 with another radix)
+//   LIST_KEY=
+//   WORD,
+//   ...
+//   WORD;
+// Without words the list is just ";".
+class CoeListWriter : public MemoryFileWriter {
+  public:
+    CoeListWriter(const MemoryLayout& layout, std::string radixKey, std::string listKey,
+                  bool signExtendHex)
+        : layout_(layout),
+          radixKey_(std::move(radixKey)),
+          listKey_(std::move(listKey)),
+          signExtendHex_(signExtendHex) {}
+
+    void begin(std::string& out, std::uint64_t) override {
+        const char* radix = layout_.radix == Radix::Hex   ? "16"
+                            : layout_.radix == Radix::Dec ? "10"
+                                                          : "2";
+        AppendTextLine(out, radixKey_ + "=" + radix + ";", layout_.eol);
+        AppendTextLine(out, listKey_ + "=", layout_.eol);
+    }
+    void append(std::string& out, std::uint64_t row, double, std::uint64_t word) override {
+        char line[kWordDigitsMaxLength + 4];
+        char* end = line;
+        if (row > 1) {
+            *end++ = ',';
+            end = PutLineEnd(end, layout_.eol);
+        }
+        end = PutWordDigits(end, word, layout_.word, layout_.radix, signExtendHex_);
+        out.append(line, static_cast<std::size_t>(end - line));
+    }
+    void finish(std::string& out) override { AppendTextLine(out, ";", layout_.eol); }
+
+  private:
+    MemoryLayout layout_;
+    std::string radixKey_;
+    std::string listKey_;
+    bool signExtendHex_;
+};
+
+}  // namespace veltral::detail

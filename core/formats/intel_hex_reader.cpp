@@ -1,0 +1,145 @@
+#include <cstring>
+
+#include "formats/scanned_word_reader.h"
+#include "words/word_text.h"
+
+namespace veltral::detail {
+namespace {
+
+constexpr ByteSet kHex("", true);
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// ihex: one record a line, ":" then count, address, type, data and checksum
+// in hex pairs. Data records must follow each other from address 0 with no
+// gap; each word takes ceil(N/8) bytes in the given order.
+class IntelHexReader : public ScannedWordReader {
+  public:
+    IntelHexReader(int fd, const std::string& name, const WordReadOptions& options)
+        : ScannedWordReader(fd, name, options), wordBytes_(options.word.bytes()) {}
+
+    bool next(std::uint64_t& word) override {
+        while (used_ == size_) {
+            if (ended_) return false;
+            record();
+        }
+        word = 0;
+        for (int i = 0; i < wordBytes_; ++i) {
+            while (used_ == size_) {  // the word goes on in the next data record
+                if (ended_) {
+                    fail("the data ends inside a word of " + std::to_string(wordBytes_) +
+                             " bytes",
+                         line_);
+                }
+                record();
+            }
+            const int shift =
+                8 * (options_.byteOrder == ByteOrder::Little ? i : wordBytes_ - 1 - i);
+            word |= std::uint64_t{data_[used_++]} << shift;
+        }
+        if ((word & ~this->word().wordMask()) != 0) {
+            std::string digits;
+            AppendHexDigits(digits, word, 2 * wordBytes_);
+            notAWord("0x" + digits, line_);
+        }
+        return true;
+    }
+
+  private:
+    // Reads records up to the next data record with bytes, or the end record.
+    void record() {
+        for (;;) {
+            scanner_.skipSpace(kNoComments);
+            line_ = scanner_.line();
+            if (scanner_.atEnd()) fail("the end record ':00000001FF' is missing", line_);
+            if (scanner_.peek() != ':') expected("a record beginning with ':'");
+            scanner_.advance();
+            const std::string text(scanner_.take(kHex));
+            const std::string shown = ":" + text + (scanner_.truncated() ? "..." : "");
+            if (scanner_.peek() >= 0 && kNonSpace(scanner_.peek())) {
+                fail("'" + shown + std::string(scanner_.take(kNonSpace)) +
+                         "' is not an Intel HEX record",
+                     line_);
+            }
+            std::uint8_t bytes[TextScanner::kMaxToken / 2];
+            const std::size_t count = text.size() / 2;
+            if (scanner_.truncated() || text.size() % 2 != 0 || count < 5) {
+                fail("'" + shown + "' is not an Intel HEX record", line_);
+            }
+            unsigned sum = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                bytes[i] = static_cast<std::uint8_t>(HexValue(text[2 * i]) * 16 +
+                                                     HexValue(text[2 * i + 1]));
+                sum += bytes[i];
+            }
+            if (bytes[0] + 5u != count) fail("'" + shown + "' is not an Intel HEX record", line_);
+            if ((sum & 0xFF) != 0) fail("'" + shown + "' has a bad checksum", line_);
+            const std::uint32_t offset = (std::uint32_t{bytes[1]} << 8) | bytes[2];
+            const std::uint8_t type = bytes[3];
+            const std::uint8_t* data = bytes + 4;
+            const std::size_t size = bytes[0];
+            switch (type) {
+                case 0x00: {
+                    const std::uint64_t address = base_ + offset;
+                    if (address != nextAddress_) {
+                        fail("'" + shown + "' is at address " + Hex(address) +
+                                 ", not at the next one, " + Hex(nextAddress_),
+                             line_);
+                    }
+                    std::memcpy(data_, data, size);
+                    size_ = size;
+                    used_ = 0;
+                    nextAddress_ += size;
+                    if (size > 0) return;
+                    break;
+                }
+                case 0x01:
+                    ended_ = true;
+                    size_ = used_ = 0;
+                    scanner_.skipSpace(kNoComments);
+                    if (!scanner_.atEnd()) expected("the end of the file after the end record");
+                    return;
+                case 0x02:
+                case 0x04:
+                    if (size != 2) fail("'" + shown + "' is not an Intel HEX record", line_);
+                    base_ = type == 0x04 ? ((std::uint64_t{data[0]} << 8) | data[1]) << 16
+                                         : ((std::uint64_t{data[0]} << 8) | data[1]) << 4;
+                    break;
+                case 0x03:
+                case 0x05:
+                    break;
+                default:
+                    fail("'" + shown + "' is not an Intel HEX record", line_);
+            }
+        }
+    }
+
+    static std::string Hex(std::uint64_t address) {
+        std::string text = "0x";
+        AppendHexDigits(text, address, address > 0xFFFF ? 8 : 4);
+        return text;
+    }
+
+    int wordBytes_;
+    std::uint8_t data_[256] = {};
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
+    std::uint64_t base_ = 0;
+    std::uint64_t nextAddress_ = 0;
+    std::size_t line_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WordReader> MakeIntelHexReader(int fd, const std::string& name,
+                                               const WordReadOptions& options) {
+    return std::make_unique<IntelHexReader>(fd, name, options);
+}
+
+}  // namespace veltral::detail

@@ -1,0 +1,192 @@
+#include "formats/scanned_word_reader.h"
+
+namespace veltral::detail {
+namespace {
+
+constexpr ByteSet kNumber("_+-", true);
+
+// The bases of MIF's radix names; 0 for any other name.
+int MifBase(const std::string& name) {
+    if (name == "hex") return 16;
+    if (name == "bin") return 2;
+    if (name == "oct") return 8;
+    if (name == "dec" || name == "uns") return 10;
+    return 0;
+}
+
+// mif: "NAME = VALUE;" settings, then "CONTENT BEGIN", "ADDR : WORD ...;"
+// and "[A..B] : WORD;" entries in address order from 0, "END;". Keywords in
+// any case; "--" and "% %" comments.
+class MifReader : public ScannedWordReader {
+  public:
+    using ScannedWordReader::ScannedWordReader;
+
+    bool next(std::uint64_t& word) override {
+        if (!started_) start();
+        for (;;) {
+            if (repeat_ > 0) {
+                --repeat_;
+                word = repeated_;
+                ++address_;
+                return true;
+            }
+            if (inEntry_) {
+                skip();
+                if (scanner_.peek() == ';') {
+                    scanner_.advance();
+                    inEntry_ = false;
+                    continue;
+                }
+                word = data();
+                ++address_;
+                return true;
+            }
+            if (ended_) return false;
+            entry();
+        }
+    }
+
+  private:
+    void skip() { scanner_.skipSpace(kDashComments | kPercentComments); }
+
+    std::string_view token() {
+        skip();
+        return scanner_.take(kNumber);
+    }
+
+    void punctuation(char c) {
+        skip();
+        if (scanner_.peek() != c) expected(std::string("'") + c + "'");
+        scanner_.advance();
+    }
+
+    std::uint64_t number(int base, std::string_view what) {
+        skip();
+        const std::size_t line = scanner_.line();
+        const std::string_view text = scanner_.take(kNumber);
+        if (text.empty()) expected(what);
+        const auto n = ParseUnsigned(text, base);
+        if (!n || scanner_.truncated()) fail(quoted(text) + " is not " + std::string(what), line);
+        return *n;
+    }
+
+    void start() {
+        started_ = true;
+        bool haveDepth = false;
+        for (;;) {
+            skip();
+            const std::size_t line = scanner_.line();
+            const std::string name = Lower(scanner_.take(kNumber));
+            if (name == "content") break;
+            if (name.empty()) expected("a setting or CONTENT");
+            punctuation('=');
+            if (name == "width") {
+                const std::uint64_t width = number(10, "a width");
+                if (width != static_cast<std::uint64_t>(word().bits)) {
+                    fail("WIDTH = " + std::to_string(width) + " is not " +
+                             std::to_string(word().bits) + " bits",
+                         line);
+                }
+            } else if (name == "depth") {
+                depth_ = number(10, "a depth");
+                haveDepth = true;
+            } else if (name == "address_radix" || name == "data_radix") {
+                skip();
+                const std::size_t at = scanner_.line();
+                const std::string radix = Lower(scanner_.take(kNumber));
+                const int base = MifBase(radix);
+                if (base == 0) fail(quoted(radix) + " is not HEX, BIN, OCT, DEC or UNS", at);
+                if (name == "address_radix") {
+                    addressBase_ = base;
+                } else {
+                    dataBase_ = base;
+                    signedDecimal_ = radix == "dec";
+                }
+            } else {
+                fail(quoted(name) + " is not WIDTH, DEPTH, ADDRESS_RADIX or DATA_RADIX", line);
+            }
+            punctuation(';');
+        }
+        if (!haveDepth) fail("DEPTH is missing", scanner_.line());
+        if (Lower(token()) != "begin") expected("BEGIN");
+    }
+
+    // The next entry's address and first word, or the END.
+    void entry() {
+        skip();
+        const std::size_t line = scanner_.line();
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        if (scanner_.peek() == '[') {
+            scanner_.advance();
+            first = number(addressBase_, "an address");
+            punctuation('.');
+            punctuation('.');
+            last = number(addressBase_, "an address");
+            punctuation(']');
+        } else {
+            const std::string_view text = token();
+            if (Lower(text) == "end") {
+                punctuation(';');
+                skip();
+                if (!scanner_.atEnd()) expected("the end of the file");
+                if (address_ != depth_) {
+                    fail("DEPTH = " + std::to_string(depth_) + " but " +
+                             std::to_string(address_) + " words",
+                         line);
+                }
+                ended_ = true;
+                return;
+            }
+            const auto n = ParseUnsigned(text, addressBase_);
+            if (!n) fail(quoted(text) + " is not an address", line);
+            first = last = *n;
+        }
+        if (first != address_ || last < first) {
+            fail("address " + std::to_string(first) + " is not the next one, " +
+                     std::to_string(address_),
+                 line);
+        }
+        if (last >= depth_) fail("address " + std::to_string(last) + " is beyond DEPTH", line);
+        punctuation(':');
+        if (last > first) {  // a range holds one word
+            repeated_ = data();
+            repeat_ = last - first + 1;
+            punctuation(';');
+        } else {
+            inEntry_ = true;
+        }
+    }
+
+    std::uint64_t data() {
+        skip();
+        const std::size_t line = scanner_.line();
+        if (address_ >= depth_) fail("more words than DEPTH = " + std::to_string(depth_), line);
+        const std::string_view text = scanner_.take(kNumber);
+        if (text.empty()) expected("a word");
+        if (dataBase_ == 10 && signedDecimal_) return wordOf(text, Radix::Dec, line);
+        const auto n = ParseUnsigned(text, dataBase_);
+        if (!n || (*n & ~word().wordMask()) != 0 || scanner_.truncated()) notAWord(text, line);
+        return *n;
+    }
+
+    bool started_ = false;
+    bool ended_ = false;
+    bool inEntry_ = false;
+    std::uint64_t depth_ = 0;
+    std::uint64_t address_ = 0;  // of the next word
+    std::uint64_t repeated_ = 0;
+    std::uint64_t repeat_ = 0;
+    int addressBase_ = 16;
+    int dataBase_ = 16;
+    bool signedDecimal_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WordReader> MakeMifReader(int fd, const std::string& name,
+                                          const WordReadOptions& options) {
+    return std::make_unique<MifReader>(fd, name, options);
+}
+
+}  // namespace veltral::detail

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "formats/memory_formats.h"
+#include "words/word_format.h"
+
+namespace veltral {
+
+// A file of words that cannot be read, with the 1-based line of the fault.
+// what() names the token: "'0x1G' is not a 16-bit word", "':0400...' has a
+// bad checksum", "expected ';', not 'x'".
+class WordFileError : public std::runtime_error {
+  public:
+    WordFileError(const std::string& message, std::size_t line)
+        : std::runtime_error(message), line_(line) {}
+    std::size_t line() const noexcept { return line_; }
+
+  private:
+    std::size_t line_;
+};
+
+// How the words of a file are to be read.
+struct WordReadOptions {
+    WordFormat word;                          // N bits, and the code for decimal words
+    ByteOrder byteOrder = ByteOrder::Little;  // ihex: the order of a word's bytes
+};
+
+// Reads the words of one memory file, in order, streaming it, as the
+// writers of each format write them and as people write such files by hand:
+//   hex, memh: hex digits with or without "0x"; bin, memb: binary digits
+//     with or without "0b"; separated by white space; "//" and "/* */"
+//     comments;
+//   table: lines of a value, a "0x" hex word and its binary digits (which
+//     must agree); the value is not read;
+//   coe: "memory_initialization_radix=R;" (2, 10 or 16) and
+//     "memory_initialization_vector=" then words separated by commas or
+//     white space up to ";"; lines beginning with ";" are comments;
+//   coe-fir: the same with "radix=R;" and "coefdata="; hex two's-complement
+//     coefficients may be sign-extended to whole hex digits;
+//   mif: WIDTH (which must be N), DEPTH (the number of words),
+//     ADDRESS_RADIX and DATA_RADIX (HEX, BIN, OCT, DEC, UNS) in any order,
+//     then "CONTENT BEGIN", "ADDR : WORD ...;" and "[A..B] : WORD;" entries
+//     in address order from 0, "END;"; "--" and "% %" comments;
+//   ihex: data records laid end to end from address 0 (types 02 and 04 set
+//     the base, 03 and 05 are skipped), every checksum checked, up to the
+//     end record; each word in ceil(N/8) bytes in the given byte order;
+//   c: the literals between the first "{" and its "}": hex, octal and
+//     decimal, with a "-" sign, U and L suffixes, "(-A - 1)";
+//   vhdl: the aggregate after the first ":=": x"...", "...", b"...",
+//     o"..." strings (optionally sized, "_" allowed), "I =>" indices in
+//     order;
+//   sv: the literals of the first "'{ ... }": N'h, 'b, 'o, 'd and plain
+//     decimals, "_" allowed.
+// A decimal word is a level for sm and tc (signed), the word itself for ob
+// and us (unsigned), as PutWordDigits writes it. A word that needs more than
+// N bits is an error, never cut to N bits.
+class WordReader {
+  public:
+    virtual ~WordReader() = default;
+    // The next word, in the low N bits; false after the last. Throws
+    // WordFileError for text that is not such a file, FileError when
+    // reading fails.
+    virtual bool next(std::uint64_t& word) = 0;
+    // Bytes taken from the file so far.
+    virtual std::uint64_t bytesRead() const noexcept = 0;
+};
+
+// True for the formats that can be read back: all but grid and values.
+bool IsReadableFormat(MemoryFormat format) noexcept;
+
+// The reader of `format` (IsReadableFormat) from `fd`, which stays owned by
+// the caller; `name` names it in errors. options.word must be valid().
+std::unique_ptr<WordReader> MakeWordReader(MemoryFormat format, int fd, const std::string& name,
+                                           const WordReadOptions& options);
+
+// Every word of the file at `path`. Throws FileError, WordFileError.
+std::vector<std::uint64_t> ReadWordFile(const std::string& path, MemoryFormat format,
+                                        const WordReadOptions& options);
+
+}  // namespace veltral

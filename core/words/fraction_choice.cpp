@@ -1,0 +1,31 @@
+#include "words/fraction_choice.h"
+
+#include <cmath>
+
+namespace veltral {
+
+void FractionChooser::add(double value, std::size_t line) noexcept {
+    if (std::isnan(value)) return;
+    if (!any_ || value < lowest_) lowest_ = value;
+    if (!any_ || value > highest_) highest_ = value;
+    const double magnitude = std::fabs(value);
+    if (!any_ || magnitude > largestMagnitude_) {
+        largestMagnitude_ = magnitude;
+        largestLine_ = line;
+    }
+    any_ = true;
+}
+
+std::optional<int> FractionChooser::choose(const WordFormat& format,
+                                           RoundingMode mode) const noexcept {
+    WordFormat candidate = format;
+    for (int f = format.maxFractionBits(); f >= 0; --f) {
+        candidate.fractionBits = f;
+        if (!any_) return f;
+        const Quantizer quantize(candidate, mode, OverflowMode::Error);
+        if (!quantize(lowest_).overflowed && !quantize(highest_).overflowed) return f;
+    }
+    return std::nullopt;
+}
+
+}  // namespace veltral
