@@ -4,29 +4,31 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
 
+#include "decode_command.h"
+#include "files/file_error.h"
+#include "files/input_copy.h"
+#include "files/output_file.h"
+#include "files/sample_reader.h"
+#include "formats/result_files.h"
+#include "formats/word_lines.h"
+#include "formats/word_reader.h"
+#include "progress_line.h"
+#include "word_output.h"
 #include "words/decimal_separator.h"
 #include "words/encoder.h"
-#include "files/file_error.h"
-#include "files/file_name.h"
-#include "line_pipeline.h"
+#include "words/fraction_choice.h"
 #include "words/number_text.h"
-#include "files/output_file.h"
-#include "progress_line.h"
 #include "words/quantization_report.h"
-#include "files/sample_reader.h"
-#include "files/sample_spool.h"
 #include "words/word_text.h"
+#include "words/word_value.h"
 
 namespace veltral::cli {
 namespace {
-
-constexpr std::size_t kChunk = 1 << 16;
 
 // A sample that stops the run, with its 1-based line: what() is the message.
 class SampleError : public std::runtime_error {
@@ -46,7 +48,6 @@ std::string ShortestText(double value) {
 }
 
 std::string DoesNotFit(std::string_view token, const WordFormat& word) {
-    const double unit = std::ldexp(1.0, -word.fractionBits);
     std::string text(1, '\'');
     text += token;
     text += "' does not fit in ";
@@ -56,9 +57,9 @@ std::string DoesNotFit(std::string_view token, const WordFormat& word) {
     text += " words with ";
     text += std::to_string(word.fractionBits);
     text += " fraction bits (";
-    text += ShortestText(static_cast<double>(word.minLevel()) * unit);
+    text += ExactValueText(word.minLevel(), word.fractionBits);
     text += " to ";
-    text += ShortestText(static_cast<double>(word.maxLevel()) * unit);
+    text += ExactValueText(word.maxLevel(), word.fractionBits);
     text += ')';
     return text;
 }
@@ -66,7 +67,7 @@ std::string DoesNotFit(std::string_view token, const WordFormat& word) {
 // The window's word in rounding or truncation, by its own encoder: the
 // default path, kept as fast as it ever was.
 bool UsesWindowEncoder(const ConvertOptions& options) {
-    return options.word.isDefault() &&
+    return options.word.isDefault() && !options.autoFraction &&
            (options.mode == RoundingMode::Round || options.mode == RoundingMode::Trunc) &&
            options.overflow == OverflowMode::Saturate && !options.stats;
 }
@@ -78,8 +79,8 @@ LimitMode WindowMode(RoundingMode mode) {
 // The window's word by the window's own encoder.
 struct WindowEncoder {
     LimitMode mode;
-    std::uint32_t operator()(double value, std::string_view, std::size_t) const noexcept {
-        return static_cast<std::uint32_t>(EncodeWord(value, mode));
+    std::uint64_t operator()(double value, std::string_view, std::size_t) const noexcept {
+        return static_cast<std::uint64_t>(EncodeWord(value, mode));
     }
 };
 
@@ -92,7 +93,7 @@ class SampleEncoder {
         if (options.stats) report_.emplace(options.word, options.mode, options.overflow);
     }
 
-    std::uint32_t operator()(double value, std::string_view token, std::size_t line) {
+    std::uint64_t operator()(double value, std::string_view token, std::size_t line) {
         const QuantizedValue q = quantizer_(value);
         if (q.overflowed && quantizer_.overflow() == OverflowMode::Error) {
             throw SampleError(DoesNotFit(token, quantizer_.format()), line);
@@ -110,152 +111,115 @@ class SampleEncoder {
     std::optional<QuantizationReport> report_;
 };
 
-// Streams every sample of `reader` through emit(value, word), in file order.
-// Throws TokenError for a token that is not a number.
-template <typename Encode, typename Emit>
-void ForEachWord(TokenReader& reader, Encode& encode, ProgressLine& progress, Emit&& emit) {
+// Calls sample(value, token, line) for every sample of `reader`, in file
+// order. Throws TokenError for a token that is not a number.
+template <typename Sample>
+void ForEachSample(TokenReader& reader, ProgressLine& progress, Sample&& sample) {
     std::string_view token;
     while (reader.next(token)) {
         double value = 0.0;
         if (ParseNumber(token, '.', value) != ParseStatus::Ok) {
             throw TokenError(std::string(token), reader.line());
         }
-        emit(value, encode(value, token, reader.line()));
+        sample(value, token, reader.line());
         progress.update(reader.bytesRead());
     }
 }
 
-// The window's word as a line of a result file: the default invocation's
-// loop, with the encoder and the line format called directly.
-void AppendWindowLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,
-                      int code, LineEnd eol) {
-    switch (format) {
-        case MemoryFormat::Hex:
-            AppendHexLine(out, code, eol);
-            break;
-        case MemoryFormat::Bin:
-            AppendBinLine(out, BinDigits(code), eol);
-            break;
-        case MemoryFormat::Table:
-            AppendTableLine(out, value, code, BinDigits(code), eol);
-            break;
-        default:
-            AppendGridLine(out, static_cast<std::size_t>(row), value, code, BinDigits(code), eol);
-            break;
-    }
+// Streams every sample of `reader` through emit(value, word).
+template <typename Encode, typename Emit>
+void ForEachWord(TokenReader& reader, Encode& encode, ProgressLine& progress, Emit&& emit) {
+    ForEachSample(reader, progress, [&](double value, std::string_view token, std::size_t line) {
+        emit(value, encode(value, token, line));
+    });
 }
 
-bool IsResultLineFormat(MemoryFormat format) {
-    return format == MemoryFormat::Grid || format == MemoryFormat::Hex ||
-           format == MemoryFormat::Bin || format == MemoryFormat::Table;
-}
-
-// Text gathered in chunks and handed to an output file.
-class ChunkedOutput {
+// The samples to convert: a named file, or standard input; one that is read
+// twice (--frac auto) is first copied when it cannot seek.
+class SampleInput {
   public:
-    explicit ChunkedOutput(OutputFile& file) : file_(file) { text.reserve(kChunk + 512); }
-    void flushIfFull() {
-        if (text.size() >= kChunk) {
-            file_.write(text);
-            text.clear();
+    SampleInput(const ConvertOptions& options, bool twice) : name_(options.input) {
+        if (options.input != "-") file_.emplace(options.input);
+        fd_ = file_ ? file_->fd() : STDIN_FILENO;
+        size_ = file_ ? file_->size() : -1;
+        if (twice && size_ < 0) {
+            copy_.emplace(fd_, name_, SpoolFolder(options));
+            fd_ = copy_->fd();
+            size_ = static_cast<std::int64_t>(copy_->size());
         }
     }
-    void commit() {
-        file_.write(text);
-        text.clear();
-        file_.commit();
-    }
-
-    std::string text;
+    int fd() const noexcept { return fd_; }
+    std::int64_t size() const noexcept { return size_; }
+    void rewind() const { RewindInput(fd_, name_); }
 
   private:
-    OutputFile& file_;
+    std::string name_;
+    std::optional<InputFile> file_;
+    std::optional<InputCopy> copy_;
+    int fd_ = -1;
+    std::int64_t size_ = -1;
 };
 
-MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format) {
-    MemoryLayout layout;
-    layout.format = format;
-    layout.word = options.word;
-    layout.mode = options.mode;
-    layout.overflow = options.overflow;
-    layout.eol = options.eolGiven ? options.eol : DefaultLineEnd(format);
-    layout.header = options.header;
-    layout.arrayName = options.arrayName.empty() ? ArrayNameFor(options.input) : options.arrayName;
-    layout.byteOrder = options.byteOrder;
-    return layout;
-}
-
-// Where words wait when they cannot go straight to the output: beside the
-// output file, or in $TMPDIR for standard output.
-std::string SpoolFolder(const ConvertOptions& options) {
-    if (!options.output.empty()) return FolderOf(options.output);
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-}
-
-// The words of every sample through `writer`: straight to the output, or
-// by way of a spool when the header holds the count or standard output must
-// stay empty until every value is known to fit.
-template <typename Encode>
-void WriteWords(TokenReader& reader, Encode& encode, ProgressLine& progress,
-                const ConvertOptions& options, MemoryFileWriter& writer, ChunkedOutput& out) {
-    const bool spooled =
-        writer.needsCount() || (options.output.empty() && options.overflow == OverflowMode::Error);
-    if (spooled) {
-        std::uint64_t row = 0;
-        SampleSpool spool(SpoolFolder(options), ShowsValues(options.format));
-        ForEachWord(reader, encode, progress,
-                    [&](double value, std::uint32_t word) { spool.append(value, word); });
-        writer.begin(out.text, spool.count());
-        spool.forEach([&](double value, std::uint32_t word) {
-            writer.append(out.text, ++row, value, word);
-            out.flushIfFull();
+// --frac auto: reads every sample once, chooses the fraction bits, says so
+// on standard error and rewinds the input for the conversion.
+void ChooseFraction(ConvertOptions& options, const SampleInput& input, std::ostream& errors) {
+    FractionChooser chooser;
+    {
+        TokenReader reader(input.fd(), options.input);
+        ProgressLine progress(errors, options.stderrIsTerminal, input.size());
+        ForEachSample(reader, progress, [&](double value, std::string_view, std::size_t line) {
+            chooser.add(value, line);
         });
-    } else {
-        writer.begin(out.text, 0);
-        LinePipeline lines([&](std::uint64_t line, double value, std::uint32_t word) {
-            writer.append(out.text, line, value, word);
-            out.flushIfFull();
-        });
-        ForEachWord(reader, encode, progress,
-                    [&](double value, std::uint32_t word) { lines.push(value, word); });
-        lines.finish();
     }
-    writer.finish(out.text);
+    const std::optional<int> chosen = chooser.choose(options.word, options.mode);
+    options.word.fractionBits = chosen.value_or(0);
+    std::string note = "veltral-convert: --frac auto: " +
+                       std::to_string(options.word.fractionBits) +
+                       (options.word.fractionBits == 1 ? " fraction bit" : " fraction bits");
+    if (chooser.largestMagnitudeLine() == 0) {
+        note += "; no samples";
+    } else {
+        note += "; largest magnitude " + ShortestText(chooser.largestMagnitude()) + " at " +
+                options.input + ":" + std::to_string(chooser.largestMagnitudeLine());
+        if (!chosen) note += " does not fit";
+    }
+    errors << note << '\n';
+    input.rewind();
 }
 
-void ConvertFile(const ConvertOptions& options, std::ostream& errors) {
-    const bool fromStdin = options.input == "-";
-    std::optional<InputFile> file;
-    if (!fromStdin) file.emplace(options.input);
-    TokenReader reader(fromStdin ? STDIN_FILENO : file->fd(), options.input);
-    ProgressLine progress(errors, options.stderrIsTerminal, file ? file->size() : -1);
+void ConvertFile(ConvertOptions options, std::ostream& errors) {
+    const SampleInput input(options, options.autoFraction);
+    if (options.autoFraction) ChooseFraction(options, input, errors);
+    TokenReader reader(input.fd(), options.input);
+    ProgressLine progress(errors, options.stderrIsTerminal, input.size());
     OutputFile outFile =
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
     ChunkedOutput out(outFile);
     const MemoryLayout layout = LayoutFor(options, options.format);
     const std::unique_ptr<MemoryFileWriter> writer = MakeMemoryFileWriter(layout);
+    const auto samples = [&](auto& encode) {
+        return [&](auto&& emit) { ForEachWord(reader, encode, progress, emit); };
+    };
 
     if (!UsesWindowEncoder(options)) {
         SampleEncoder encode(options);
-        WriteWords(reader, encode, progress, options, *writer, out);
+        WriteWords(samples(encode), options, *writer, out);
         out.commit();
         progress.finish();
         encode.printReport(errors);
         return;
     }
     WindowEncoder encode{WindowMode(options.mode)};
-    if (IsResultLineFormat(options.format)) {  // the default invocation
-        LinePipeline lines([&](std::uint64_t row, double value, std::uint32_t word) {
-            AppendWindowLine(out.text, options.format, row, value, static_cast<int>(word),
-                             layout.eol);
+    if (IsLineFormat(options.format)) {  // the default invocation: each line at once
+        LinePipeline lines([&](std::uint64_t row, double value, std::uint64_t word) {
+            AppendWordLine(out.text, options.format, row, value, word, options.word, layout.eol);
             out.flushIfFull();
         });
         ForEachWord(reader, encode, progress,
-                    [&](double value, std::uint32_t word) { lines.push(value, word); });
+                    [&](double value, std::uint64_t word) { lines.push(value, word); });
         lines.finish();
     } else {
-        WriteWords(reader, encode, progress, options, *writer, out);
+        WriteWords(samples(encode), options, *writer, out);
     }
     out.commit();
 }
@@ -265,7 +229,6 @@ template <typename Encode>
 void WriteAllWith(const ConvertOptions& options, Encode& encode, ProgressLine& progress,
                   TokenReader& reader) {
     const ResultKind kinds[] = {ResultKind::Hex, ResultKind::Bin, ResultKind::Table};
-    const MemoryFormat formats[] = {MemoryFormat::Hex, MemoryFormat::Bin, MemoryFormat::Table};
     std::vector<OutputFile> files;
     for (ResultKind kind : kinds) files.emplace_back(DefaultResultName(options.input, kind));
     std::vector<ChunkedOutput> outs;
@@ -275,10 +238,10 @@ void WriteAllWith(const ConvertOptions& options, Encode& encode, ProgressLine& p
     if (!options.eolGiven) crlf.eol = LineEnd::CrLf;
     for (std::size_t i = 0; i < 3; ++i) {
         outs.emplace_back(files[i]);
-        writers.push_back(MakeMemoryFileWriter(LayoutFor(crlf, formats[i])));
+        writers.push_back(MakeMemoryFileWriter(LayoutFor(crlf, ResultFormat(kinds[i]))));
     }
     std::uint64_t row = 0;
-    ForEachWord(reader, encode, progress, [&](double value, std::uint32_t word) {
+    ForEachWord(reader, encode, progress, [&](double value, std::uint64_t word) {
         ++row;
         for (std::size_t i = 0; i < 3; ++i) {
             writers[i]->append(outs[i].text, row, value, word);
@@ -288,10 +251,11 @@ void WriteAllWith(const ConvertOptions& options, Encode& encode, ProgressLine& p
     for (ChunkedOutput& out : outs) out.commit();
 }
 
-void WriteAll(const ConvertOptions& options, std::ostream& errors) {
-    InputFile file(options.input);
-    TokenReader reader(file.fd(), options.input);
-    ProgressLine progress(errors, options.stderrIsTerminal, file.size());
+void WriteAll(ConvertOptions options, std::ostream& errors) {
+    const SampleInput input(options, options.autoFraction);
+    if (options.autoFraction) ChooseFraction(options, input, errors);
+    TokenReader reader(input.fd(), options.input);
+    ProgressLine progress(errors, options.stderrIsTerminal, input.size());
     if (UsesWindowEncoder(options)) {
         WindowEncoder encode{WindowMode(options.mode)};
         WriteAllWith(options, encode, progress, reader);
@@ -312,7 +276,7 @@ std::string ValueLine(const std::string& text, const ConvertOptions& options) {
         if (x > 1.0) x = 1.0;
         if (!(x >= -1.0)) x = -1.0;
     }
-    const std::uint32_t word = UsesWindowEncoder(options)
+    const std::uint64_t word = UsesWindowEncoder(options)
                                    ? WindowEncoder{WindowMode(options.mode)}(x, text, 0)
                                    : SampleEncoder(options)(x, text, 0);
     std::string line = "0x";
@@ -322,22 +286,23 @@ std::string ValueLine(const std::string& text, const ConvertOptions& options) {
     return line;
 }
 
-void ConvertValues(const ConvertOptions& options) {
+}  // namespace
+
+void PrintLines(const std::vector<std::string>& texts,
+                const std::function<std::string(const std::string&)>& lineOf) {
     OutputFile out = OutputFile::StandardOutput();
-    for (const std::string& text : options.values) {
+    for (const std::string& text : texts) {
         std::string line;
         try {
-            line = ValueLine(text, options);
+            line = lineOf(text);
         } catch (...) {
-            out.commit();  // the lines before the bad value stay printed
+            out.commit();  // the lines before the bad one stay printed
             throw;
         }
         out.write(line + "\n");
     }
     out.commit();
 }
-
-}  // namespace
 
 int RunConvert(const ConvertOptions& options, std::ostream& errors) {
     SetDecimalSeparator('.');
@@ -350,11 +315,21 @@ int RunConvert(const ConvertOptions& options, std::ostream& errors) {
                 WriteAll(options, errors);
                 break;
             case ConvertOptions::Job::Values:
-                ConvertValues(options);
+                PrintLines(options.values,
+                           [&](const std::string& text) { return ValueLine(text, options); });
+                break;
+            case ConvertOptions::Job::DecodeFile:
+                DecodeFile(options, errors);
+                break;
+            case ConvertOptions::Job::DecodeValues:
+                DecodeValues(options);
                 break;
         }
         return 0;
     } catch (const TokenError& e) {
+        errors << "veltral-convert: " << options.input << ':' << e.line() << ": " << e.what()
+               << '\n';
+    } catch (const WordFileError& e) {
         errors << "veltral-convert: " << options.input << ':' << e.line() << ": " << e.what()
                << '\n';
     } catch (const SampleError& e) {

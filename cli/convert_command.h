@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "convert_options.h"
 
@@ -10,5 +13,11 @@ namespace veltral::cli {
 // line "veltral-convert: ..." each. Returns the exit code: 0 on success, 1 on
 // an input, output or conversion error. Never throws.
 int RunConvert(const ConvertOptions& options, std::ostream& errors);
+
+// Prints lineOf(text) and a line feed for every text on standard output, in
+// order; when lineOf throws, the lines before stay printed and the exception
+// goes on.
+void PrintLines(const std::vector<std::string>& texts,
+                const std::function<std::string(const std::string&)>& lineOf);
 
 }  // namespace veltral::cli

@@ -46,7 +46,7 @@ public:
         writer_.join();
     }
 
-    void push(double value, std::uint32_t word) {
+    void push(double value, std::uint64_t word) {
         Block& block = blocks_[filling_];
         block.samples.push_back({value, word});
         if (block.samples.size() == kBlockSize) handOver();
@@ -72,7 +72,7 @@ private:
 
     struct Sample {
         double value;
-        std::uint32_t word;
+        std::uint64_t word;
     };
     // Each on its own cache line, so the two threads never share one.
     struct alignas(64) Block {

@@ -1,0 +1,250 @@
+#include "convert_options.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "formats/array_names.h"
+#include "formats/word_reader.h"
+
+namespace veltral::cli {
+namespace {
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+CommandLine Usage(std::string message) {
+    CommandLine line;
+    line.kind = CommandLine::Kind::UsageError;
+    line.message = std::move(message);
+    return line;
+}
+
+// What the arguments said, before the checks of what goes with what.
+struct Given {
+    bool file = false;
+    bool all = false;
+    bool format = false;
+    bool inputFormat = false;
+    bool output = false;
+    bool name = false;
+    bool byteOrder = false;
+    bool radix = false;
+    bool cType = false;
+    bool decode = false;
+    std::optional<int> fractionBits;
+};
+
+// The checks once every argument is read; "" when all is well.
+std::string Check(ConvertOptions& o, const Given& given) {
+    const int bits = o.word.bits;
+    if (given.fractionBits) {
+        o.word.fractionBits = *given.fractionBits;
+        if (!o.word.valid()) {
+            return "--frac must be 0 to " + std::to_string(o.word.maxFractionBits()) + " for " +
+                   std::to_string(bits) + "-bit " + std::string(CodeDescription(o.word.code)) +
+                   " words";
+        }
+    } else {
+        o.word.fractionBits = o.word.maxFractionBits();
+    }
+    const bool memoryText = o.format == MemoryFormat::Memh || o.format == MemoryFormat::Memb;
+    if (o.header && !memoryText) return "--header needs -f memh or memb";
+    if (given.name && !HasArrayName(o.format)) return "--name needs -f c, vhdl or sv";
+    if (given.name && !IsArrayName(o.format, o.arrayName)) {
+        return "--name: '" + o.arrayName + "' is not " + std::string(ArrayNameRule(o.format));
+    }
+    const bool readsIhex = given.decode && given.inputFormat && o.inputFormat == MemoryFormat::Ihex;
+    if (given.byteOrder && o.format != MemoryFormat::Ihex && !readsIhex) {
+        return "--byte-order needs -f ihex or -i ihex";
+    }
+    if (given.radix && !HasRadix(o.format)) return "--radix needs -f coe, coe-fir or mif";
+    if (given.cType && o.format != MemoryFormat::C) return "--c-type needs -f c";
+    if (o.cType == CType::Signed && o.word.code != WordCode::TwosComplement) {
+        return "--c-type signed needs --code tc";
+    }
+
+    if (given.decode) {
+        if (o.stats || given.all || o.autoFraction) {
+            return "--decode takes no --stats, --all or --frac auto";
+        }
+        if (!o.values.empty()) {
+            if (given.file || given.inputFormat || given.format || given.output || o.eolGiven) {
+                return "--decode --value takes no file, -i, format, output or line end";
+            }
+            o.job = ConvertOptions::Job::DecodeValues;
+            return "";
+        }
+        if (!given.inputFormat) return "--decode needs -i FORMAT or --value";
+        o.job = ConvertOptions::Job::DecodeFile;
+        return "";
+    }
+    if (given.inputFormat) return "-i needs --decode";
+    if (!o.values.empty()) {
+        if (given.file || given.all || given.format || given.output || o.eolGiven || o.stats) {
+            return "--value takes no file, format, output, line end or --stats";
+        }
+        if (o.autoFraction) return "--frac auto takes no --value";
+        o.job = ConvertOptions::Job::Values;
+    } else if (given.all) {
+        if (given.file || given.format || given.output) {
+            return "--all takes no other file, format or output";
+        }
+        if (o.input == "-") return "--all needs a named file";
+        o.job = ConvertOptions::Job::All;
+    }
+    return "";
+}
+
+}  // namespace
+
+CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    ConvertOptions& o = line.options;
+    Given given;
+    bool optionsEnded = false;
+    bool formatForDecode = false;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view arg = arguments[i];
+        std::string text;
+        auto value = [&]() -> bool {
+            if (i + 1 >= arguments.size()) return false;
+            text = arguments[++i];
+            return true;
+        };
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            if (given.file) return Usage("more than one input file");
+            o.input = std::string(arg);
+            given.file = true;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            line.kind = CommandLine::Kind::Help;
+            return line;
+        } else if (arg == "--version") {
+            line.kind = CommandLine::Kind::Version;
+            return line;
+        } else if (arg == "-m" || arg == "--mode") {
+            if (!value()) return Usage("-m needs a mode");
+            const auto mode = ParseRoundingMode(text);
+            if (!mode) return Usage("unknown mode '" + text + "'");
+            o.mode = *mode;
+        } else if (arg == "--bits") {
+            if (!value()) return Usage("--bits needs a number");
+            const auto bits = ParseInt(text);
+            if (!bits || *bits < WordFormat::kMinBits || *bits > WordFormat::kMaxBits) {
+                return Usage("--bits must be 2 to 64, not '" + text + "'");
+            }
+            o.word.bits = *bits;
+        } else if (arg == "--frac") {
+            if (!value()) return Usage("--frac needs a number or auto");
+            if (text == "auto") {
+                o.autoFraction = true;
+                given.fractionBits.reset();
+            } else {
+                given.fractionBits = ParseInt(text);
+                o.autoFraction = false;
+                if (!given.fractionBits || *given.fractionBits < 0) {
+                    return Usage("--frac must be 0 to N-1 (N for us) or auto, not '" + text + "'");
+                }
+            }
+        } else if (arg == "--code") {
+            if (!value()) return Usage("--code needs sm, tc, ob or us");
+            const auto code = ParseCode(text);
+            if (!code) return Usage("unknown code '" + text + "'");
+            o.word.code = *code;
+        } else if (arg == "--overflow") {
+            if (!value()) return Usage("--overflow needs saturate, wrap or error");
+            const auto overflow = ParseOverflowMode(text);
+            if (!overflow) return Usage("unknown overflow '" + text + "'");
+            o.overflow = *overflow;
+        } else if (arg == "-f" || arg == "--format") {
+            if (!value()) return Usage("-f needs a format");
+            const auto format = ParseMemoryFormat(text);
+            if (!format) return Usage("unknown format '" + text + "'");
+            o.format = *format;
+            given.format = true;
+        } else if (arg == "-i" || arg == "--input-format") {
+            if (!value()) return Usage("-i needs a format");
+            const auto format = ParseMemoryFormat(text);
+            if (!format || !IsReadableFormat(*format)) {
+                return Usage("unknown input format '" + text + "'");
+            }
+            o.inputFormat = *format;
+            given.inputFormat = true;
+        } else if (arg == "--decode") {
+            given.decode = true;
+            formatForDecode = true;
+        } else if (arg == "--header") {
+            o.header = true;
+        } else if (arg == "--name") {
+            if (!value() || text.empty()) return Usage("--name needs a name");
+            o.arrayName = text;
+            given.name = true;
+        } else if (arg == "--byte-order") {
+            if (!value()) return Usage("--byte-order needs little or big");
+            if (text == "little") {
+                o.byteOrder = ByteOrder::Little;
+            } else if (text == "big") {
+                o.byteOrder = ByteOrder::Big;
+            } else {
+                return Usage("unknown byte order '" + text + "'");
+            }
+            given.byteOrder = true;
+        } else if (arg == "--radix") {
+            if (!value()) return Usage("--radix needs hex, dec or bin");
+            const auto radix = ParseRadix(text);
+            if (!radix) return Usage("unknown radix '" + text + "'");
+            o.radix = *radix;
+            given.radix = true;
+        } else if (arg == "--c-type") {
+            if (!value()) return Usage("--c-type needs unsigned or signed");
+            if (text == "unsigned") {
+                o.cType = CType::Unsigned;
+            } else if (text == "signed") {
+                o.cType = CType::Signed;
+            } else {
+                return Usage("unknown C type '" + text + "'");
+            }
+            given.cType = true;
+        } else if (arg == "-o" || arg == "--output") {
+            if (!value() || text.empty()) return Usage("-o needs a file name");
+            o.output = text == "-" ? "" : text;  // "-" is standard output
+            given.output = true;
+        } else if (arg == "--eol") {
+            if (!value()) return Usage("--eol needs crlf or lf");
+            if (text == "crlf") {
+                o.eol = LineEnd::CrLf;
+            } else if (text == "lf") {
+                o.eol = LineEnd::Lf;
+            } else {
+                return Usage("unknown line end '" + text + "'");
+            }
+            o.eolGiven = true;
+        } else if (arg == "--stats") {
+            o.stats = true;
+        } else if (arg == "--value") {
+            if (!value()) return Usage("--value needs a text");
+            o.values.push_back(text);
+        } else if (arg == "--all") {
+            if (!value()) return Usage("--all needs a file");
+            if (given.all) return Usage("--all given twice");
+            o.input = text;
+            given.all = true;
+        } else {
+            return Usage("unknown option '" + std::string(arg) + "'");
+        }
+    }
+    // Decoding writes the exact values unless told otherwise.
+    if (formatForDecode && !given.format) o.format = MemoryFormat::Values;
+    const std::string fault = Check(o, given);
+    if (!fault.empty()) return Usage(fault);
+    return line;
+}
+
+}  // namespace veltral::cli

@@ -1,0 +1,63 @@
+#include "decode_command.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "convert_command.h"
+#include "files/sample_reader.h"
+#include "formats/word_reader.h"
+#include "progress_line.h"
+#include "word_output.h"
+#include "words/word_digits.h"
+#include "words/word_value.h"
+
+namespace veltral::cli {
+
+void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
+    std::optional<InputFile> file;
+    if (options.input != "-") file.emplace(options.input);
+    const int fd = file ? file->fd() : STDIN_FILENO;
+    WordReadOptions read;
+    read.word = options.word;
+    read.byteOrder = options.byteOrder;
+    const std::unique_ptr<WordReader> reader =
+        MakeWordReader(options.inputFormat, fd, options.input, read);
+    ProgressLine progress(errors, options.stderrIsTerminal, file ? file->size() : -1);
+    OutputFile outFile =
+        options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
+    ChunkedOutput out(outFile);
+    const std::unique_ptr<MemoryFileWriter> writer =
+        MakeMemoryFileWriter(LayoutFor(options, options.format));
+    const bool valued = ShowsValues(options.format);
+    WriteWords(
+        [&](auto&& emit) {
+            std::uint64_t word = 0;
+            while (reader->next(word)) {
+                emit(valued ? WordValue(word, options.word) : 0.0, word);
+                progress.update(reader->bytesRead());
+            }
+        },
+        options, *writer, out);
+    out.commit();
+    progress.finish();
+}
+
+void DecodeValues(const ConvertOptions& options) {
+    PrintLines(options.values, [&](const std::string& text) {
+        std::optional<std::uint64_t> word;
+        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+            word = ParseWordDigits(std::string_view(text).substr(2), options.word, Radix::Hex);
+        } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) {
+            word = ParseWordDigits(std::string_view(text).substr(2), options.word, Radix::Bin);
+        }
+        if (!word) {
+            throw std::runtime_error("'" + text + "' is not a " +
+                                     std::to_string(options.word.bits) + "-bit word");
+        }
+        return ExactValueText(options.word.levelOf(*word), options.word.fractionBits);
+    });
+}
+
+}  // namespace veltral::cli
