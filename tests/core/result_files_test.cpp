@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "formats/word_lines.h"
 #include "words/conversion_table.h"
 #include "separator_guard.h"
 #include "temp_folder.h"
@@ -97,7 +98,7 @@ TEST(ResultFiles, TableValueFieldMatchesPrintf) {
     std::string line;
     for (const double value : values) {
         line.clear();
-        AppendTableLine(line, value, 0x1234, BinDigits(0x1234), LineEnd::Lf);
+        AppendWordLine(line, MemoryFormat::Table, 1, value, 0x1234, WordFormat{}, LineEnd::Lf);
         const int n = std::snprintf(expected, sizeof expected,
                                     "%9.6f    0x1234    0001001000110100\n", value);
         ASSERT_EQ(line, std::string(expected, static_cast<std::size_t>(n))) << value;
@@ -107,9 +108,9 @@ TEST(ResultFiles, TableValueFieldMatchesPrintf) {
 TEST(ResultFiles, GridLine) {
     SeparatorGuard dot('.');
     std::string out;
-    AppendGridLine(out, 1, 0.5, 0x4000, BinDigits(0x4000), LineEnd::Lf);
-    AppendGridLine(out, 2, -0.00001, 0x0000, BinDigits(0x0000), LineEnd::Lf);
-    AppendGridLine(out, 12345, 1e15, 0x7FFF, BinDigits(0x7FFF), LineEnd::CrLf);
+    AppendWordLine(out, MemoryFormat::Grid, 1, 0.5, 0x4000, WordFormat{}, LineEnd::Lf);
+    AppendWordLine(out, MemoryFormat::Grid, 2, -0.00001, 0x0000, WordFormat{}, LineEnd::Lf);
+    AppendWordLine(out, MemoryFormat::Grid, 12345, 1e15, 0x7FFF, WordFormat{}, LineEnd::CrLf);
     EXPECT_EQ(out,
               "1\t 0.5\t0x4000\t0100000000000000\n"
               "2\t-1E-5\t0x0000\t0000000000000000\n"

@@ -237,7 +237,7 @@ TEST(ConvertFormats, UsageErrorsExitWith2) {
     folder.write("a.dat", "0.5\n");
     const std::vector<std::vector<std::string>> cases = {
         {"--bits", "1", "a.dat"},
-        {"--bits", "33", "a.dat"},
+        {"--bits", "65", "a.dat"},
         {"--bits", "x", "a.dat"},
         {"--bits"},
         {"--frac", "16", "a.dat"},

@@ -2,6 +2,9 @@
 // records of a long file checked by an independent reader.
 #include "formats/memory_formats.h"
 
+#include "formats/array_names.h"
+#include "formats/c_header_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +14,7 @@
 namespace veltral {
 namespace {
 
-std::string Write(const MemoryLayout& layout, const std::vector<std::uint32_t>& words,
+std::string Write(const MemoryLayout& layout, const std::vector<std::uint64_t>& words,
                   const std::vector<double>& values = {}) {
     const auto writer = MakeMemoryFileWriter(layout);
     std::string out;
@@ -31,7 +34,7 @@ MemoryLayout Layout(MemoryFormat format, WordFormat word = {12, 11, WordCode::Tw
     return layout;
 }
 
-const std::vector<std::uint32_t> kWords12 = {0x400, 0xC00, 0x7FF, 0x001};
+const std::vector<std::uint64_t> kWords12 = {0x400, 0xC00, 0x7FF, 0x001};
 const std::vector<double> kValues = {0.5, -0.5, 1.5, 0.0004};
 
 TEST(MemoryFormats, LineFormatsOfTwelveBitWords) {
@@ -69,7 +72,7 @@ TEST(MemoryFormats, LineFormatsOfTwelveBitWords) {
 TEST(MemoryFormats, DigitsFollowTheWordSize) {
     struct Case {
         int bits;
-        std::uint32_t word;
+        std::uint64_t word;
         std::string memh;
         std::string memb;
     };
@@ -99,7 +102,7 @@ TEST(MemoryFormats, SixteenBitLinesAreTheResultFiles) {
 }
 
 TEST(MemoryFormats, CHeader) {
-    const std::vector<std::uint32_t> words = {0x400, 0xC00, 0x7FF, 0x001, 0x002,
+    const std::vector<std::uint64_t> words = {0x400, 0xC00, 0x7FF, 0x001, 0x002,
                                               0x003, 0x004, 0x005, 0x006, 0xFFF};
     EXPECT_EQ(Write(Layout(MemoryFormat::C), words),
               "/* coeffs: 12-bit two's complement words, 11 fraction bits, mode round, overflow "
@@ -135,7 +138,7 @@ TEST(MemoryFormats, CHeader) {
         SCOPED_TRACE(c.bits);
         const std::string text =
             Write(Layout(MemoryFormat::C, {c.bits, 0, WordCode::TwosComplement}),
-                  std::vector<std::uint32_t>(c.count, 1));
+                  std::vector<std::uint64_t>(c.count, 1));
         EXPECT_NE(text.find("#include <stdint.h>\n\n" + c.declaration + c.body), std::string::npos)
             << text;
     }
@@ -155,7 +158,7 @@ TEST(MemoryFormats, Mif) {
               "END;\n");
     // The addresses take as many digits as the last one needs.
     const std::string seventeen =
-        Write(Layout(MemoryFormat::Mif), std::vector<std::uint32_t>(17, 0xABC));
+        Write(Layout(MemoryFormat::Mif), std::vector<std::uint64_t>(17, 0xABC));
     EXPECT_NE(seventeen.find("DEPTH = 17;\n"), std::string::npos);
     EXPECT_NE(seventeen.find("CONTENT BEGIN\n00 : ABC;\n"), std::string::npos);
     EXPECT_NE(seventeen.find("\n10 : ABC;\nEND;\n"), std::string::npos);
@@ -176,7 +179,7 @@ TEST(MemoryFormats, IntelHexRecords) {
     EXPECT_EQ(Write(layout, {}), ":00000001FF\r\n");
     // Nine 2-byte words: a full record of 16 bytes, then one of 2 at 0x0010.
     layout = Layout(MemoryFormat::Ihex);
-    EXPECT_EQ(Write(layout, std::vector<std::uint32_t>(9, 0x7FF)),
+    EXPECT_EQ(Write(layout, std::vector<std::uint64_t>(9, 0x7FF)),
               ":10000000FF07FF07FF07FF07FF07FF07FF07FF07C0\n"
               ":02001000FF07E8\n"
               ":00000001FF\n");
@@ -231,7 +234,7 @@ std::vector<std::uint8_t> ReadIntelHex(const std::string& text, int& addressReco
 }
 
 TEST(MemoryFormats, IntelHexPastSixtyFourKibibytes) {
-    std::vector<std::uint32_t> words;
+    std::vector<std::uint64_t> words;
     for (std::uint32_t i = 0; i < 50000; ++i) words.push_back((i * 2654435761u) & 0xFFFFFF);
     for (ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
         SCOPED_TRACE(order == ByteOrder::Little ? "little" : "big");
@@ -270,8 +273,8 @@ TEST(MemoryFormats, ArrayNames) {
         {"\xD0\xBA\xD0\xBE\xD1\x8D\xD1\x84.dat", "________"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ArrayNameFor(c.file), c.name) << c.file;
-        EXPECT_TRUE(IsCIdentifier(ArrayNameFor(c.file))) << c.file;
+        EXPECT_EQ(ArrayNameFor(MemoryFormat::C, c.file), c.name) << c.file;
+        EXPECT_TRUE(IsCIdentifier(ArrayNameFor(MemoryFormat::C, c.file))) << c.file;
     }
     for (const char* bad : {"", "1a", "a-b", "int", "static", "class", "a b"}) {
         EXPECT_FALSE(IsCIdentifier(bad)) << bad;

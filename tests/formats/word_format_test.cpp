@@ -4,21 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
+#include <random>
 #include <string>
 
 #include "words/encoder.h"
 
 namespace veltral {
+
+std::ostream& operator<<(std::ostream& out, const Level& level) {
+    return out << (level.negative ? "-" : "") << level.magnitude;
+}
+
 namespace {
 
-constexpr RoundingMode kModes[] = {RoundingMode::Round,      RoundingMode::Trunc,
-                                   RoundingMode::Convergent, RoundingMode::Nearest,
-                                   RoundingMode::Floor,      RoundingMode::Ceil};
+constexpr RoundingMode kModes[] = {
+    RoundingMode::Round, RoundingMode::Trunc,    RoundingMode::Convergent,
+    RoundingMode::Nearest, RoundingMode::Floor,  RoundingMode::Ceil,
+    RoundingMode::HalfZero, RoundingMode::HalfDown, RoundingMode::HalfOdd};
 constexpr WordCode kCodes[] = {WordCode::SignMagnitude, WordCode::TwosComplement,
-                               WordCode::OffsetBinary};
+                               WordCode::OffsetBinary, WordCode::Unsigned};
 constexpr OverflowMode kOverflows[] = {OverflowMode::Saturate, OverflowMode::Wrap,
                                        OverflowMode::Error};
 
@@ -46,12 +55,20 @@ std::int64_t ReferenceLevel(std::int64_t quarters, RoundingMode mode) {
         case RoundingMode::Convergent:
             if (rest == 2) return below % 2 == 0 ? below : below + 1;
             return below + (rest > 2 ? 1 : 0);
+        case RoundingMode::HalfZero:
+            if (rest == 2) return quarters > 0 ? below : below + 1;
+            return below + (rest > 2 ? 1 : 0);
+        case RoundingMode::HalfDown:
+            return below + (rest > 2 ? 1 : 0);
+        case RoundingMode::HalfOdd:
+            if (rest == 2) return below % 2 != 0 ? below : below + 1;
+            return below + (rest > 2 ? 1 : 0);
     }
     return 0;
 }
 
 struct Expected {
-    std::uint32_t word;
+    std::uint64_t word;
     std::int64_t level;
     bool overflowed;
 };
@@ -59,8 +76,11 @@ struct Expected {
 Expected Reference(std::int64_t quarters, int bits, WordCode code, RoundingMode mode,
                    OverflowMode overflow) {
     const std::int64_t half = std::int64_t{1} << (bits - 1);
-    const std::int64_t lowest = code == WordCode::SignMagnitude ? -(half - 1) : -half;
-    const std::int64_t highest = half - 1;
+    const bool unsignedCode = code == WordCode::Unsigned;
+    const std::int64_t lowest = unsignedCode                    ? 0
+                                : code == WordCode::SignMagnitude ? -(half - 1)
+                                                                  : -half;
+    const std::int64_t highest = unsignedCode ? 2 * half - 1 : half - 1;
     std::int64_t level = ReferenceLevel(quarters, mode);
     const bool overflowed = level < lowest || level > highest;
     if (overflowed && overflow == OverflowMode::Wrap) {
@@ -69,7 +89,7 @@ Expected Reference(std::int64_t quarters, int bits, WordCode code, RoundingMode 
             level = level < 0 ? -magnitude : magnitude;
         } else {
             level = ((level % (2 * half)) + 2 * half) % (2 * half);
-            if (level >= half) level -= 2 * half;
+            if (level >= half && !unsignedCode) level -= 2 * half;
         }
     } else if (overflowed) {
         level = level < lowest ? lowest : highest;
@@ -86,8 +106,11 @@ Expected Reference(std::int64_t quarters, int bits, WordCode code, RoundingMode 
         case WordCode::OffsetBinary:
             word = static_cast<std::uint64_t>(level + half);
             break;
+        case WordCode::Unsigned:
+            word = static_cast<std::uint64_t>(level);
+            break;
     }
-    return {static_cast<std::uint32_t>(word), level, overflowed};
+    return {word, level, overflowed};
 }
 
 // Every quarter unit from beyond the negative end to beyond the positive end:
@@ -96,8 +119,9 @@ Expected Reference(std::int64_t quarters, int bits, WordCode code, RoundingMode 
 // side does, so they are checked against that quarter's reference.
 TEST(Quantizer, EveryModeMatchesTheExactReferenceForSmallWords) {
     for (int bits = 4; bits <= 8; ++bits) {
-        for (int frac = 0; frac < bits; ++frac) {
+        for (int frac = 0; frac <= bits; ++frac) {
             for (WordCode code : kCodes) {
+                if (frac == bits && code != WordCode::Unsigned) continue;
                 for (RoundingMode mode : kModes) {
                     for (OverflowMode overflow : kOverflows) {
                         const WordFormat format{bits, frac, code};
@@ -116,7 +140,7 @@ TEST(Quantizer, EveryModeMatchesTheExactReferenceForSmallWords) {
                                 const QuantizedValue got = quantize(probe.value);
                                 const Expected want =
                                     Reference(probe.quarters, bits, code, mode, overflow);
-                                if (got.word != want.word || got.level != want.level ||
+                                if (got.word != want.word || got.level != Level::of(want.level) ||
                                     got.overflowed != want.overflowed) {
                                     FAIL() << DescribeQuantization(format, mode, overflow)
                                            << ": value " << probe.value << " gives word "
@@ -155,7 +179,7 @@ TEST(Quantizer, WrapIsExactForLargeValues) {
                     const Expected small = Reference(q, bits, code, mode, OverflowMode::Wrap);
                     const QuantizedValue got = quantize(x);
                     EXPECT_EQ(got.word, small.word);
-                    EXPECT_EQ(got.level, small.level);
+                    EXPECT_EQ(got.level, Level::of(small.level));
                     EXPECT_TRUE(got.overflowed);
                     // And the same far out on the other side.
                     const Expected negated = Reference(-q, bits, code, mode, OverflowMode::Wrap);
@@ -177,11 +201,11 @@ TEST(Quantizer, InfinitiesAndHugeValuesSaturateInEveryOverflowMode) {
             for (double x : {kInf, -kInf}) {
                 const QuantizedValue q = quantize(x);
                 EXPECT_EQ(q.level, x > 0 ? format.maxLevel() : format.minLevel());
-                EXPECT_EQ(q.word, format.WordOf(q.level));
+                EXPECT_EQ(q.word, format.wordOf(q.level));
                 EXPECT_TRUE(q.overflowed);
             }
             if (overflow == OverflowMode::Wrap) {
-                EXPECT_EQ(quantize(kMax).level, 0);  // a multiple of every period
+                EXPECT_EQ(quantize(kMax).level, Level{});  // a multiple of every period
                 EXPECT_TRUE(quantize(kMax).overflowed);
             } else {
                 EXPECT_EQ(quantize(kMax).level, format.maxLevel());
@@ -195,37 +219,168 @@ TEST(Quantizer, InfinitiesAndHugeValuesSaturateInEveryOverflowMode) {
     EXPECT_FALSE(nan.overflowed);
 }
 
-// The words of the widest formats reach every bit.
-TEST(Quantizer, ThirtyTwoBitWords) {
-    const double most = std::ldexp(1.0, 31);
+// The words of 32 and 64 bits reach every bit.
+TEST(Quantizer, WidestWords) {
+    const double most31 = std::ldexp(1.0, 31);
+    const double most63 = std::ldexp(1.0, 63);
     struct Case {
+        int bits;
         WordCode code;
         double value;
-        std::uint32_t word;
-        std::int64_t level;
+        std::uint64_t word;
+        Level level;
     };
     const Case cases[] = {
-        {WordCode::TwosComplement, -most, 0x80000000u, -(std::int64_t{1} << 31)},
-        {WordCode::TwosComplement, most - 1, 0x7FFFFFFFu, (std::int64_t{1} << 31) - 1},
-        {WordCode::TwosComplement, -1, 0xFFFFFFFFu, -1},
-        {WordCode::OffsetBinary, -most, 0x00000000u, -(std::int64_t{1} << 31)},
-        {WordCode::OffsetBinary, 0, 0x80000000u, 0},
-        {WordCode::SignMagnitude, -(most - 1), 0xFFFFFFFFu, -((std::int64_t{1} << 31) - 1)},
-        {WordCode::SignMagnitude, -most, 0xFFFFFFFFu, -((std::int64_t{1} << 31) - 1)},
-        {WordCode::SignMagnitude, -0.25, 0x00000000u, 0},
+        {32, WordCode::TwosComplement, -most31, 0x80000000u, {true, 1u << 31}},
+        {32, WordCode::TwosComplement, most31 - 1, 0x7FFFFFFFu, {false, (1u << 31) - 1}},
+        {32, WordCode::TwosComplement, -1, 0xFFFFFFFFu, {true, 1}},
+        {32, WordCode::OffsetBinary, -most31, 0x00000000u, {true, 1u << 31}},
+        {32, WordCode::OffsetBinary, 0, 0x80000000u, {}},
+        {32, WordCode::SignMagnitude, -(most31 - 1), 0xFFFFFFFFu, {true, (1u << 31) - 1}},
+        {32, WordCode::SignMagnitude, -most31, 0xFFFFFFFFu, {true, (1u << 31) - 1}},
+        {32, WordCode::SignMagnitude, -0.25, 0x00000000u, {}},
+        {32, WordCode::Unsigned, 4294967295.0, 0xFFFFFFFFu, {false, 0xFFFFFFFFu}},
+        {64, WordCode::TwosComplement, -most63, 0x8000000000000000u, {true, 1ull << 63}},
+        {64, WordCode::TwosComplement, most63, 0x7FFFFFFFFFFFFFFFu, {false, (1ull << 63) - 1}},
+        {64, WordCode::TwosComplement, -1, ~0ull, {true, 1}},
+        {64, WordCode::TwosComplement, 9007199254740993.0, 9007199254740992u,
+         {false, 9007199254740992u}},  // the double nearest is 2^53
+        {64, WordCode::OffsetBinary, -most63, 0, {true, 1ull << 63}},
+        {64, WordCode::SignMagnitude, -most63, ~0ull, {true, (1ull << 63) - 1}},
+        {64, WordCode::Unsigned, 18446744073709549568.0, 0xFFFFFFFFFFFFF800u,
+         {false, 0xFFFFFFFFFFFFF800u}},
+        {64, WordCode::Unsigned, 18446744073709551616.0, ~0ull, {false, ~0ull}},
+        {64, WordCode::Unsigned, -0.5, 0, {}},
+        {64, WordCode::Unsigned, -1e300, 0, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(CodeName(c.code)) + " " + std::to_string(c.value));
+        SCOPED_TRACE(std::to_string(c.bits) + " " + std::string(CodeName(c.code)) + " " +
+                     std::to_string(c.value));
         const QuantizedValue q =
-            Quantizer({32, 0, c.code}, RoundingMode::Round, OverflowMode::Saturate)(c.value);
+            Quantizer({c.bits, 0, c.code}, RoundingMode::Round, OverflowMode::Saturate)(c.value);
         EXPECT_EQ(q.word, c.word);
         EXPECT_EQ(q.level, c.level);
     }
 }
 
-// The window's word: the general quantizer gives EncodeWord's words for every
-// half-unit and exact multiple of the unit out to twice the range, and for
-// the values the window's limit rule is about.
+// The level of m * 2^k (m below 2^53, so every step fits 64 bits) rounded
+// in `mode` by its own definition, as a sign and a magnitude that may lie
+// beyond the word (`beyond` when it needs more than 64 bits).
+struct WideReference {
+    bool negative;
+    std::uint64_t magnitude;
+    bool beyond;
+};
+
+WideReference WideLevel(double value, int frac, RoundingMode mode) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0) m |= std::uint64_t{1} << 52;
+    const int k = (biased == 0 ? 1 : biased) - 1075 + frac;
+    if (k >= 0) {
+        if (m != 0 && k > std::countl_zero(m)) return {negative, 0, true};
+        return {negative, m << k, false};
+    }
+    const std::uint64_t whole = -k >= 64 ? 0 : m >> -k;
+    // The rest against one half, as -1, 0 or +1, and whether any rest.
+    int side = -1;
+    bool some = false;
+    if (-k >= 64) {
+        some = m != 0;
+        side = -k == 64 ? (m >= (std::uint64_t{1} << 63) ? 1 : -1) : -1;  // m < 2^53 < 2^63
+    } else {
+        const std::uint64_t rest = m & ((std::uint64_t{1} << -k) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (-k - 1);
+        some = rest != 0;
+        side = rest > half ? 1 : rest == half ? 0 : -1;
+    }
+    const bool odd = (whole & 1) != 0;
+    bool up = false;
+    switch (mode) {
+        case RoundingMode::Round: up = side >= 0; break;
+        case RoundingMode::Trunc: up = false; break;
+        case RoundingMode::Convergent: up = side > 0 || (side == 0 && odd); break;
+        case RoundingMode::Nearest: up = side > 0 || (side == 0 && !negative); break;
+        case RoundingMode::Floor: up = negative && some; break;
+        case RoundingMode::Ceil: up = !negative && some; break;
+        case RoundingMode::HalfZero: up = side > 0; break;
+        case RoundingMode::HalfDown: up = side > 0 || (side == 0 && negative); break;
+        case RoundingMode::HalfOdd: up = side > 0 || (side == 0 && !odd); break;
+    }
+    return {negative, whole + (up ? 1 : 0), false};
+}
+
+// Words of 33 to 64 bits, saturated, against the reference on the bits of
+// the double: random values of every size around the range, and the levels,
+// ties and their neighbours near 2^53, where doubles stop holding fractions.
+TEST(Quantizer, WideWordsMatchAnIntegerReference) {
+    std::mt19937_64 random(11);
+    for (int bits : {33, 40, 53, 54, 63, 64}) {
+        for (WordCode code : kCodes) {
+            const int frac = code == WordCode::Unsigned ? bits / 2 : bits / 2 - 1;
+            const WordFormat format{bits, frac, code};
+            std::vector<double> values;
+            for (int i = 0; i < 2000; ++i) {
+                const double unit = std::ldexp(1.0, bits - frac - 1);
+                values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1.5, 1.5)(random),
+                                            static_cast<int>(random() % 64) - 60) * unit);
+                values.push_back(std::uniform_real_distribution<double>(-1.2, 1.2)(random) * unit);
+            }
+            for (std::int64_t j = -40; j <= 40; ++j) {
+                const double tie = std::ldexp(static_cast<double>((std::int64_t{1} << 52) + j) + 0.5, -frac);
+                values.insert(values.end(), {tie, -tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+            }
+            for (RoundingMode mode : kModes) {
+                const Quantizer quantize(format, mode, OverflowMode::Saturate);
+                for (const double value : values) {
+                    const WideReference want = WideLevel(value, frac, mode);
+                    const std::uint64_t limit = want.negative ? format.maxNegativeMagnitude()
+                                                              : format.maxPositiveMagnitude();
+                    Level level{want.negative && want.magnitude != 0, want.magnitude};
+                    const bool overflowed = want.beyond || want.magnitude > limit;
+                    if (overflowed) level = want.negative ? format.minLevel() : format.maxLevel();
+                    const QuantizedValue got = quantize(value);
+                    if (got.level != level || got.word != format.wordOf(level) ||
+                        got.overflowed != overflowed) {
+                        FAIL() << DescribeQuantization(format, mode, OverflowMode::Saturate)
+                               << ": " << value << " gives " << got.level << ", not " << level;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(WordFormat, LevelsAndWordsOfEveryCodeRoundTrip) {
+    for (int bits : {2, 3, 8, 16, 33, 64}) {
+        for (WordCode code : kCodes) {
+            const WordFormat format{bits, 0, code};
+            SCOPED_TRACE(DescribeWords(format));
+            const std::uint64_t mask = format.wordMask();
+            for (const std::uint64_t word :
+                 {std::uint64_t{0}, std::uint64_t{1}, mask, mask >> 1, (mask >> 1) + 1, mask - 1}) {
+                const Level level = format.levelOf(word);
+                if (code == WordCode::SignMagnitude && word == (mask >> 1) + 1) {
+                    EXPECT_EQ(level, (Level{true, 0}));  // the negative zero
+                }
+                EXPECT_EQ(format.wordOf(level), word);
+            }
+            EXPECT_EQ(format.wordOf(format.minLevel()) & ~mask, 0u);
+            EXPECT_EQ(format.levelOf(format.wordOf(format.maxLevel())), format.maxLevel());
+            EXPECT_EQ(format.levelOf(format.wordOf(format.minLevel())), format.minLevel());
+        }
+    }
+    EXPECT_EQ((WordFormat{64, 0, WordCode::Unsigned}).maxLevel(), (Level{false, ~0ull}));
+    EXPECT_EQ((WordFormat{64, 0, WordCode::TwosComplement}).minLevel(), (Level{true, 1ull << 63}));
+    EXPECT_EQ((WordFormat{8, 0, WordCode::Unsigned}).minLevel(), Level{});
+}
+
+// The window's word has two encoders: EncodeWord (the window's, and the
+// default invocation's) and the general quantizer. They give the same word
+// for every level and every tie of the word out to twice the range, and for
+// the doubles on either side of each, in both modes.
 TEST(Quantizer, WindowWordMatchesEncodeWord) {
     for (LimitMode limit : {LimitMode::Round, LimitMode::Trunc}) {
         const Quantizer quantize(
@@ -233,13 +388,16 @@ TEST(Quantizer, WindowWordMatchesEncodeWord) {
             OverflowMode::Saturate);
         for (int halfUnits = -(1 << 17) - 4; halfUnits <= (1 << 17) + 4; ++halfUnits) {
             const double x = std::ldexp(halfUnits, -16);
-            ASSERT_EQ(quantize(x).word, static_cast<std::uint32_t>(EncodeWord(x, limit))) << x;
+            for (const double probe : {x, std::nextafter(x, -HUGE_VAL), std::nextafter(x, HUGE_VAL)}) {
+                ASSERT_EQ(quantize(probe).word, static_cast<std::uint64_t>(EncodeWord(probe, limit)))
+                    << probe;
+            }
         }
         for (double x : {0.99999, 0.9999999, 0.99999999, 1.0, 1.5, 1e300,
                          std::numeric_limits<double>::infinity(), 4.9e-324, -0.0, -0.00001,
                          -0.00003, 0.2, 0.7, 0.95, -0.333333333333333}) {
-            EXPECT_EQ(quantize(x).word, static_cast<std::uint32_t>(EncodeWord(x, limit))) << x;
-            EXPECT_EQ(quantize(-x).word, static_cast<std::uint32_t>(EncodeWord(-x, limit))) << -x;
+            EXPECT_EQ(quantize(x).word, static_cast<std::uint64_t>(EncodeWord(x, limit))) << x;
+            EXPECT_EQ(quantize(-x).word, static_cast<std::uint64_t>(EncodeWord(-x, limit))) << -x;
         }
     }
 }
@@ -251,7 +409,9 @@ TEST(WordFormat, ValidSizesAndNames) {
     };
     const Case cases[] = {
         {{2, 0, WordCode::SignMagnitude}, true},    {{2, 1, WordCode::TwosComplement}, true},
-        {{1, 0, WordCode::TwosComplement}, false},  {{33, 0, WordCode::TwosComplement}, false},
+        {{1, 0, WordCode::TwosComplement}, false},  {{65, 0, WordCode::TwosComplement}, false},
+        {{64, 63, WordCode::TwosComplement}, true}, {{64, 64, WordCode::TwosComplement}, false},
+        {{64, 64, WordCode::Unsigned}, true},       {{8, 9, WordCode::Unsigned}, false},
         {{32, 31, WordCode::OffsetBinary}, true},   {{16, 16, WordCode::SignMagnitude}, false},
         {{16, -1, WordCode::SignMagnitude}, false},
     };
@@ -270,6 +430,9 @@ TEST(WordFormat, ValidSizesAndNames) {
     EXPECT_EQ(DescribeQuantization({4, 1, WordCode::OffsetBinary}, RoundingMode::Floor,
                                    OverflowMode::Wrap),
               "4-bit offset binary words, 1 fraction bit, mode floor, overflow wrap");
+    EXPECT_EQ(DescribeQuantization({8, 8, WordCode::Unsigned}, RoundingMode::HalfOdd,
+                                   OverflowMode::Error),
+              "8-bit unsigned words, 8 fraction bits, mode half-odd, overflow error");
 }
 
 }  // namespace
