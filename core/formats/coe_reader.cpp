@@ -57,7 +57,10 @@ class CoeReader : public ScannedWordReader {
 
     void key(std::string_view name) {
         skip();
-        if (Lower(scanner_.take(kName)) != name) expected(std::string(name) + "=");
+        const std::size_t line = scanner_.line();
+        const std::string_view token = scanner_.take(kName);
+        if (token.empty()) expected(std::string(name) + "=");
+        if (Lower(token) != name) fail("expected " + std::string(name) + "=, not " + quoted(token), line);
         skip();
         if (scanner_.peek() != '=') expected("'='");
         scanner_.advance();

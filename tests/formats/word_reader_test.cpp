@@ -1,0 +1,164 @@
+// Each reader of words on hand-made files, the forms people write besides
+// the ones the writers write, and the texts and lines of its errors.
+#include "formats/word_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace veltral {
+namespace {
+
+using Words = std::vector<std::uint64_t>;
+
+const WordFormat kSm16{};
+const WordFormat kTc18{18, 17, WordCode::TwosComplement};
+const WordFormat kTc12{12, 11, WordCode::TwosComplement};
+
+Words Read(MemoryFormat format, const std::string& text, const WordFormat& word = kSm16,
+           ByteOrder order = ByteOrder::Little) {
+    testing::TempFolder folder;
+    return ReadWordFile(folder.write("words", text), format, {word, order});
+}
+
+struct Failure {
+    std::string message;
+    std::size_t line = 0;
+};
+
+Failure ReadFailure(MemoryFormat format, const std::string& text, const WordFormat& word = kSm16) {
+    try {
+        Read(format, text, word);
+    } catch (const WordFileError& e) {
+        return {e.what(), e.line()};
+    }
+    return {"no error", 0};
+}
+
+TEST(WordReaders, ReadEveryFormsOfEachFormat) {
+    struct Case {
+        MemoryFormat format;
+        WordFormat word;
+        std::string text;
+        Words words;
+    };
+    const Case cases[] = {
+        {MemoryFormat::Hex, kSm16, "0x4000\r\n0xC000\r\n", {0x4000, 0xC000}},
+        {MemoryFormat::Hex, kSm16, "4000 0Xc000\n// note\n7fff /* a\nb */ 1", {0x4000, 0xC000, 0x7FFF, 1}},
+        {MemoryFormat::Memh, kTc12, "// 12-bit ...\n400\nC00\n", {0x400, 0xC00}},
+        {MemoryFormat::Bin, kTc12, "010000000000\r\n0b110000000000\r\n", {0x400, 0xC00}},
+        {MemoryFormat::Memb, kTc12, "010000000000 110000000000", {0x400, 0xC00}},
+        {MemoryFormat::Table, kSm16,
+         " 0.500000    0x4000    0100000000000000\r\n-0.250000    0xA000    1010000000000000\r\n",
+         {0x4000, 0xA000}},
+        {MemoryFormat::Coe, kTc12,
+         "; made by hand\nmemory_initialization_radix = 16 ;\nmemory_initialization_vector =\n"
+         "400, C00 7FF,\n001;\n; end\n",
+         {0x400, 0xC00, 0x7FF, 0x001}},
+        {MemoryFormat::Coe, kTc12, "memory_initialization_radix=10;\nmemory_initialization_vector=\n1024,-1024;",
+         {0x400, 0xC00}},
+        {MemoryFormat::Coe, kTc12, "memory_initialization_radix=2;\nmemory_initialization_vector=\n;\n", {}},
+        {MemoryFormat::CoeFir, kTc18, "radix=16;\ncoefdata=\n10000,\nE0000,\n3FFFF,\nFFFFF;\n",
+         {0x10000, 0x20000, 0x3FFFF, 0x3FFFF}},
+        {MemoryFormat::CoeFir, kTc18, "radix=10;\ncoefdata=30,-40,80;", {30, 0x3FFD8, 80}},
+        {MemoryFormat::Mif, kTc12,
+         "-- made by hand\nWIDTH=12; DEPTH = 6;\naddress_radix = dec;\nDATA_RADIX = HEX;\n"
+         "CONTENT BEGIN\n0 : 400 C00;\n[2..4] : 7FF; % three %\n5 : 001;\nEND;\n",
+         {0x400, 0xC00, 0x7FF, 0x7FF, 0x7FF, 0x001}},
+        {MemoryFormat::Mif, kTc12,
+         "DEPTH = 2;\nWIDTH = 12;\nDATA_RADIX = DEC;\nCONTENT BEGIN\n0 : -1024;\n1 : 1024;\nEND;\n",
+         {0xC00, 0x400}},
+        {MemoryFormat::Mif, kTc12,
+         "DEPTH = 1;\nWIDTH = 12;\nDATA_RADIX = UNS;\nCONTENT BEGIN\n0 : 3072;\nEND;\n", {0xC00}},
+        {MemoryFormat::Ihex, kSm16, ":040000003412CDAB3E\n:00000001FF\n", {0x1234, 0xABCD}},
+        {MemoryFormat::C, kSm16,
+         "/* x */\n#include <stdint.h>\nstatic const uint16_t t[4] = {\n    0x4000, 0xC000u,\n"
+         "    // a comment\n    16384, 010,\n};\n#endif\n",
+         {0x4000, 0xC000, 0x4000, 8}},
+        {MemoryFormat::C, {64, 63, WordCode::TwosComplement},
+         "const int64_t t[] = { (-9223372036854775807 - 1), -1L, 9223372036854775807 };",
+         {0x8000000000000000u, ~0ull, 0x7FFFFFFFFFFFFFFFu}},
+        {MemoryFormat::C, kSm16, "/* No samples: no array. */\n#endif\n", {}},
+        {MemoryFormat::Vhdl, kTc12,
+         "package p is\n  -- := not here\n  constant t : t_t := (x\"400\", X\"C_00\", 12x\"7FF\",\n"
+         "  \"000000000001\", b\"0000_0000_0010\", o\"0003\");\nend package;\n",
+         {0x400, 0xC00, 0x7FF, 1, 2, 3}},
+        {MemoryFormat::Vhdl, kTc12, "constant t : t_t := (0 => x\"400\");", {0x400}},
+        {MemoryFormat::Sv, kTc12,
+         "package p;\n  localparam logic [11:0] t [3] = '{ 12'h400, 'b1100_0000_0000, 12'd5 };\n",
+         {0x400, 0xC00, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(MemoryFormatName(c.format)) + ": " + c.text);
+        EXPECT_EQ(Read(c.format, c.text, c.word), c.words);
+    }
+    EXPECT_EQ(Read(MemoryFormat::Ihex, ":040000001234ABCD3E\n:00000001FF\n", kSm16, ByteOrder::Big),
+              (Words{0x1234, 0xABCD}));
+    // A word across two data records, and a gap-free second 64 KiB block.
+    EXPECT_EQ(Read(MemoryFormat::Ihex, ":0100000034CB\n:0100010012EC\n:00000001FF\n"),
+              (Words{0x1234}));
+}
+
+TEST(WordReaders, ErrorsNameTheLineAndTheToken) {
+    struct Case {
+        MemoryFormat format;
+        WordFormat word;
+        std::string text;
+        std::string message;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {MemoryFormat::Hex, kSm16, "0x4000\n0x1G\n", "'0x1G' is not a 16-bit word", 2},
+        {MemoryFormat::Hex, kSm16, "0x10000\n", "'0x10000' is not a 16-bit word", 1},
+        {MemoryFormat::Hex, kSm16, "0x40,\n", "'0x40,' is not a 16-bit word", 1},
+        {MemoryFormat::Hex, kSm16, "40/00\n", "'40/00' is not a 16-bit word", 1},
+        {MemoryFormat::Memh, kTc12, "@10\n", "'@10' is not a 12-bit word", 1},
+        {MemoryFormat::Bin, kTc12, "\n\n0100000000002\n", "'0100000000002' is not a 12-bit word", 3},
+        {MemoryFormat::Memb, kTc12, "1010000000001\n", "'1010000000001' is not a 12-bit word", 1},
+        {MemoryFormat::Table, kSm16, "0.5    0x4000    0100000000000001\n",
+         "'0100000000000001' is not the word '0x4000'", 1},
+        {MemoryFormat::Table, kSm16, "0.5    0x4000\n", "expected the binary word on the line", 1},
+        {MemoryFormat::Coe, kTc12, "memory_initialization_radix=8;\n", "'8' is not a radix of 2, 10 or 16", 1},
+        {MemoryFormat::Coe, kTc12, "radix=16;\n", "expected memory_initialization_radix=, not 'radix'", 1},
+        {MemoryFormat::Coe, kTc12,
+         "memory_initialization_radix=16;\nmemory_initialization_vector=\n400,\n1000;\n",
+         "'1000' is not a 12-bit word", 4},
+        {MemoryFormat::Coe, kTc12, "memory_initialization_radix=16;\nmemory_initialization_vector=\n400,\n",
+         "expected ',' or ';', not the end of the file", 4},
+        {MemoryFormat::CoeFir, kTc18, "radix=16;\ncoefdata=\nBFFFF;\n", "'BFFFF' is not a 18-bit word", 3},
+        {MemoryFormat::Mif, kTc12, "WIDTH = 16;\n", "WIDTH = 16 is not 12 bits", 1},
+        {MemoryFormat::Mif, kTc12,
+         "WIDTH = 12;\nDEPTH = 2;\nCONTENT BEGIN\n0 : 400;\n2 : 400;\nEND;\n",
+         "address 2 is not the next one, 1", 5},
+        {MemoryFormat::Mif, kTc12, "WIDTH = 12;\nDEPTH = 3;\nCONTENT BEGIN\n0 : 400;\nEND;\n",
+         "DEPTH = 3 but 1 words", 5},
+        {MemoryFormat::Mif, kTc12, "WIDTH = 12;\nDEPTH = 1;\nCONTENT BEGIN\n0 : 1G00;\nEND;\n",
+         "'1G00' is not a 12-bit word", 4},
+        {MemoryFormat::Ihex, kSm16, ":040000003412CDAB3E\n:040004003412CDAB3F\n:00000001FF\n",
+         "':040004003412CDAB3F' has a bad checksum", 2},
+        {MemoryFormat::Ihex, kSm16, ":040010003412CDAB2E\n:00000001FF\n",
+         "':040010003412CDAB2E' is at address 0x0010, not at the next one, 0x0000", 1},
+        {MemoryFormat::Ihex, kSm16, ":0100000034CB\n:00000001FF\n", "the data ends inside a word of 2 bytes", 2},
+        {MemoryFormat::Ihex, kSm16, ":040000003412CDAB3E\n", "the end record ':00000001FF' is missing", 2},
+        {MemoryFormat::Ihex, kTc12, ":020000003412B8\n:00000001FF\n", "'0x1234' is not a 12-bit word", 1},
+        {MemoryFormat::Ihex, kSm16, "040000003412CDAB3E\n", "expected a record beginning with ':', not '040000003412CDAB3E'", 1},
+        {MemoryFormat::C, kSm16, "x[] = {\n 0x4000,\n 0x1G };", "'0x1G' is not a 16-bit word", 3},
+        {MemoryFormat::C, kSm16, "x[] = { -32768 };", "'-32768' is not a 16-bit word", 1},
+        {MemoryFormat::C, kSm16, "x[] = { 1 2 };", "expected ',' or '}', not '2'", 1},
+        {MemoryFormat::Vhdl, kTc12, "t := (x\"1000\");", "'x\"1000\"' is not a 12-bit word", 1},
+        {MemoryFormat::Vhdl, kTc12, "t := (1 => x\"100\");", "'1' is not the next index, 0", 1},
+        {MemoryFormat::Sv, kTc12, "t = '{ 12'h400, 12'hG };", "'12'hG' is not a 12-bit word", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(MemoryFormatName(c.format)) + ": " + c.text);
+        const Failure failure = ReadFailure(c.format, c.text, c.word);
+        EXPECT_EQ(failure.message, c.message);
+        EXPECT_EQ(failure.line, c.line);
+    }
+}
+
+}  // namespace
+}  // namespace veltral
