@@ -283,7 +283,7 @@ TEST(MemoryFormats, ArrayNames) {
 }
 
 TEST(MemoryFormats, NamesAndLineEnds) {
-    for (int i = 0; i <= static_cast<int>(MemoryFormat::Ihex); ++i) {
+    for (int i = 0; i <= static_cast<int>(MemoryFormat::Values); ++i) {
         const auto format = static_cast<MemoryFormat>(i);
         EXPECT_EQ(ParseMemoryFormat(MemoryFormatName(format)), format);
         const bool resultFile = format == MemoryFormat::Hex || format == MemoryFormat::Bin ||
@@ -291,6 +291,166 @@ TEST(MemoryFormats, NamesAndLineEnds) {
         EXPECT_EQ(DefaultLineEnd(format), resultFile ? LineEnd::CrLf : LineEnd::Lf);
     }
     EXPECT_FALSE(ParseMemoryFormat("HEX"));
+}
+
+}  // namespace
+}  // namespace veltral
+
+namespace veltral {
+namespace {
+
+const std::vector<std::uint64_t> kTc18Words = {0x10000, 0x20000, 0x3FFFF, 0x00001};
+
+TEST(MemoryFormats, RadixAndFirCoefficientFiles) {
+    struct Case {
+        MemoryFormat format;
+        WordFormat word;
+        Radix radix;
+        std::string text;
+    };
+    const WordFormat tc18{18, 17, WordCode::TwosComplement};
+    const Case cases[] = {
+        {MemoryFormat::CoeFir, tc18, Radix::Hex, "radix=16;\ncoefdata=\n10000,\nE0000,\nFFFFF,\n00001;\n"},
+        {MemoryFormat::CoeFir, tc18, Radix::Dec, "radix=10;\ncoefdata=\n65536,\n-131072,\n-1,\n1;\n"},
+        {MemoryFormat::CoeFir, tc18, Radix::Bin,
+         "radix=2;\ncoefdata=\n010000000000000000,\n100000000000000000,\n111111111111111111,\n"
+         "000000000000000001;\n"},
+        {MemoryFormat::CoeFir, {18, 17, WordCode::SignMagnitude}, Radix::Hex,
+         "radix=16;\ncoefdata=\n10000,\n20000,\n3FFFF,\n00001;\n"},
+        {MemoryFormat::Coe, tc18, Radix::Dec,
+         "memory_initialization_radix=10;\nmemory_initialization_vector=\n65536,\n-131072,\n-1,\n1;\n"},
+        {MemoryFormat::Coe, {18, 17, WordCode::OffsetBinary}, Radix::Dec,
+         "memory_initialization_radix=10;\nmemory_initialization_vector=\n65536,\n131072,\n262143,\n"
+         "1;\n"},
+        {MemoryFormat::Coe, tc18, Radix::Bin,
+         "memory_initialization_radix=2;\nmemory_initialization_vector=\n010000000000000000,\n"
+         "100000000000000000,\n111111111111111111,\n000000000000000001;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MemoryLayout layout = Layout(c.format, c.word);
+        layout.radix = c.radix;
+        EXPECT_EQ(Write(layout, kTc18Words), c.text);
+    }
+    struct MifCase {
+        WordFormat word;
+        Radix radix;
+        std::string radixLine;
+        std::string firstWord;
+    };
+    const MifCase mifs[] = {
+        {tc18, Radix::Dec, "DATA_RADIX = DEC;", "0 : 65536;\n1 : -131072;\n"},
+        {{18, 17, WordCode::SignMagnitude}, Radix::Dec, "DATA_RADIX = DEC;", "0 : 65536;\n1 : -0;\n"},
+        {{18, 17, WordCode::OffsetBinary}, Radix::Dec, "DATA_RADIX = UNS;", "0 : 65536;\n1 : 131072;\n"},
+        {{18, 18, WordCode::Unsigned}, Radix::Dec, "DATA_RADIX = UNS;", "0 : 65536;\n1 : 131072;\n"},
+        {tc18, Radix::Bin, "DATA_RADIX = BIN;", "0 : 010000000000000000;\n"},
+    };
+    for (const MifCase& c : mifs) {
+        SCOPED_TRACE(c.radixLine + " " + DescribeWords(c.word));
+        MemoryLayout layout = Layout(MemoryFormat::Mif, c.word);
+        layout.radix = c.radix;
+        const std::string text = Write(layout, kTc18Words);
+        EXPECT_NE(text.find("ADDRESS_RADIX = HEX;\n" + c.radixLine + "\nCONTENT BEGIN\n" + c.firstWord),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST(MemoryFormats, SignedAndWideCHeaders) {
+    MemoryLayout layout = Layout(MemoryFormat::C, {16, 15, WordCode::TwosComplement});
+    layout.cType = CType::Signed;
+    const std::string q15 = Write(layout, {0x7FFF, 0x8000, 0xFFFF, 0x0000});
+    EXPECT_NE(q15.find("static const int16_t coeffs[4] = {\n    32767, -32768, -1, 0\n};\n"),
+              std::string::npos)
+        << q15;
+    layout.word = {64, 63, WordCode::TwosComplement};
+    EXPECT_NE(Write(layout, {0x8000000000000000u, 0x7FFFFFFFFFFFFFFFu})
+                  .find("static const int64_t coeffs[2] = {\n    (-9223372036854775807 - 1), "
+                        "9223372036854775807\n};\n"),
+              std::string::npos);
+    layout.word = {33, 0, WordCode::TwosComplement};
+    EXPECT_NE(Write(layout, {0x1FFFFFFFFu}).find("int64_t coeffs[1] = {\n    -1\n"), std::string::npos);
+    layout.cType = CType::Unsigned;
+    EXPECT_NE(Write(layout, {0x1FFFFFFFFu}).find("uint64_t coeffs[1] = {\n    0x1FFFFFFFF\n"),
+              std::string::npos);
+}
+
+TEST(MemoryFormats, HdlPackages) {
+    MemoryLayout layout = Layout(MemoryFormat::Vhdl, {12, 11, WordCode::TwosComplement});
+    EXPECT_EQ(Write(layout, {0x400, 0xC00, 0x7FF}),
+              "-- coeffs: 12-bit two's complement words, 11 fraction bits, mode round, overflow "
+              "saturate.\n"
+              "-- Written by veltral-convert.\n"
+              "library ieee;\n"
+              "use ieee.std_logic_1164.all;\n"
+              "\n"
+              "package coeffs_pkg is\n"
+              "  type coeffs_t is array (0 to 2) of std_logic_vector(11 downto 0);\n"
+              "  constant coeffs : coeffs_t := (\n"
+              "    x\"400\", x\"C00\", x\"7FF\"\n"
+              "  );\n"
+              "end package coeffs_pkg;\n");
+    layout.word = {5, 4, WordCode::TwosComplement};
+    EXPECT_NE(Write(layout, {0x11}).find("  constant coeffs : coeffs_t := (\n    0 => \"10001\"\n  );\n"),
+              std::string::npos);
+    EXPECT_NE(Write(layout, {}).find("package coeffs_pkg is\n  -- No samples: no array.\nend package"),
+              std::string::npos);
+
+    layout.format = MemoryFormat::Sv;
+    layout.word = {12, 11, WordCode::TwosComplement};
+    EXPECT_EQ(Write(layout, {0x400, 0xC00, 0x7FF}),
+              "// coeffs: 12-bit two's complement words, 11 fraction bits, mode round, overflow "
+              "saturate. Written by veltral-convert.\n"
+              "package coeffs_pkg;\n"
+              "  localparam logic [11:0] coeffs [3] = '{\n"
+              "    12'h400, 12'hC00, 12'h7FF\n"
+              "  };\n"
+              "endpackage : coeffs_pkg\n");
+    // Lines stay within about 80 columns.
+    const std::string many = Write(layout, std::vector<std::uint64_t>(20, 0x123));
+    EXPECT_NE(many.find("'{\n    12'h123, 12'h123, 12'h123, 12'h123, 12'h123, 12'h123, 12'h123, "
+                        "12'h123,\n    12'h123,"),
+              std::string::npos)
+        << many;
+}
+
+TEST(MemoryFormats, ExactValues) {
+    const MemoryLayout layout = Layout(MemoryFormat::Values, {16, 15, WordCode::SignMagnitude});
+    EXPECT_EQ(Write(layout, {0x0001, 0xFFFF, 0x199A, 0x0000}),
+              "0.000030517578125\n-0.999969482421875\n0.20001220703125\n0\n");
+}
+
+TEST(MemoryFormats, HdlArrayNames) {
+    struct Case {
+        MemoryFormat format;
+        std::string file;
+        std::string name;
+    };
+    const Case cases[] = {
+        {MemoryFormat::Vhdl, "/d/lowpass-fir.dat", "lowpass_fir"},
+        {MemoryFormat::Vhdl, "a--b_.dat", "a_b"},
+        {MemoryFormat::Vhdl, ".hidden", "hidden"},
+        {MemoryFormat::Vhdl, "2024 taps.txt", "samples_2024_taps"},
+        {MemoryFormat::Vhdl, "Signal.dat", "samples_Signal"},
+        {MemoryFormat::Vhdl, "---", "samples"},
+        {MemoryFormat::Sv, "/d/lowpass-fir.dat", "lowpass_fir"},
+        {MemoryFormat::Sv, "logic.dat", "logic_"},
+        {MemoryFormat::Sv, ".hidden", "_hidden"},
+        {MemoryFormat::Sv, "7.dat", "samples_7"},
+        {MemoryFormat::Sv, "-", "samples"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArrayNameFor(c.format, c.file), c.name) << c.file;
+        EXPECT_TRUE(IsArrayName(c.format, ArrayNameFor(c.format, c.file))) << c.file;
+    }
+    for (const char* bad : {"", "_a", "a_", "a__b", "1a", "SIGNAL", "package", "a-b"}) {
+        EXPECT_FALSE(IsArrayName(MemoryFormat::Vhdl, bad)) << bad;
+    }
+    for (const char* bad : {"", "1a", "logic", "module", "a-b"}) {
+        EXPECT_FALSE(IsArrayName(MemoryFormat::Sv, bad)) << bad;
+    }
+    for (const char* good : {"_a", "a$b", "Logic"}) EXPECT_TRUE(IsArrayName(MemoryFormat::Sv, good)) << good;
+    EXPECT_TRUE(IsArrayName(MemoryFormat::Vhdl, "Taps_2"));
 }
 
 }  // namespace
