@@ -1,6 +1,8 @@
 // Each memory file written by veltral-convert, read back by the program that
 // reads such files for real: Icarus Verilog's $readmemh/$readmemb, the C
-// compiler, srecord's srec_cat. A test whose reader is not installed is
+// compiler, srecord's srec_cat, GHDL for the VHDL package and Verilator for
+// the SystemVerilog one (Icarus Verilog 11 cannot parse an unpacked
+// localparam array in a package). A test whose reader is not installed is
 // skipped (scripts/install-deps installs them all).
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,25 +68,25 @@ std::string SampleText(const std::vector<double>& values) {
     return text;
 }
 
-std::vector<std::uint32_t> ExpectedWords(const Word& word, const std::vector<double>& values) {
+std::vector<std::uint64_t> ExpectedWords(const Word& word, const std::vector<double>& values) {
     const Quantizer quantize({word.bits, word.frac, word.code}, RoundingMode::Round,
                              OverflowMode::Saturate);
-    std::vector<std::uint32_t> words;
+    std::vector<std::uint64_t> words;
     for (double v : values) words.push_back(quantize(v).word);
     return words;
 }
 
-std::string DecimalLines(const std::vector<std::uint32_t>& words) {
+std::string DecimalLines(const std::vector<std::uint64_t>& words) {
     std::string text;
-    for (std::uint32_t w : words) text += std::to_string(w) + "\n";
+    for (std::uint64_t w : words) text += std::to_string(w) + "\n";
     return text;
 }
 
 // The bytes of the words, ceil(N/8) each, in the given order.
-std::string WordBytes(const std::vector<std::uint32_t>& words, int bits, bool littleEndian) {
+std::string WordBytes(const std::vector<std::uint64_t>& words, int bits, bool littleEndian) {
     const int size = (bits + 7) / 8;
     std::string bytes;
-    for (std::uint32_t w : words) {
+    for (std::uint64_t w : words) {
         for (int i = 0; i < size; ++i) {
             const int shift = 8 * (littleEndian ? i : size - 1 - i);
             bytes += static_cast<char>((w >> shift) & 0xFF);
@@ -111,8 +113,31 @@ void RunOk(const std::string& program, const std::vector<std::string>& arguments
 const Word kWords[] = {
     {5, 4, WordCode::TwosComplement, "tc"},  {12, 11, WordCode::TwosComplement, "tc"},
     {16, 15, WordCode::SignMagnitude, "sm"}, {24, 20, WordCode::OffsetBinary, "ob"},
-    {32, 31, WordCode::SignMagnitude, "sm"},
+    {32, 31, WordCode::SignMagnitude, "sm"}, {40, 38, WordCode::TwosComplement, "tc"},
+    {64, 62, WordCode::TwosComplement, "tc"}, {64, 64, WordCode::Unsigned, "us"},
+    {18, 17, WordCode::TwosComplement, "tc"},
 };
+
+// The first word, the first negative one (the second when none is) and the
+// last: the ones the HDL testbenches check.
+std::vector<std::size_t> CheckedWords(const std::vector<double>& values) {
+    std::size_t negative = 1;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < 0) {
+            negative = i;
+            break;
+        }
+    }
+    return {0, negative, values.size() - 1};
+}
+
+std::string HexWord(std::uint64_t word, int bits) {
+    std::string text;
+    for (int shift = 4 * ((bits + 3) / 4 - 1); shift >= 0; shift -= 4) {
+        text += "0123456789ABCDEF"[(word >> shift) & 0xF];
+    }
+    return text;
+}
 
 TEST(Readers, IcarusVerilogReadsMemhAndMemb) {
     REQUIRE_PROGRAM(iverilog, "iverilog");
@@ -172,7 +197,7 @@ TEST(Readers, CCompilerBuildsTheHeader) {
                      "    size_t i;\n"
                      "    printf(\"%u\\n\", (unsigned)sizeof taps[0]);\n"
                      "    for (i = 0; i < sizeof taps / sizeof taps[0]; ++i)\n"
-                     "        printf(\"%lu\\n\", (unsigned long)taps[i]);\n"
+                     "        printf(\"%llu\\n\", (unsigned long long)taps[i]);\n"
                      "    return 0;\n"
                      "}\n");
         ProgramResult result;
@@ -180,7 +205,7 @@ TEST(Readers, CCompilerBuildsTheHeader) {
               {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", "main", "main.c"},
               folder, result);
         RunOk(folder.file("main"), {}, folder, result);
-        const int size = word.bits <= 8 ? 1 : word.bits <= 16 ? 2 : 4;
+        const int size = word.bits <= 8 ? 1 : word.bits <= 16 ? 2 : word.bits <= 32 ? 4 : 8;
         EXPECT_EQ(result.out,
                   std::to_string(size) + "\n" + DecimalLines(ExpectedWords(word, values)));
     }
@@ -232,11 +257,137 @@ TEST(Readers, SrecCatReadsMif) {
         RunOk(srecCat, {"words.mif", "-Memory_Initialization_File", "-o", "words.bin", "-Binary"},
               folder, result);
         const std::string bytes = ReadBytes(folder.file("words.bin"));
-        const std::vector<std::uint32_t> expected = ExpectedWords(word, values);
+        const std::vector<std::uint64_t> expected = ExpectedWords(word, values);
         EXPECT_TRUE(bytes == WordBytes(expected, word.bits, true) ||
                     bytes == WordBytes(expected, word.bits, false))
             << "the bytes differ";
     }
+}
+
+// The signed C table (intW_t, decimal literals) of two's-complement words.
+TEST(Readers, CCompilerBuildsTheSignedTable) {
+    std::string compiler = FindProgram("cc");
+    if (compiler.empty()) compiler = FindProgram("gcc");
+    if (compiler.empty()) GTEST_SKIP() << "no C compiler";
+    const std::vector<double> values = Samples(21);
+    for (const Word& word : kWords) {
+        if (word.code != WordCode::TwosComplement) continue;
+        SCOPED_TRACE(word.bits);
+        TempFolder folder;
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(), {"-f", "c", "--c-type", "signed", "--name", "q"});
+        ConvertInto(folder, values, arguments, "q.h");
+        folder.write("main.c",
+                     "#include <stdio.h>\n"
+                     "#include \"q.h\"\n"
+                     "int main(void) {\n"
+                     "    size_t i;\n"
+                     "    for (i = 0; i < sizeof q / sizeof q[0]; ++i)\n"
+                     "        printf(\"%lld %d\\n\", (long long)q[i], q[i] < 0);\n"
+                     "    return 0;\n"
+                     "}\n");
+        ProgramResult result;
+        RunOk(compiler,
+              {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", "main", "main.c"},
+              folder, result);
+        RunOk(folder.file("main"), {}, folder, result);
+        const Quantizer quantize({word.bits, word.frac, word.code}, RoundingMode::Round,
+                                 OverflowMode::Saturate);
+        std::string expected;
+        for (double v : values) {
+            const Level level = quantize(v).level;
+            expected += (level.negative ? "-" : "") + std::to_string(level.magnitude) + " " +
+                        (level.negative ? "1" : "0") + "\n";
+        }
+        EXPECT_EQ(result.out, expected);
+    }
+}
+
+// GHDL analyses the package with a testbench that asserts the first, a
+// negative and the last word.
+TEST(Readers, GhdlReadsTheVhdlPackage) {
+    REQUIRE_PROGRAM(ghdl, "ghdl");
+    const std::vector<double> values = Samples(40);
+    for (const Word& word : kWords) {
+        SCOPED_TRACE(std::to_string(word.bits) + " " + word.codeName);
+        TempFolder folder;
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(), {"-f", "vhdl", "--name", "taps"});
+        ConvertInto(folder, values, arguments, "taps.vhd");
+        const std::vector<std::uint64_t> words = ExpectedWords(word, values);
+        std::string checks;
+        for (const std::size_t i : CheckedWords(values)) {
+            std::string bits;
+            for (int b = word.bits - 1; b >= 0; --b) bits += ((words[i] >> b) & 1) != 0 ? '1' : '0';
+            checks += "    assert taps(" + std::to_string(i) + ") = \"" + bits +
+                      "\" report \"word " + std::to_string(i) + "\" severity failure;\n";
+        }
+        folder.write("tb.vhd",
+                     "library ieee;\n"
+                     "use ieee.std_logic_1164.all;\n"
+                     "use work.taps_pkg.all;\n"
+                     "entity tb is\n"
+                     "end entity;\n"
+                     "architecture check of tb is\n"
+                     "begin\n"
+                     "  process\n"
+                     "  begin\n"
+                     "    assert taps'length = " + std::to_string(values.size()) +
+                     " severity failure;\n" + checks +
+                     "    report \"checked\";\n"
+                     "    wait;\n"
+                     "  end process;\n"
+                     "end architecture;\n");
+        ProgramResult result;
+        RunOk(ghdl, {"-a", "--std=08", "taps.vhd", "tb.vhd"}, folder, result);
+        RunOk(ghdl, {"-e", "--std=08", "tb"}, folder, result);
+        RunOk(ghdl, {"-r", "--std=08", "tb"}, folder, result);
+        EXPECT_NE(result.out.find("checked"), std::string::npos) << result.out;
+    }
+}
+
+// Verilator builds one testbench over a package of each word (one build,
+// since each takes seconds), which stops on the first word that differs.
+TEST(Readers, VerilatorReadsTheSystemVerilogPackages) {
+    REQUIRE_PROGRAM(verilator, "verilator");
+    const std::vector<double> values = Samples(40);
+    TempFolder folder;
+    std::vector<std::string> sources;
+    std::string checks;
+    int n = 0;
+    for (const Word& word : kWords) {
+        const std::string name = "taps" + std::to_string(n++);
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(), {"-f", "sv", "--name", name});
+        folder.write("samples.dat", SampleText(values));
+        arguments.insert(arguments.end(), {"-o", name + ".sv", "samples.dat"});
+        const ProgramResult converted = Convert(arguments, folder);
+        ASSERT_EQ(converted.exitCode, 0) << converted.err;
+        sources.push_back(name + ".sv");
+        const std::vector<std::uint64_t> words = ExpectedWords(word, values);
+        for (const std::size_t i : CheckedWords(values)) {
+            checks += "    if (" + name + "_pkg::" + name + "[" + std::to_string(i) + "] !== " +
+                      std::to_string(word.bits) + "'h" + HexWord(words[i], word.bits) +
+                      ") $fatal(1, \"" + name + " word " + std::to_string(i) + "\");\n";
+        }
+        checks += "    if ($size(" + name + "_pkg::" + name + ") != " +
+                  std::to_string(values.size()) + ") $fatal(1, \"" + name + " size\");\n";
+    }
+    folder.write("tb.sv",
+                 "module tb;\n"
+                 "  initial begin\n" + checks +
+                 "    $display(\"checked\");\n"
+                 "    $finish;\n"
+                 "  end\n"
+                 "endmodule\n");
+    std::vector<std::string> arguments = {"--binary", "-j", "2", "--top-module", "tb",
+                                          "-Mdir", "obj"};
+    arguments.insert(arguments.end(), sources.begin(), sources.end());
+    arguments.push_back("tb.sv");
+    ProgramResult result;
+    RunOk(verilator, arguments, folder, result);
+    RunOk(folder.file("obj/Vtb"), {}, folder, result);
+    EXPECT_NE(result.out.find("checked"), std::string::npos) << result.out;
 }
 
 }  // namespace
