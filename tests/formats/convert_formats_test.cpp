@@ -232,6 +232,39 @@ TEST(ConvertFormats, StatsOnStandardError) {
     EXPECT_NE(toFile.err.find("  saturated: 3 (lines 3, 5, 6)\n"), std::string::npos) << toFile.err;
 }
 
+// The report for the widest words and the new codes and tie rules.
+TEST(ConvertFormats, StatsForEveryWord) {
+    TempFolder folder;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string heading;
+        std::string overflows;
+        std::string maxError;
+    };
+    const Case cases[] = {
+        {{"--bits", "64", "--code", "us", "--frac", "64"},
+         "64-bit unsigned words, 64 fraction bits, mode round, overflow saturate",
+         "  saturated: 2 (lines 2, 3)\n", "at line 3 ('1e30')"},
+        {{"--bits", "64", "--code", "tc", "--frac", "60", "-m", "half-odd", "--overflow", "wrap"},
+         "64-bit two's complement words, 60 fraction bits, mode half-odd, overflow wrap",
+         "  wrapped: 1 (line 3)\n", "at line 3 ('1e30')"},
+        {{"--bits", "4", "--frac", "2", "-m", "half-zero"},
+         "4-bit sign-magnitude words, 2 fraction bits, mode half-zero, overflow saturate",
+         "  saturated: 1 (line 3)\n", "max error: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--stats", "-f", "memh"});
+        const ProgramResult result = Convert(arguments, folder, "0.5\n-0.25\n1e30\n0.125\n");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find("quantization to " + c.heading + "\n  samples: 4\n" + c.overflows),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find(c.maxError), std::string::npos) << result.err;
+    }
+}
+
 TEST(ConvertFormats, UsageErrorsExitWith2) {
     TempFolder folder;
     folder.write("a.dat", "0.5\n");
