@@ -11,8 +11,10 @@
 
 namespace veltral::cli {
 
-// Text gathered in chunks and handed to an output file.
-class ChunkedOutput {
+// Text gathered in chunks and handed to an output file. On cache lines of
+// its own: the writer thread changes the text's size on every line, and a
+// local of the reading thread beside it would bounce between the cores.
+class alignas(64) ChunkedOutput {
   public:
     static constexpr std::size_t kChunk = 1 << 16;
 
