@@ -17,10 +17,9 @@ class CArrayReader : public ScannedWordReader {
     bool next(std::uint64_t& word) override {
         if (!started_) {
             started_ = true;
-            // Everything before the array: comments, the guard, the declaration.
-            for (skip(); !scanner_.atEnd() && scanner_.peek() != '{'; skip()) scanner_.advance();
-            if (scanner_.atEnd()) return false;  // a header without samples holds no array
-            scanner_.advance();
+            // Past the comments, the guard and the declaration; a header
+            // without samples holds no array.
+            if (!skipPast("{", kSlashComments)) return false;
         }
         if (ended_) return false;
         skip();

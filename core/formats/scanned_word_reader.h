@@ -69,6 +69,20 @@ class ScannedWordReader : public WordReader {
         const std::string_view token = scanner_.take(kNonSpace);
         fail("expected " + std::string(what) + ", not " + quoted(token), line);
     }
+    // Skips everything (and the comments of `comments`) up to and past the
+    // first `marker` (one or two bytes); false when the text ends first.
+    bool skipPast(std::string_view marker, unsigned comments) {
+        for (scanner_.skipSpace(comments); !scanner_.atEnd(); scanner_.skipSpace(comments)) {
+            if (scanner_.peek() == static_cast<unsigned char>(marker[0]) &&
+                (marker.size() == 1 || scanner_.peek(1) == static_cast<unsigned char>(marker[1]))) {
+                for (std::size_t i = 0; i < marker.size(); ++i) scanner_.advance();
+                return true;
+            }
+            scanner_.advance();
+        }
+        return false;
+    }
+
     // The word of `digits` in `radix`, or notAWord naming `token`, the text
     // they were taken from.
     std::uint64_t wordOf(std::string_view token, std::string_view digits, Radix radix,

@@ -16,13 +16,7 @@ class SvArrayReader : public ScannedWordReader {
     bool next(std::uint64_t& word) override {
         if (!started_) {
             started_ = true;
-            for (skip(); !scanner_.atEnd() && !(scanner_.peek() == '\'' && scanner_.peek(1) == '{');
-                 skip()) {
-                scanner_.advance();
-            }
-            if (scanner_.atEnd()) return false;
-            scanner_.advance();
-            scanner_.advance();
+            if (!skipPast("'{", kSlashComments)) return false;
         }
         if (ended_) return false;
         skip();

@@ -39,7 +39,7 @@ enum CommentStyle : unsigned {
 // block: tokens are cut at kMaxToken bytes.
 class TextScanner {
   public:
-    static constexpr std::size_t kMaxToken = 256;
+    static constexpr std::size_t kMaxToken = 1024;  // an Intel HEX record of 255 bytes is 520
 
     // Reads from `fd`, which stays owned by the caller; `name` names it in
     // errors. Throws FileError (Read) when reading fails.

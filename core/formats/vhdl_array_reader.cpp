@@ -17,13 +17,7 @@ class VhdlArrayReader : public ScannedWordReader {
     bool next(std::uint64_t& word) override {
         if (!started_) {
             started_ = true;
-            for (skip(); !scanner_.atEnd() && !(scanner_.peek() == ':' && scanner_.peek(1) == '=');
-                 skip()) {
-                scanner_.advance();
-            }
-            if (scanner_.atEnd()) return false;
-            scanner_.advance();
-            scanner_.advance();
+            if (!skipPast(":=", kDashComments)) return false;
             skip();
             if (scanner_.peek() != '(') expected("'('");
             scanner_.advance();

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "words/decimal_separator.h"
+#include "words/powers_of_five.h"
 #include "words/wide_uint.h"
 
 namespace veltral {
@@ -183,16 +184,6 @@ struct SignificantDigits {
     int length = 0;
     int exponent10 = 0;
 };
-
-// 5^k for k = 0..27, the largest power of five below 2^63.
-struct PowersOfFive {
-    std::uint64_t value[28] = {};
-    constexpr PowersOfFive() {
-        value[0] = 1;
-        for (int k = 1; k < 28; ++k) value[k] = value[k - 1] * 5;
-    }
-};
-constexpr PowersOfFive kPowersOfFive;
 
 // The decimal digits of `n`, without leading zeros ("0" for 0).
 char* PutDecimal(char* out, std::uint64_t n) noexcept {

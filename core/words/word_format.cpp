@@ -149,7 +149,44 @@ Quantizer::Quantizer(const WordFormat& format, RoundingMode mode, OverflowMode o
       wrapPeriod_(std::ldexp(1.0, format.bits - format.fractionBits -
                                       (format.code == WordCode::SignMagnitude ? 1 : 0))),
       maxPositive_(format.maxPositiveMagnitude()),
-      maxNegative_(format.maxNegativeMagnitude()) {}
+      maxNegative_(format.maxNegativeMagnitude()) {
+    // When each mode takes the magnitude up to the next unit: the nearest
+    // modes above one half and at a tie by their rule (a table by the
+    // truncated magnitude's parity and the sign: bit 2 * odd + negative),
+    // the directed ones for any fraction by the sign (bit negative).
+    constexpr unsigned kAlways = 0xF, kOdd = 0xC, kEven = 0x3, kPositive = 0x5, kNegative = 0xA;
+    switch (mode) {
+        case RoundingMode::Round:
+            tieUp_ = kAlways;
+            break;
+        case RoundingMode::Convergent:
+            tieUp_ = kOdd;
+            break;
+        case RoundingMode::Nearest:
+            tieUp_ = kPositive;
+            break;
+        case RoundingMode::HalfZero:
+            tieUp_ = 0;
+            break;
+        case RoundingMode::HalfDown:
+            tieUp_ = kNegative;
+            break;
+        case RoundingMode::HalfOdd:
+            tieUp_ = kEven;
+            break;
+        case RoundingMode::Trunc:
+            nearest_ = 0;
+            break;
+        case RoundingMode::Floor:
+            nearest_ = 0;
+            directedUp_ = 0x2;  // negative values: down is a larger magnitude
+            break;
+        case RoundingMode::Ceil:
+            nearest_ = 0;
+            directedUp_ = 0x1;
+            break;
+    }
+}
 
 // `magnitude` is |value| * 2^F, below 2^64. A fraction can only be left
 // below 2^53, so adding one never leaves 64 bits.
@@ -158,41 +195,14 @@ std::uint64_t Quantizer::roundedMagnitude(double magnitude, bool negative) const
     const double fraction = magnitude - whole;  // exact: 0 <= fraction < 1
     const auto truncated = static_cast<std::uint64_t>(whole);
     // Bitwise on purpose: the fraction is data, so branches on it mispredict.
-    const bool above = fraction > 0.5;
-    const bool half = fraction == 0.5;
-    const bool some = fraction > 0.0;
-    const bool odd = (truncated & 1) != 0;
-    bool up = false;
-    switch (mode_) {
-        case RoundingMode::Round:
-            up = above | half;
-            break;
-        case RoundingMode::Trunc:
-            up = false;
-            break;
-        case RoundingMode::Convergent:
-            up = above | (half & odd);
-            break;
-        case RoundingMode::Nearest:
-            up = above | (half & !negative);
-            break;
-        case RoundingMode::Floor:
-            up = negative & some;
-            break;
-        case RoundingMode::Ceil:
-            up = !negative & some;
-            break;
-        case RoundingMode::HalfZero:
-            up = above;
-            break;
-        case RoundingMode::HalfDown:
-            up = above | (half & negative);
-            break;
-        case RoundingMode::HalfOdd:
-            up = above | (half & !odd);
-            break;
-    }
-    return truncated + (up ? 1 : 0);
+    const unsigned above = fraction > 0.5;
+    const unsigned half = fraction == 0.5;
+    const unsigned some = fraction > 0.0;
+    const unsigned odd = static_cast<unsigned>(truncated & 1);
+    const unsigned sign = negative;
+    const unsigned up = (nearest_ & above) | (half & (tieUp_ >> (2 * odd + sign))) |
+                        (some & (directedUp_ >> sign));
+    return truncated + (up & 1);
 }
 
 // The level of a rounded magnitude (with the value's sign) that lies

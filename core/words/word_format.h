@@ -155,6 +155,9 @@ class Quantizer {
     double wrapPeriod_;  // the period of Wrap in value units: 2^(N-F), sm 2^(N-1-F)
     std::uint64_t maxPositive_;
     std::uint64_t maxNegative_;
+    unsigned nearest_ = 1;     // 1: to the nearest unit, 0: directed
+    unsigned tieUp_ = 0;       // by 2 * odd + negative
+    unsigned directedUp_ = 0;  // by negative
 };
 
 }  // namespace veltral

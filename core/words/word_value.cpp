@@ -4,20 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "words/powers_of_five.h"
 #include "words/word_text.h"
 
 namespace veltral {
 namespace {
-
-// 5^k for k = 0..27, the largest power of five below 2^64.
-struct PowersOfFive {
-    std::uint64_t value[28] = {};
-    constexpr PowersOfFive() {
-        value[0] = 1;
-        for (int k = 1; k < 28; ++k) value[k] = value[k - 1] * 5;
-    }
-};
-constexpr PowersOfFive kPowersOfFive;
 
 // A number below 10^90 in base-10^9 limbs, least significant first: wide
 // enough for 2^64 * 5^64 (about 1.1e64).

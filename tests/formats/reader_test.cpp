@@ -110,6 +110,23 @@ void RunOk(const std::string& program, const std::vector<std::string>& arguments
     ASSERT_EQ(result.exitCode, 0) << program << ": " << result.err << result.out;
 }
 
+// The C compiler on PATH ("cc", else "gcc"), or "".
+std::string CCompiler() {
+    const std::string cc = FindProgram("cc");
+    return cc.empty() ? FindProgram("gcc") : cc;
+}
+
+// Builds `source` as main.c in `folder` strictly (C99, every warning an
+// error) and runs it.
+void BuildAndRunC(const std::string& compiler, const TempFolder& folder, const std::string& source,
+                  ProgramResult& result) {
+    folder.write("main.c", source);
+    RunOk(compiler,
+          {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", "main", "main.c"}, folder,
+          result);
+    if (result.exitCode == 0) RunOk(folder.file("main"), {}, folder, result);
+}
+
 const Word kWords[] = {
     {5, 4, WordCode::TwosComplement, "tc"},  {12, 11, WordCode::TwosComplement, "tc"},
     {16, 15, WordCode::SignMagnitude, "sm"}, {24, 20, WordCode::OffsetBinary, "ob"},
@@ -179,8 +196,7 @@ TEST(Readers, IcarusVerilogReadsMemhAndMemb) {
 }
 
 TEST(Readers, CCompilerBuildsTheHeader) {
-    std::string compiler = FindProgram("cc");
-    if (compiler.empty()) compiler = FindProgram("gcc");
+    const std::string compiler = CCompiler();
     if (compiler.empty()) GTEST_SKIP() << "no C compiler";
     const std::vector<double> values = Samples(21);
     for (const Word& word : kWords) {
@@ -189,7 +205,8 @@ TEST(Readers, CCompilerBuildsTheHeader) {
         std::vector<std::string> arguments = WordArguments(word);
         arguments.insert(arguments.end(), {"-f", "c", "--name", "taps"});
         ConvertInto(folder, values, arguments, "taps.h");
-        folder.write("main.c",
+        ProgramResult result;
+        BuildAndRunC(compiler, folder,
                      "#include <stdio.h>\n"
                      "#include \"taps.h\"\n"
                      "#include \"taps.h\"\n"  // the include guard holds
@@ -199,12 +216,8 @@ TEST(Readers, CCompilerBuildsTheHeader) {
                      "    for (i = 0; i < sizeof taps / sizeof taps[0]; ++i)\n"
                      "        printf(\"%llu\\n\", (unsigned long long)taps[i]);\n"
                      "    return 0;\n"
-                     "}\n");
-        ProgramResult result;
-        RunOk(compiler,
-              {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", "main", "main.c"},
-              folder, result);
-        RunOk(folder.file("main"), {}, folder, result);
+                     "}\n",
+                     result);
         const int size = word.bits <= 8 ? 1 : word.bits <= 16 ? 2 : word.bits <= 32 ? 4 : 8;
         EXPECT_EQ(result.out,
                   std::to_string(size) + "\n" + DecimalLines(ExpectedWords(word, values)));
@@ -266,8 +279,7 @@ TEST(Readers, SrecCatReadsMif) {
 
 // The signed C table (intW_t, decimal literals) of two's-complement words.
 TEST(Readers, CCompilerBuildsTheSignedTable) {
-    std::string compiler = FindProgram("cc");
-    if (compiler.empty()) compiler = FindProgram("gcc");
+    const std::string compiler = CCompiler();
     if (compiler.empty()) GTEST_SKIP() << "no C compiler";
     const std::vector<double> values = Samples(21);
     for (const Word& word : kWords) {
@@ -277,7 +289,8 @@ TEST(Readers, CCompilerBuildsTheSignedTable) {
         std::vector<std::string> arguments = WordArguments(word);
         arguments.insert(arguments.end(), {"-f", "c", "--c-type", "signed", "--name", "q"});
         ConvertInto(folder, values, arguments, "q.h");
-        folder.write("main.c",
+        ProgramResult result;
+        BuildAndRunC(compiler, folder,
                      "#include <stdio.h>\n"
                      "#include \"q.h\"\n"
                      "int main(void) {\n"
@@ -285,19 +298,16 @@ TEST(Readers, CCompilerBuildsTheSignedTable) {
                      "    for (i = 0; i < sizeof q / sizeof q[0]; ++i)\n"
                      "        printf(\"%lld %d\\n\", (long long)q[i], q[i] < 0);\n"
                      "    return 0;\n"
-                     "}\n");
-        ProgramResult result;
-        RunOk(compiler,
-              {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", "main", "main.c"},
-              folder, result);
-        RunOk(folder.file("main"), {}, folder, result);
+                     "}\n",
+                     result);
         const Quantizer quantize({word.bits, word.frac, word.code}, RoundingMode::Round,
                                  OverflowMode::Saturate);
         std::string expected;
         for (double v : values) {
             const Level level = quantize(v).level;
-            expected += (level.negative ? "-" : "") + std::to_string(level.magnitude) + " " +
-                        (level.negative ? "1" : "0") + "\n";
+            if (level.negative) expected += '-';
+            expected += std::to_string(level.magnitude);
+            expected += level.negative ? " 1\n" : " 0\n";
         }
         EXPECT_EQ(result.out, expected);
     }
