@@ -1,7 +1,5 @@
 #include "convert_command.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "decode_command.h"
 #include "files/file_error.h"
 #include "files/input_copy.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/sample_reader.h"
 #include "formats/result_files.h"
@@ -24,6 +23,7 @@
 #include "words/fraction_choice.h"
 #include "words/number_text.h"
 #include "words/quantization_report.h"
+#include "words/shown_token.h"
 #include "words/word_text.h"
 #include "words/word_value.h"
 
@@ -49,7 +49,7 @@ std::string ShortestText(double value) {
 
 std::string DoesNotFit(std::string_view token, const WordFormat& word) {
     std::string text(1, '\'');
-    text += token;
+    text += ShownToken(token);
     text += "' does not fit in ";
     text += std::to_string(word.bits);
     text += "-bit ";
@@ -115,13 +115,9 @@ class SampleEncoder {
 // order. Throws TokenError for a token that is not a number.
 template <typename Sample>
 void ForEachSample(TokenReader& reader, ProgressLine& progress, Sample&& sample) {
-    std::string_view token;
-    while (reader.next(token)) {
-        double value = 0.0;
-        if (ParseNumber(token, '.', value) != ParseStatus::Ok) {
-            throw TokenError(std::string(token), reader.line());
-        }
-        sample(value, token, reader.line());
+    double value = 0.0;
+    while (reader.next(value)) {
+        sample(value, reader.token(), reader.line());
         progress.update(reader.bytesRead());
     }
 }
@@ -151,6 +147,8 @@ class SampleInput {
     int fd() const noexcept { return fd_; }
     std::int64_t size() const noexcept { return size_; }
     void rewind() const { RewindInput(fd_, name_); }
+    // The samples' bytes from where the input stands.
+    InputFile source() const { return InputFile::Borrowed(fd_, name_); }
 
   private:
     std::string name_;
@@ -165,7 +163,8 @@ class SampleInput {
 void ChooseFraction(ConvertOptions& options, const SampleInput& input, std::ostream& errors) {
     FractionChooser chooser;
     {
-        TokenReader reader(input.fd(), options.input);
+        InputFile source = input.source();
+        TokenReader reader(source);
         ProgressLine progress(errors, options.stderrIsTerminal, input.size());
         ForEachSample(reader, progress, [&](double value, std::string_view, std::size_t line) {
             chooser.add(value, line);
@@ -190,7 +189,8 @@ void ChooseFraction(ConvertOptions& options, const SampleInput& input, std::ostr
 void ConvertFile(ConvertOptions options, std::ostream& errors) {
     const SampleInput input(options, options.autoFraction);
     if (options.autoFraction) ChooseFraction(options, input, errors);
-    TokenReader reader(input.fd(), options.input);
+    InputFile source = input.source();
+    TokenReader reader(source);
     ProgressLine progress(errors, options.stderrIsTerminal, input.size());
     OutputFile outFile =
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
@@ -254,7 +254,8 @@ void WriteAllWith(const ConvertOptions& options, Encode& encode, ProgressLine& p
 void WriteAll(ConvertOptions options, std::ostream& errors) {
     const SampleInput input(options, options.autoFraction);
     if (options.autoFraction) ChooseFraction(options, input, errors);
-    TokenReader reader(input.fd(), options.input);
+    InputFile source = input.source();
+    TokenReader reader(source);
     ProgressLine progress(errors, options.stderrIsTerminal, input.size());
     if (UsesWindowEncoder(options)) {
         WindowEncoder encode{WindowMode(options.mode)};

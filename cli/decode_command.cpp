@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "convert_command.h"
-#include "files/sample_reader.h"
+#include "files/input_file.h"
 #include "formats/word_reader.h"
 #include "progress_line.h"
 #include "word_output.h"

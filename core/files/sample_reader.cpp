@@ -1,20 +1,17 @@
 #include "files/sample_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 
-#include "files/file_error.h"
+#include "files/input_file.h"
+#include "words/shown_token.h"
 
 namespace veltral {
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
 constexpr char kEndOfText = 0x1A;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Whitespace by the sample file's rules, and the end-of-text byte, as a table.
 struct ByteClasses {
@@ -55,39 +52,54 @@ const char* TokenEnd(const char* p, const char* end) {
 
 }  // namespace
 
-TokenReader::TokenReader(int fd, std::string name)
-    : fd_(fd), name_(std::move(name)), block_(new char[kBlockSize]) {}
+TokenReader::TokenReader(ByteSource& source, char separator, std::size_t blockSize)
+    : source_(source),
+      separator_(separator),
+      blockSize_(std::max<std::size_t>(blockSize, 4)),
+      block_(new char[blockSize_]),
+      scanner_(separator) {}
 
 bool TokenReader::fill() {
     if (endOfText_) return false;
-    for (;;) {
-        const ssize_t got = ::read(fd_, block_.get(), kBlockSize);
-        if (got > 0) {
-            pos_ = 0;
-            end_ = static_cast<std::size_t>(got);
-            bytesRead_ += static_cast<std::uint64_t>(got);
-            return true;
-        }
-        if (got == 0) {
-            endOfText_ = true;
-            return false;
-        }
-        if (errno != EINTR) throw FileError(FileError::Action::Read, name_, errno);
+    const std::size_t got = source_.read(block_.get(), blockSize_);
+    if (got == 0) {
+        endOfText_ = true;
+        pos_ = end_ = 0;
+        return false;
     }
+    pos_ = 0;
+    end_ = got;
+    bytesRead_ += got;
+    if (atStart_) skipByteOrderMark();
+    return true;
 }
 
-bool TokenReader::next(std::string_view& token) {
-    carry_.clear();
+void TokenReader::skipByteOrderMark() {
+    atStart_ = false;
+    // Short reads may bring the first three bytes one at a time.
+    while (end_ < 3 && std::memcmp(block_.get(), kByteOrderMark, end_) == 0) {
+        const std::size_t got = source_.read(block_.get() + end_, blockSize_ - end_);
+        if (got == 0) {
+            endOfText_ = true;
+            break;
+        }
+        end_ += got;
+        bytesRead_ += got;
+    }
+    if (end_ >= 3 && std::memcmp(block_.get(), kByteOrderMark, 3) == 0) pos_ = 3;
+}
+
+bool TokenReader::next(double& value) {
     // Skip whitespace, counting lines. Local pointers, since every byte read
     // through a char could otherwise alias the members.
     const char* p = block_.get() + pos_;
     const char* end = block_.get() + end_;
     for (;;) {
         if (p == end) {
-            pos_ = end_;
             if (!fill()) return false;
-            p = block_.get();
-            end = p + end_;
+            p = block_.get() + pos_;
+            end = block_.get() + end_;
+            continue;
         }
         const char c = *p;
         if (c == kEndOfText) {
@@ -102,53 +114,59 @@ bool TokenReader::next(std::string_view& token) {
     tokenLine_ = currentLine_;
     const char* begin = p;
     p = TokenEnd(p, end);
+    if (p == end) return readLongToken(begin, p, value);
     pos_ = static_cast<std::size_t>(p - block_.get());
-    if (p < end) {
-        token = std::string_view(begin, static_cast<std::size_t>(p - begin));
-        return true;
-    }
-    // The token runs to the end of the block: gather it across blocks.
-    carry_.assign(begin, static_cast<std::size_t>(p - begin));
-    while (fill()) {
-        while (pos_ < end_ && !EndsToken(block_[pos_])) ++pos_;
-        carry_.append(block_.get(), pos_);
-        if (pos_ < end_) break;
-    }
-    token = carry_;
+    const std::string_view token(begin, static_cast<std::size_t>(p - begin));
+    token_ = token.substr(0, kTokenTextKept);
+    if (ParseNumber(token, separator_, value) == ParseStatus::Ok) return true;
+    throw TokenError(std::string(token_), tokenLine_);
+}
+
+void TokenReader::keep(const char* begin, const char* end) {
+    const std::size_t room = kTokenTextKept - kept_.size();
+    kept_.append(begin, std::min(room, static_cast<std::size_t>(end - begin)));
+}
+
+// Moves to the token's piece in the next block: [begin, end), and whether
+// it runs to the end of that block too. False at the end of the text.
+bool TokenReader::nextPiece(const char*& begin, const char*& end, bool& more) {
+    if (!fill()) return false;
+    begin = block_.get() + pos_;
+    const char* blockEnd = block_.get() + end_;
+    end = TokenEnd(begin, blockEnd);
+    pos_ = static_cast<std::size_t>(end - block_.get());
+    more = end == blockEnd;
     return true;
 }
 
-InputFile::InputFile(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw FileError(FileError::Action::Open, path, errno);
-    struct stat status {};
-    if (::fstat(fd_, &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            ::close(fd_);
-            throw FileError(FileError::Action::Open, path, EISDIR);
-        }
-        if (S_ISREG(status.st_mode)) size_ = static_cast<std::int64_t>(status.st_size);
+// The token from `begin` runs to the end of its block: it is read piece by
+// piece, each piece taken by the scanner and only its start kept.
+bool TokenReader::readLongToken(const char* begin, const char* end, double& value) {
+    kept_.clear();
+    scanner_ = DecimalScanner(separator_);
+    pos_ = end_;
+    bool more = true;
+    bool valid = true;
+    do {
+        keep(begin, end);
+        valid = scanner_.feed(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+    } while (valid && more && nextPiece(begin, end, more));
+    // Not a number: read on only as far as the message shows.
+    while (!valid && more && kept_.size() < kTokenTextKept && nextPiece(begin, end, more)) {
+        keep(begin, end);
     }
-#ifdef POSIX_FADV_SEQUENTIAL
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
+    token_ = kept_;
+    if (valid && scanner_.finish(value) == ParseStatus::Ok) return true;
+    throw TokenError(kept_, tokenLine_);
 }
-
-InputFile::~InputFile() { ::close(fd_); }
 
 std::vector<double> LoadSamples(const std::string& path, char separator) {
     InputFile file(path);
-    TokenReader reader(file.fd(), path);
+    TokenReader reader(file, separator);
     std::vector<double> values;
     if (file.size() > 0) values.reserve(static_cast<std::size_t>(file.size() / 16));
-    std::string_view token;
-    while (reader.next(token)) {
-        double value = 0.0;
-        if (ParseNumber(token, separator, value) != ParseStatus::Ok) {
-            throw TokenError(std::string(token), reader.line());
-        }
-        values.push_back(value);
-    }
+    double value = 0.0;
+    while (reader.next(value)) values.push_back(value);
     values.shrink_to_fit();
     return values;
 }

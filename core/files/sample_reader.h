@@ -7,73 +7,80 @@
 #include <string_view>
 #include <vector>
 
+#include "files/byte_source.h"
+#include "words/decimal_scanner.h"
 #include "words/number_text.h"
 
 namespace veltral {
 
 // The conversion error for a token of a sample file, with the 1-based line
-// (counted by line feeds) on which the token stands. what() is the same as
-// ConvertError's.
+// (counted by line feeds) on which the token stands. text() holds the token,
+// or its first kTokenTextKept bytes when it is longer (the message shows the
+// same either way); what() is the same as ConvertError's.
 class TokenError : public ConvertError {
-public:
+  public:
     TokenError(std::string token, std::size_t line) : ConvertError(std::move(token)), line_(line) {}
     std::size_t line() const noexcept { return line_; }
 
-private:
+  private:
     std::size_t line_;
 };
 
-// Splits the text of an open file into tokens, streaming it in large blocks.
+// Reads the samples of a sample file from a byte source, in blocks, in
+// memory bounded by the block whatever the input.
+//
 // A token is a maximal run of bytes other than the six whitespace bytes
 // space, tab, LF, VT, FF and CR (so CR LF, LF and CR-only files read alike);
-// a byte 0x1A ends the text. Tokens may be of any length. Bytes 0x80..0xFF
-// are token bytes (a byte-order mark stays part of the first token).
+// a byte 0x1A ends the text. A UTF-8 byte-order mark (EF BB BF) as the first
+// three bytes is skipped; anywhere else those bytes are token bytes, as are
+// all bytes 0x80..0xFF. Every token must be a number by ParseNumber's
+// syntax. Tokens may be of any length: one that runs past a block is read
+// piece by piece (DecimalScanner), and a token that cannot be a number is
+// reported at its first impossible character, without reading the rest.
 class TokenReader {
-public:
-    // Reads from `fd`, which stays owned by the caller; `name` is used in
-    // error messages.
-    TokenReader(int fd, std::string name);
+  public:
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
-    // The next token, valid until the next call; false at the end of the
-    // text. Throws FileError when reading fails.
-    bool next(std::string_view& token);
+    // Reads `source`, which stays the caller's, with `separator` as the
+    // decimal point, `blockSize` (at least 4) bytes at a time.
+    explicit TokenReader(ByteSource& source, char separator = '.',
+                         std::size_t blockSize = kBlockSize);
 
-    // The 1-based line of the token last returned.
+    // The next sample: true with `value` set to its token's number, false at
+    // the end of the text (and on every later call). Throws TokenError for a
+    // token that is not a number or lies beyond the range of a double,
+    // FileError when reading fails.
+    bool next(double& value);
+
+    // The token of the last sample or error, for messages: whole, or its
+    // first kTokenTextKept bytes when it is longer. Valid until the next call.
+    std::string_view token() const noexcept { return token_; }
+    // The 1-based line of that token.
     std::size_t line() const noexcept { return tokenLine_; }
-    // Bytes taken from the file so far.
+    // Bytes taken from the source so far.
     std::uint64_t bytesRead() const noexcept { return bytesRead_; }
 
-private:
+  private:
     bool fill();
+    void skipByteOrderMark();
+    bool nextPiece(const char*& begin, const char*& end, bool& more);
+    bool readLongToken(const char* begin, const char* end, double& value);
+    void keep(const char* begin, const char* end);
 
-    int fd_;
-    std::string name_;
+    ByteSource& source_;
+    char separator_;
+    std::size_t blockSize_;
     std::unique_ptr<char[]> block_;  // not zeroed: read() fills the part in use
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    bool atStart_ = true;
     bool endOfText_ = false;
-    std::string carry_;  // a token that spans two blocks
+    std::string_view token_;
+    std::string kept_;  // the start of a token that runs past its block
+    DecimalScanner scanner_;
     std::size_t currentLine_ = 1;
     std::size_t tokenLine_ = 0;
     std::uint64_t bytesRead_ = 0;
-};
-
-// An open input file, closed when it goes out of scope. Opening fails with
-// FileError (Open) for a missing file, no access or a folder (EISDIR).
-class InputFile {
-public:
-    explicit InputFile(const std::string& path);
-    ~InputFile();
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-
-    int fd() const noexcept { return fd_; }
-    // The size in bytes of a regular file, otherwise -1.
-    std::int64_t size() const noexcept { return size_; }
-
-private:
-    int fd_;
-    std::int64_t size_ = -1;
 };
 
 // Reads every sample of the sample file at `path`, in file order, each token

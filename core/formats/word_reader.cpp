@@ -1,6 +1,6 @@
 #include "formats/word_reader.h"
 
-#include "files/sample_reader.h"
+#include "files/input_file.h"
 #include "formats/scanned_word_reader.h"
 
 namespace veltral {

@@ -7,106 +7,16 @@
 #include <cstring>
 #include <system_error>
 
+#include "words/decimal_scanner.h"
 #include "words/decimal_separator.h"
 #include "words/powers_of_five.h"
+#include "words/shown_token.h"
 #include "words/wide_uint.h"
 
 namespace veltral {
 namespace {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Where the parts of a syntactically valid number lie within its text.
-struct NumberParts {
-    bool negative = false;
-    std::size_t mantissaBegin = 0;  // after the sign
-    std::size_t intDigits = 0;
-    std::size_t pointAt = std::string_view::npos;  // position of the separator
-    std::size_t fracDigits = 0;
-    std::size_t mantissaEnd = 0;
-    std::size_t exponentEnd = 0;  // == mantissaEnd when the exponent has no digits
-    bool exponentNegative = false;
-    int exponent = 0;
-};
-
-bool Scan(std::string_view t, char separator, NumberParts& parts) {
-    const std::size_t n = t.size();
-    std::size_t p = 0;
-    if (p < n && (t[p] == '+' || t[p] == '-')) {
-        parts.negative = t[p] == '-';
-        ++p;
-    }
-    parts.mantissaBegin = p;
-    while (p < n && IsDigit(t[p])) ++p;
-    parts.intDigits = p - parts.mantissaBegin;
-    if (p < n && t[p] == separator) {
-        parts.pointAt = p++;
-        const std::size_t fracBegin = p;
-        while (p < n && IsDigit(t[p])) ++p;
-        parts.fracDigits = p - fracBegin;
-    }
-    if (parts.intDigits == 0 && parts.pointAt == std::string_view::npos) return false;
-    parts.mantissaEnd = p;
-    parts.exponentEnd = p;
-    if (p < n && (t[p] == 'e' || t[p] == 'E')) {
-        ++p;
-        if (p < n && (t[p] == '+' || t[p] == '-')) {
-            parts.exponentNegative = t[p] == '-';
-            ++p;
-        }
-        const std::size_t digitsBegin = p;
-        // Digits are taken while the exponent so far is below 500.
-        while (p < n && IsDigit(t[p]) && parts.exponent < 500) {
-            parts.exponent = parts.exponent * 10 + (t[p] - '0');
-            ++p;
-        }
-        if (p > digitsBegin) parts.exponentEnd = p;
-    }
-    return p == n;
-}
-
-// The decimal exponent of the leading non-zero digit; only called when the
-// mantissa has one.
-long LeadingExponent(std::string_view t, const NumberParts& parts) {
-    long position = static_cast<long>(parts.intDigits) - 1;
-    for (std::size_t i = parts.mantissaBegin; i < parts.mantissaEnd; ++i) {
-        if (i == parts.pointAt) continue;
-        if (t[i] != '0') break;
-        --position;
-    }
-    return position + (parts.exponentNegative ? -parts.exponent : parts.exponent);
-}
-
-ParseStatus Convert(std::string_view t, const NumberParts& parts, char separator, double& out) {
-    const double zero = parts.negative ? -0.0 : 0.0;
-    if (parts.intDigits + parts.fracDigits == 0) {  // a lone point reads as zero
-        out = zero;
-        return ParseStatus::Ok;
-    }
-    // std::from_chars takes no "+" sign, no empty exponent and only "." as
-    // the point, so hand it the part of the text it reads the same way.
-    const std::size_t begin = parts.negative ? parts.mantissaBegin - 1 : parts.mantissaBegin;
-    const std::string_view number = t.substr(begin, parts.exponentEnd - begin);
-    double value = 0.0;
-    std::from_chars_result result;
-    if (separator == '.' || parts.pointAt == std::string_view::npos) {
-        result = std::from_chars(number.data(), number.data() + number.size(), value);
-    } else {
-        std::string copy(number);
-        copy[parts.pointAt - begin] = '.';
-        result = std::from_chars(copy.data(), copy.data() + copy.size(), value);
-    }
-    if (result.ec == std::errc::result_out_of_range) {
-        // Beyond the range either way: tell overflow from underflow by the
-        // decimal exponent of the leading digit.
-        if (LeadingExponent(t, parts) >= 0) return ParseStatus::Overflow;
-        out = zero;
-        return ParseStatus::Ok;
-    }
-    if (result.ec != std::errc()) return ParseStatus::Invalid;
-    out = value;
-    return ParseStatus::Ok;
-}
 
 // The common case in one pass: a short text that std::from_chars reads whole
 // to a value neither zero nor out of range. Starting with a digit or the
@@ -344,21 +254,23 @@ char* PutMagnitudeText(char* out, double magnitude, char separator) noexcept {
     return PutLaidOut(out, digits, separator);
 }
 
+std::string NotANumberMessage(std::string_view text) {
+    std::string message(1, '\'');
+    message += ShownToken(text);
+    message += "' is not a valid floating point value";
+    return message;
+}
+
 }  // namespace
 
 ConvertError::ConvertError(std::string text)
-    : std::runtime_error("'" + text + "' is not a valid floating point value"),
-      text_(std::move(text)) {}
+    : std::runtime_error(NotANumberMessage(text)), text_(std::move(text)) {}
 
 ParseStatus ParseNumber(std::string_view text, char separator, double& out) noexcept {
     if (ReadCommonNumber(text, separator, out)) return ParseStatus::Ok;
-    NumberParts parts;
-    if (!Scan(text, separator, parts)) return ParseStatus::Invalid;
-    try {
-        return Convert(text, parts, separator, out);
-    } catch (...) {  // only the rare copy above can throw (out of memory)
-        return ParseStatus::Invalid;
-    }
+    DecimalScanner scanner(separator);
+    if (!scanner.feed(text)) return ParseStatus::Invalid;
+    return scanner.finish(out);
 }
 
 double StrToFloat(std::string_view text) {

@@ -8,7 +8,9 @@
 namespace veltral {
 
 // The conversion error: text that is not a number.
-// what() is "'TEXT' is not a valid floating point value".
+// what() is "'TEXT' is not a valid floating point value", TEXT the text as
+// ShownToken shows it (at most 64 characters, control bytes and bytes outside
+// UTF-8 as \xHH); text() is the text itself.
 class ConvertError : public std::runtime_error {
   public:
     explicit ConvertError(std::string text);
@@ -34,7 +36,8 @@ enum class ParseStatus {
 // not a comma when the separator is ".", not group separators, hexadecimal,
 // "inf"/"nan" or white space.
 // The value is correctly rounded to the nearest double (ties to even); one
-// that underflows reads as zero of its sign (1e-400 gives 0). Never throws.
+// that underflows reads as zero of its sign (1e-400 gives 0). Texts of any
+// length read exactly, in fixed memory (see DecimalScanner). Never throws.
 ParseStatus ParseNumber(std::string_view text, char separator, double& out) noexcept;
 
 // Text to number: spaces (0x20) before and after the number are ignored, the

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "words/shown_token.h"
+
 namespace veltral {
 namespace {
 
@@ -77,7 +79,7 @@ void QuantizationReport::add(double value, const QuantizedValue& word, std::size
     if (count_ == 1 || std::fabs(error) > std::fabs(maxError_)) {
         maxError_ = error;
         maxErrorLine_ = line;
-        maxErrorToken_.assign(token);
+        maxErrorToken_.assign(token.substr(0, kTokenTextKept));
     }
 }
 
@@ -129,7 +131,7 @@ std::string QuantizationReport::text() const {
     }
     out += "\n";
     out += "  max error: " + Lsb(maxError()) + " at line " + std::to_string(maxErrorLine_) + " ('" +
-           maxErrorToken_ + "')\n";
+           ShownToken(maxErrorToken_) + "')\n";
     out += "  mean error: " + Lsb(meanError()) + "\n";
     out += "  RMS error: " + Lsb(rmsError()) + "\n";
     out += "  SQNR: " + Decibels(sqnrDb()) + "\n";

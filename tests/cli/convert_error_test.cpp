@@ -24,21 +24,27 @@ std::string NotANumber(const std::string& where, const std::string& token) {
 TEST(ConvertErrors, ABadTokenNamesFileLineAndToken) {
     TempFolder folder;
     struct Row {
-        const char* content;
+        std::string content;
         const char* where;
-        const char* token;
+        std::string token;
     };
     const Row rows[] = {
         {"0.5\r\n0.25\r\nabc\r\n0.1\r\n", "bad.dat:3", "abc"},
         {"0.5\n1e400\n", "bad.dat:2", "1e400"},
         {"0.5 1,5", "bad.dat:1", "1,5"},
-        {"\xEF\xBB\xBF"
-         "0.5\r\n",
-         "bad.dat:1",
-         "\xEF\xBB\xBF"
-         "0.5"},
         {"0.5\r0.25\rx\r", "bad.dat:1", "x"},  // CR-only: one line
         {"\n\n\n\n\n\n\n\n\n 1.5x", "bad.dat:10", "1.5x"},
+        // The token as the message shows it: control bytes and bytes outside
+        // UTF-8 escaped, at most 64 characters.
+        {std::string("0.5\n0.5\0\n", 9), "bad.dat:2", "0.5\\x00"},
+        {"\xB0", "bad.dat:1", "\\xB0"},
+        {"0.5\n\xEF\xBB\xBF"
+         "0.25",
+         "bad.dat:2",
+         "\xEF\xBB\xBF"
+         "0.25"},
+        {"-0,25\xC2\xB0", "bad.dat:1", "-0,25\xC2\xB0"},
+        {"1\n" + std::string(50000, '7') + "x", "bad.dat:2", std::string(64, '7') + "..."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.where);
@@ -52,6 +58,17 @@ TEST(ConvertErrors, ABadTokenNamesFileLineAndToken) {
     ExpectFailure(Convert({"-"}, folder, "y"), 1, NotANumber("-:1", "y"));
     folder.write("w.dat", "0.5\nabc\n");
     ExpectFailure(Convert({"--all", "w.dat"}, folder), 1, NotANumber("w.dat:2", "abc"));
+}
+
+// The endless NUL bytes of /dev/zero are one token, bad from its first byte:
+// reported at once, in a line of bounded length.
+TEST(ConvertErrors, TheNullDeviceIsABadTokenAtOnce) {
+    if (!std::filesystem::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    TempFolder folder;
+    std::string nuls;
+    for (int i = 0; i < 64; ++i) nuls += "\\x00";
+    ExpectFailure(Convert({"-f", "hex", "/dev/zero"}, folder), 1,
+                  NotANumber("/dev/zero:1", nuls + "..."));
 }
 
 TEST(ConvertErrors, AFileThatCannotBeOpened) {

@@ -117,6 +117,18 @@ TEST(ConvertOutput, ReadsStandardInput) {
                   "");
 }
 
+// Editors on Windows begin UTF-8 files with a byte-order mark: skipped at
+// the start of a file or of standard input.
+TEST(ConvertOutput, AByteOrderMarkAtTheStartIsSkipped) {
+    TempFolder folder;
+    const std::string marked = "\xEF\xBB\xBF" + FixtureText();
+    folder.write("marked.dat", marked);
+    ExpectSuccess(Convert({"-f", "hex", "marked.dat"}, folder), Expected("hex", "round", "\r\n"));
+    ExpectSuccess(Convert({"-m", "trunc"}, folder, marked), Expected("grid", "trunc", "\n"));
+    ExpectSuccess(Convert({"--all", "marked.dat"}, folder), "");
+    EXPECT_EQ(ReadBytes(folder.file("marked-tab.dat")), Expected("table", "round", "\r\n"));
+}
+
 // Many samples stream through in several output chunks.
 TEST(ConvertOutput, StreamsLargeInputs) {
     TempFolder folder;

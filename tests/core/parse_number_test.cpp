@@ -7,8 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "words/number_text.h"
 #include "separator_guard.h"
+#include "words/decimal_scanner.h"
+#include "words/number_text.h"
 
 namespace veltral {
 namespace {
@@ -152,6 +153,76 @@ TEST(ParseNumber, LongMantissasRoundCorrectly) {
     EXPECT_EQ(value, 0.5);
     ASSERT_EQ(ParseNumber(std::string(1000, '0') + "1", '.', value), ParseStatus::Ok);
     EXPECT_EQ(value, 1.0);
+    // Digits past the 800th: only whether one of them is non-zero counts.
+    ASSERT_EQ(ParseNumber(halfway + std::string(5000, '0'), '.', value), ParseStatus::Ok);
+    EXPECT_EQ(value, 9007199254740992.0);
+    ASSERT_EQ(ParseNumber(halfway + std::string(5000, '0') + "1", '.', value), ParseStatus::Ok);
+    EXPECT_EQ(value, 9007199254740994.0);
+    ASSERT_EQ(ParseNumber(halfway + std::string(5000, '0') + "1e0", '.', value), ParseStatus::Ok);
+    EXPECT_EQ(value, 9007199254740994.0);
+    // The point placed by thousands of digits, then moved back by the exponent.
+    ASSERT_EQ(ParseNumber("1" + std::string(5000, '0') + "e-4999", '.', value), ParseStatus::Ok);
+    EXPECT_EQ(value, 10.0);
+    ASSERT_EQ(ParseNumber("0." + std::string(4999, '0') + "25e4999", '.', value), ParseStatus::Ok);
+    EXPECT_EQ(value, 0.25);
+    ASSERT_EQ(ParseNumber("-" + std::string(3000, '9') + "e-3000", '.', value), ParseStatus::Ok);
+    EXPECT_EQ(value, -1.0);
+    EXPECT_EQ(ParseNumber(std::string(400, '1'), '.', value), ParseStatus::Overflow);
+}
+
+// The scanner gives the same verdict however the text is cut, and says
+// "invalid" at exactly the first character no number can have there.
+TEST(DecimalScanner, AnyCutReadsAsTheWholeText) {
+    struct Row {
+        std::string text;
+        std::size_t firstImpossible;  // npos: none
+    };
+    const std::size_t none = std::string::npos;
+    const Row rows[] = {
+        {"0.1", none},
+        {"-12.5e-3", none},
+        {"+.e", none},
+        {"1e", none},
+        {"-", none},  // no impossible character, but no number either
+        {"1e499", none},
+        {"4.9406564584124654e-324", none},
+        {"9007199254740993." + std::string(900, '0') + "1", none},
+        {"1.2.3", 3},
+        {"1e4999", none},
+        {"1e49999", 6},
+        {"1e+5-", 4},
+        {"+-1", 1},
+        {"e5", 0},
+        {"0x10", 1},
+        {"12ab", 2},
+        {std::string(1000, '3') + "x", 1000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 40));
+        double whole = 0.0;
+        const ParseStatus expected = ParseNumber(row.text, '.', whole);
+        for (std::size_t cut = 0; cut <= row.text.size(); cut += 1 + cut / 8) {
+            DecimalScanner scanner;
+            const bool first = scanner.feed(std::string_view(row.text).substr(0, cut));
+            const bool second = first && scanner.feed(std::string_view(row.text).substr(cut));
+            double value = 0.0;
+            ASSERT_EQ(scanner.finish(value), expected) << "cut at " << cut;
+            if (expected == ParseStatus::Ok) {
+                ASSERT_EQ(Bits(value), Bits(whole)) << cut;
+            }
+            ASSERT_EQ(second, row.firstImpossible == none) << cut;
+        }
+        // One character at a time: the first one refused is the impossible one.
+        DecimalScanner scanner;
+        std::size_t refused = none;
+        for (std::size_t i = 0; i < row.text.size() && refused == none; ++i) {
+            if (!scanner.feed(row.text.substr(i, 1))) refused = i;
+        }
+        EXPECT_EQ(refused, row.firstImpossible);
+        if (refused != none) {
+            EXPECT_EQ(expected, ParseStatus::Invalid);
+        }
+    }
 }
 
 TEST(ParseNumber, UsesTheGivenSeparator) {

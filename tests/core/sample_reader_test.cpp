@@ -1,4 +1,5 @@
-// Reading sample files: separators, end of text, long tokens, errors.
+// Reading sample files: separators, end of text, the byte-order mark, tokens
+// of any length in bounded memory, errors.
 #include "files/sample_reader.h"
 
 #include <fcntl.h>
@@ -9,16 +10,21 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "files/file_error.h"
+#include "files/input_file.h"
+#include "piece_source.h"
 #include "temp_folder.h"
 
 namespace veltral {
 namespace {
 
+using testing::PieceSource;
+using testing::RepeatedSource;
 using testing::TempFolder;
 
 constexpr std::size_t kMiB = 1 << 20;
@@ -55,7 +61,8 @@ TEST(LoadSamples, EveryKindOfSeparatorReadsAlike) {
 
 TEST(LoadSamples, EmptyAndBlankFilesHoldNoSamples) {
     TempFolder folder;
-    for (const char* bytes : {"", " ", "\r\n\r\n", " \t\n\v\f\r ", "\x1A", "  \x1A 0.5"}) {
+    for (const char* bytes : {"", " ", "\r\n\r\n", " \t\n\v\f\r ", "\x1A", "  \x1A 0.5",
+                              "\xEF\xBB\xBF", "\xEF\xBB\xBF\r\n"}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
         EXPECT_TRUE(Load(folder, bytes).empty());
     }
@@ -76,32 +83,111 @@ TEST(LoadSamples, ByteOneAEndsTheText) {
               (std::vector<double>{1.0}));
 }
 
-TEST(LoadSamples, ByteOrderMarkStaysPartOfTheFirstToken) {
+// Only the file's first three bytes can be a byte-order mark; anywhere else,
+// or cut short, those bytes are part of a token.
+TEST(LoadSamples, AByteOrderMarkAtTheStartIsSkipped) {
     TempFolder folder;
-    const TokenError error = LoadError(folder,
-                                       "\xEF\xBB\xBF"
-                                       "0.5\r\n0.25\r\n");
-    EXPECT_EQ(error.text(),
-              "\xEF\xBB\xBF"
-              "0.5");
-    EXPECT_EQ(error.line(), 1u);
-    EXPECT_STREQ(error.what(),
-                 "'\xEF\xBB\xBF"
-                 "0.5' is not a valid floating point value");
+    EXPECT_EQ(Load(folder,
+                   "\xEF\xBB\xBF"
+                   "0.5\r\n0.25\r\n"),
+              (std::vector<double>{0.5, 0.25}));
+    struct Row {
+        const char* bytes;
+        const char* token;
+        std::size_t line;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "0.5",
+         "\xEF\xBB\xBF"
+         "0.5",
+         1,
+         "'\xEF\xBB\xBF"
+         "0.5' is not a valid floating point value"},
+        {"0.5\n\xEF\xBB\xBF"
+         "0.25",
+         "\xEF\xBB\xBF"
+         "0.25",
+         2,
+         "'\xEF\xBB\xBF"
+         "0.25' is not a valid floating point value"},
+        {" \xEF\xBB\xBF"
+         "1",
+         "\xEF\xBB\xBF"
+         "1",
+         1,
+         "'\xEF\xBB\xBF"
+         "1' is not a valid floating point value"},
+        {"\xEF\xBB"
+         "0.5",
+         "\xEF\xBB"
+         "0.5",
+         1, "'\\xEF\\xBB0.5' is not a valid floating point value"},
+        {"\xEF\xBB", "\xEF\xBB", 1, "'\\xEF\\xBB' is not a valid floating point value"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(row.bytes)));
+        const TokenError error = LoadError(folder, row.bytes);
+        EXPECT_EQ(error.text(), row.token);
+        EXPECT_EQ(error.line(), row.line);
+        EXPECT_STREQ(error.what(), row.message);
+    }
+}
+
+// A pipe may hand the mark over a byte at a time.
+TEST(TokenReader, SkipsAByteOrderMarkThatArrivesInPieces) {
+    for (const std::size_t piece : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(piece);
+        PieceSource source(
+            "\xEF\xBB\xBF"
+            "0.5 -0.25",
+            piece);
+        TokenReader reader(source);
+        std::vector<double> values;
+        double value = 0.0;
+        while (reader.next(value)) values.push_back(value);
+        EXPECT_EQ(values, (std::vector<double>{0.5, -0.25}));
+        EXPECT_EQ(reader.bytesRead(), 12u);
+    }
 }
 
 TEST(LoadSamples, EveryBadTokenKindNamesTokenAndLine) {
     TempFolder folder;
-    const char* tokens[] = {"1,5", "abc", "0x10",   "1.5x",  "e5",     "+",    "-",    "--1",
-                            "inf", "nan", "1e5000", "1e400", "-1e400", "1..2", "\xA0", "0.5\xA0"};
-    for (const char* token : tokens) {
-        SCOPED_TRACE(token);
-        const TokenError error =
-            LoadError(folder, std::string("0.5\n0.25 ") + token + " 0.75\n1\n");
-        EXPECT_EQ(error.text(), token);
+    struct Row {
+        std::string token;
+        const char* shown;  // as the message quotes it
+    };
+    const Row rows[] = {
+        {"1,5", "1,5"},
+        {"abc", "abc"},
+        {"0x10", "0x10"},
+        {"1.5x", "1.5x"},
+        {"e5", "e5"},
+        {"+", "+"},
+        {"-", "-"},
+        {"--1", "--1"},
+        {"inf", "inf"},
+        {"nan", "nan"},
+        {"1e5000", "1e5000"},
+        {"1e400", "1e400"},
+        {"-1e400", "-1e400"},
+        {"1..2", "1..2"},
+        {"\xA0", "\\xA0"},
+        {"0.5\xA0", "0.5\\xA0"},
+        {std::string("0.5\0", 4), "0.5\\x00"},
+        {"0.5\x7F\x01", "0.5\\x7F\\x01"},
+        {"\xB0", "\\xB0"},
+        {"0,5\xC2\xB0", "0,5\xC2\xB0"},  // a degree sign, valid UTF-8
+        {"\xD0\xBC\xD0\xB0", "\xD0\xBC\xD0\xB0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.token));
+        const TokenError error = LoadError(folder, "0.5\n0.25 " + row.token + " 0.75\n1\n");
+        EXPECT_EQ(error.text(), row.token);
         EXPECT_EQ(error.line(), 2u);
         EXPECT_EQ(std::string(error.what()),
-                  std::string("'") + token + "' is not a valid floating point value");
+                  std::string("'") + row.shown + "' is not a valid floating point value");
     }
 }
 
@@ -149,11 +235,139 @@ TEST(LoadSamples, TokensOfAnyLengthReadInFull) {
     // A short token across the boundary of the first block.
     EXPECT_EQ(Load(folder, std::string(kMiB - 3, ' ') + "0.125 0.5"),
               (std::vector<double>{0.125, 0.5}));
-    // A long bad token is named whole.
+    // A long bad token is named by its start.
     const std::string bad = std::string(2 * kMiB, '1') + "x";
     const TokenError error = LoadError(folder, "1\n" + bad + "\n");
-    EXPECT_EQ(error.text(), bad);
+    EXPECT_EQ(error.text(), std::string(257, '1'));
     EXPECT_EQ(error.line(), 2u);
+    EXPECT_EQ(std::string(error.what()),
+              "'" + std::string(64, '1') + "...' is not a valid floating point value");
+}
+
+// Tokens of many sizes, cut into blocks of a few bytes and into short
+// reads, read as they do whole.
+TEST(TokenReader, LongTokensReadAlikeInBlocksOfAnySize) {
+    struct Token {
+        std::string text;
+        double value;
+    };
+    const std::string halfway = "9007199254740993.";  // 2^53 + 1: ties to even
+    const Token tokens[] = {
+        {"0.5", 0.5},
+        {"-0." + std::string(900, '3'), -1.0 / 3.0},
+        {halfway + std::string(2000, '0'), 9007199254740992.0},
+        {halfway + std::string(2000, '0') + "1", 9007199254740994.0},
+        {"1" + std::string(5000, '0') + "e-4999", 10.0},
+        {"0." + std::string(5000, '0') + "1e4999", 0.01},
+        {"+" + std::string(3000, '0') + "." + std::string(3000, '0') + "e-7", 0.0},
+        {"12e-1", 1.2},
+    };
+    std::string text;
+    for (const Token& token : tokens) text += token.text + "\n";
+    for (const std::size_t block : {4u, 5u, 13u, 64u, 1000u}) {
+        for (const std::size_t piece : {0u, 1u, 7u}) {
+            SCOPED_TRACE(::testing::Message() << "block " << block << ", reads of " << piece);
+            PieceSource source(text, piece);
+            TokenReader reader(source, '.', block);
+            double value = 0.0;
+            for (std::size_t i = 0; i < std::size(tokens); ++i) {
+                ASSERT_TRUE(reader.next(value)) << i;
+                EXPECT_EQ(value, tokens[i].value) << i;
+                EXPECT_EQ(reader.token(), tokens[i].text.substr(0, 257)) << i;
+                EXPECT_EQ(reader.line(), i + 1);
+            }
+            EXPECT_FALSE(reader.next(value));
+        }
+    }
+}
+
+// A valid token far longer than memory reads exactly; the reader keeps only
+// its start.
+TEST(TokenReader, AHugeTokenReadsExactly) {
+    struct Row {
+        std::string head;
+        char fill;
+        std::string tail;
+        double value;
+    };
+    const Row rows[] = {
+        {"0.", '3', "", 1.0 / 3.0},
+        {"-0.", '0', "1e4999", -0.0},
+        {"0.", '9', "e-2", 0.01},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.head + row.fill + row.tail);
+        RepeatedSource source(row.head, row.fill, 5 * kMiB, row.tail + " 0.5");
+        TokenReader reader(source);
+        double value = 0.0;
+        ASSERT_TRUE(reader.next(value));
+        EXPECT_EQ(std::signbit(value), std::signbit(row.value));
+        EXPECT_EQ(value, row.value);
+        EXPECT_EQ(reader.token(), (row.head + std::string(257, row.fill)).substr(0, 257));
+        ASSERT_TRUE(reader.next(value));
+        EXPECT_EQ(value, 0.5);
+    }
+    // Millions of integer digits: beyond the range of a double.
+    RepeatedSource huge("1", '0', 5 * kMiB, "e-4999");
+    TokenReader reader(huge);
+    double value = 0.0;
+    try {
+        reader.next(value);
+        ADD_FAILURE() << "no error";
+    } catch (const TokenError& e) {
+        EXPECT_EQ(e.text(), "1" + std::string(256, '0'));
+        EXPECT_EQ(std::string(e.what()),
+                  "'1" + std::string(63, '0') + "...' is not a valid floating point value");
+    }
+}
+
+// A token is known to be bad at its first character that no number can
+// have there; the reader stops at once instead of reading it to its end.
+TEST(TokenReader, ReportsABadTokenWithoutReadingItToItsEnd) {
+    struct Row {
+        std::string head;
+        char fill;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"0.5\n12", 'x', "'12" + std::string(62, 'x') + "...'"},
+        {"", '\0',
+         "'" +
+             [] {
+                 std::string nuls;
+                 for (int i = 0; i < 64; ++i) nuls += "\\x00";
+                 return nuls;
+             }() +
+             "...'"},
+        {"1" + std::string(3 * kMiB, '5') + ".", '.', "'1" + std::string(63, '5') + "...'"},
+        {"1e499", '9', "'1e499" + std::string(59, '9') + "...'"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        const std::uint64_t endless = std::uint64_t{1} << 40;
+        RepeatedSource source(row.head, row.fill, endless);
+        TokenReader reader(source);
+        double value = 0.0;
+        try {
+            while (reader.next(value)) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const TokenError& e) {
+            EXPECT_EQ(std::string(e.what()), row.message + " is not a valid floating point value");
+        }
+        EXPECT_LE(source.taken(), row.head.size() + 2 * TokenReader::kBlockSize);
+    }
+}
+
+TEST(LoadSamples, TheEndlessZerosOfTheNullDeviceAreOneBadToken) {
+    if (!std::filesystem::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    try {
+        LoadSamples("/dev/zero");
+        FAIL() << "no error";
+    } catch (const TokenError& e) {
+        EXPECT_EQ(e.text(), std::string(257, '\0'));
+        EXPECT_EQ(e.line(), 1u);
+    }
 }
 
 TEST(LoadSamples, MissingFileAndFolderFailToOpen) {
@@ -204,17 +418,21 @@ TEST(TokenReader, JoinsTokensAcrossShortReads) {
                   static_cast<ssize_t>(std::strlen(piece)));
     }
     ::close(sockets[1]);
-    TokenReader reader(sockets[0], "pipe");
+    InputFile pipe = InputFile::Borrowed(sockets[0], "pipe");
+    TokenReader reader(pipe);
+    std::vector<double> values;
     std::vector<std::string> tokens;
     std::vector<std::size_t> lines;
-    std::string_view token;
-    while (reader.next(token)) {
-        tokens.emplace_back(token);
+    double value = 0.0;
+    while (reader.next(value)) {
+        values.push_back(value);
+        tokens.emplace_back(reader.token());
         lines.push_back(reader.line());
     }
+    EXPECT_EQ(values, (std::vector<double>{0.5, -0.25, 0.125, 7.0}));
     EXPECT_EQ(tokens, (std::vector<std::string>{"0.5", "-0.25", "0.125", "7"}));
     EXPECT_EQ(lines, (std::vector<std::size_t>{1, 1, 3, 4}));
-    EXPECT_FALSE(reader.next(token));  // stays at the end
+    EXPECT_FALSE(reader.next(value));  // stays at the end
     ::close(sockets[0]);
 }
 
@@ -222,10 +440,11 @@ TEST(TokenReader, ReportsAReadFailure) {
     TempFolder folder;
     const int fd = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
-    TokenReader reader(fd, "folder");
-    std::string_view token;
+    InputFile input = InputFile::Borrowed(fd, "folder");
+    TokenReader reader(input);
+    double value = 0.0;
     try {
-        reader.next(token);
+        reader.next(value);
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(e.action(), FileError::Action::Read);
