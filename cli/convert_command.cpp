@@ -23,6 +23,7 @@
 #include "words/fraction_choice.h"
 #include "words/number_text.h"
 #include "words/quantization_report.h"
+#include "files/signal_cleanup.h"
 #include "words/shown_token.h"
 #include "words/word_text.h"
 #include "words/word_value.h"
@@ -248,7 +249,9 @@ void WriteAllWith(const ConvertOptions& options, Encode& encode, ProgressLine& p
             outs[i].flushIfFull();
         }
     });
-    for (ChunkedOutput& out : outs) out.commit();
+    // All three files or none.
+    for (ChunkedOutput& out : outs) out.flush();
+    CommitTogether(files);
 }
 
 void WriteAll(ConvertOptions options, std::ostream& errors) {
@@ -306,6 +309,7 @@ void PrintLines(const std::vector<std::string>& texts,
 }
 
 int RunConvert(const ConvertOptions& options, std::ostream& errors) {
+    RemoveTemporariesOnSignals();
     SetDecimalSeparator('.');
     try {
         switch (options.job) {

@@ -2,24 +2,39 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <ostream>
 
 #include "convert_command.h"
 #include "convert_help.h"
 #include "convert_options.h"
+#include "files/file_error.h"
 
 namespace veltral::cli {
+namespace {
+
+// The help and the version are output like any other: one that cannot be
+// written (a full disk) is an error, exit status 1.
+int PrintText(const std::string& text, std::ostream& out, std::ostream& errors) {
+    errno = 0;
+    out << text;
+    out.flush();
+    if (out) return 0;
+    const FileError error(FileError::Action::Write, "-", errno != 0 ? errno : EIO);
+    errors << "veltral-convert: " << error.what() << '\n';
+    return 1;
+}
+
+}  // namespace
 
 int ConvertMain(const std::vector<std::string>& arguments, std::ostream& out,
                 std::ostream& errors) {
     CommandLine line = ParseConvertOptions(arguments);
     switch (line.kind) {
         case CommandLine::Kind::Help:
-            out << kConvertUsage << '\n' << kConvertHelp;
-            return 0;
+            return PrintText(std::string(kConvertUsage) + '\n' + kConvertHelp, out, errors);
         case CommandLine::Kind::Version:
-            out << "veltral-convert " VELTRAL_VERSION "\n";
-            return 0;
+            return PrintText("veltral-convert " VELTRAL_VERSION "\n", out, errors);
         case CommandLine::Kind::UsageError:
             errors << "veltral-convert: " << line.message << '\n' << kConvertUsage;
             return 2;

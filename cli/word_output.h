@@ -25,9 +25,13 @@ class alignas(64) ChunkedOutput {
             text.clear();
         }
     }
-    void commit() {
+    // Hands the text gathered so far to the file.
+    void flush() {
         file_.write(text);
         text.clear();
+    }
+    void commit() {
+        flush();
         file_.commit();
     }
 

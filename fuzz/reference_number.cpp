@@ -14,13 +14,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The exponent's digits are taken while the exponent so far is below 500, so
 // after any leading zeros at most three significant digits always fit, a
 // fourth only when the first three make less than 500, and never a fifth.
-bool ExponentDigitsFit(std::string_view digits) {
+// Returns the index within `digits` of the first digit left over, or npos.
+std::size_t FirstDigitLeftOver(std::string_view digits) {
     const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string_view::npos) return true;
+    if (first == std::string_view::npos) return std::string_view::npos;
     const std::string_view significant = digits.substr(first);
-    if (significant.size() <= 3) return true;
-    if (significant.size() > 4) return false;
-    return significant.substr(0, 3) < "500";
+    if (significant.size() <= 3) return std::string_view::npos;
+    if (significant.substr(0, 3) >= "500") return first + 3;
+    return significant.size() > 4 ? first + 4 : std::string_view::npos;
 }
 
 }  // namespace
@@ -33,7 +34,10 @@ ReferenceNumber ReadReferenceNumber(std::string_view text, char separator) {
     std::string digits;  // the mantissa's digits, point removed
     long fractionDigits = 0;
     std::string exponentDigits;
-    for (const char c : text) {
+    std::size_t exponentDigitsAt = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        result.impossibleAt = at;  // for every return below
         switch (state) {
             case State::Start:
             case State::Sign:
@@ -69,6 +73,7 @@ ReferenceNumber ReadReferenceNumber(std::string_view text, char separator) {
                     exponentNegative = c == '-';
                     state = State::ExponentSign;
                 } else if (IsDigit(c)) {
+                    if (exponentDigits.empty()) exponentDigitsAt = at;
                     exponentDigits += c;
                     state = State::ExponentDigits;
                 } else {
@@ -77,8 +82,12 @@ ReferenceNumber ReadReferenceNumber(std::string_view text, char separator) {
                 break;
         }
     }
+    result.impossibleAt = std::string_view::npos;
     if (state == State::Start || state == State::Sign) return result;
-    if (!ExponentDigitsFit(exponentDigits)) return result;
+    if (const std::size_t over = FirstDigitLeftOver(exponentDigits); over != std::string::npos) {
+        result.impossibleAt = exponentDigitsAt + over;
+        return result;
+    }
 
     result.kind = ReferenceNumber::Kind::Finite;
     const std::size_t firstNonZero = digits.find_first_not_of('0');

@@ -16,5 +16,5 @@ cmake --build build-fuzz -j "$jobs" --target token_reader_fuzzer
 mkdir -p build-fuzz/corpus build-fuzz/artifacts
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build-fuzz/fuzz/token_reader_fuzzer build-fuzz/corpus fuzz/corpus \
-  -dict=fuzz/number.dict -max_total_time="$seconds" -timeout=10 -max_len=8192 \
+  -dict=fuzz/number.dict -max_total_time="$seconds" -timeout=10 -max_len=16384 \
   -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1

@@ -1,12 +1,14 @@
-// Feeds arbitrary bytes to the sample file's token reader and number reader
-// and checks every answer against an independent reference.
+// Feeds arbitrary bytes through the whole reading path of a sample file (the
+// byte-order mark, tokens cut across reads and blocks of any size, the number
+// of each token, the error and its message) and through the number reader
+// and StrToFloat, checking every answer against an independent reference.
 //
 // Input layout: byte 0 chooses the decimal separator (bit 0: "," instead of
-// ".") and how the text is cut into the pieces that each read() returns
-// (bits 1..7), so that tokens also span reads; the rest is the file's text.
-
-#include <sys/socket.h>
-#include <unistd.h>
+// ".") and how the text is cut into the pieces that each read returns (bits
+// 1..7, 0: whole); byte 1 the reader's block size (0: its default of 1 MiB,
+// otherwise 3 + the byte). The rest is the file's text, in which FE c n
+// stands for 64·n copies of the byte c, so that short inputs make tokens of
+// thousands of bytes (up to 1.5 MiB in all).
 
 #include <algorithm>
 #include <cstdint>
@@ -17,10 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "files/byte_source.h"
+#include "files/sample_reader.h"
+#include "reference_number.h"
 #include "words/decimal_separator.h"
 #include "words/number_text.h"
-#include "reference_number.h"
-#include "files/sample_reader.h"
+#include "words/shown_token.h"
 
 namespace {
 
@@ -28,12 +32,64 @@ using veltral::fuzz::ReferenceNumber;
 
 [[noreturn]] void Fail(const char* what, std::string_view text) {
     std::fprintf(stderr, "MISMATCH: %s for %zu bytes: '", what, text.size());
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fwrite(text.data(), 1, std::min<std::size_t>(text.size(), 2000), stderr);
     std::fprintf(stderr, "'\n");
     std::abort();
 }
 
 bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The file's text, runs expanded while it stays within 1.5 MiB (past the
+// reader's default block).
+std::string Expand(std::string_view input) {
+    constexpr std::size_t kLargest = 3 << 19;
+    std::string text;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (static_cast<unsigned char>(input[i]) == 0xFE && i + 2 < input.size() &&
+            text.size() < kLargest) {
+            text.append(64 * static_cast<unsigned char>(input[i + 2]), input[i + 1]);
+            i += 2;
+        } else {
+            text += input[i];
+        }
+    }
+    return text;
+}
+
+bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// A message's quoted token: valid UTF-8 on one line, no control byte, at
+// most 64 characters (an escape "\xHH" counting as one) and "...".
+void CheckShown(std::string_view shown, std::string_view token) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < shown.size();) {
+        const auto byte = static_cast<unsigned char>(shown[i]);
+        if (byte < 0x20 || byte == 0x7F) Fail("control byte in a message", token);
+        std::size_t length = 1;
+        if (byte >= 0x80) {
+            length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            if (i + length > shown.size()) Fail("cut sequence in a message", token);
+            // The full check of well-formedness is the shown-token test's;
+            // here every continuation byte must be one.
+            for (std::size_t k = 1; k < length; ++k) {
+                if ((static_cast<unsigned char>(shown[i + k]) & 0xC0) != 0x80) {
+                    Fail("stray byte in a message", token);
+                }
+            }
+        } else if (shown.substr(i, 2) == "\\x" && i + 4 <= shown.size() &&
+                   IsUpperHex(shown[i + 2]) && IsUpperHex(shown[i + 3])) {
+            length = 4;  // an escaped byte
+        }
+        i += length;
+        ++characters;
+    }
+    const bool cut = shown.size() >= 3 && shown.substr(shown.size() - 3) == "...";
+    if (characters > 64 + (cut ? 3 : 0)) Fail("message too long", token);
+    if (token.size() <= 64 && cut &&
+        (token.size() < 3 || token.substr(token.size() - 3) != "...")) {
+        Fail("short token cut in a message", token);
+    }
+}
 
 void CheckParseNumber(std::string_view text, char separator) {
     const ReferenceNumber expected = veltral::fuzz::ReadReferenceNumber(text, separator);
@@ -67,26 +123,31 @@ void CheckStrToFloat(std::string_view text, char separator) {
     } catch (const veltral::ConvertError& e) {
         if (expected.kind == ReferenceNumber::Kind::Finite) Fail("StrToFloat rejected", text);
         if (e.text() != text) Fail("StrToFloat error text", text);
-        const std::string message =
-            "'" + std::string(text) + "' is not a valid floating point value";
-        // what() is a C string: a NUL byte in the text ends it there.
-        if (std::strcmp(message.c_str(), e.what()) != 0) Fail("StrToFloat message", text);
+        const std::string_view message = e.what();
+        const std::string_view tail = "' is not a valid floating point value";
+        if (message.size() < 1 + tail.size() || message.front() != '\'' ||
+            message.substr(message.size() - tail.size()) != tail) {
+            Fail("StrToFloat message", text);
+        }
+        CheckShown(message.substr(1, message.size() - 1 - tail.size()), text);
     }
 }
 
 struct Token {
     std::string_view text;
     std::size_t line;
+    std::size_t offset;  // of its first byte in the file
 };
 
-// Tokens by the sample file's rules: runs of bytes other than the six
-// whitespace bytes, up to the first 0x1A; lines counted by line feeds.
-std::vector<Token> ReferenceTokens(std::string_view text) {
+// Tokens by the sample file's rules: a byte-order mark at the very start
+// skipped, runs of bytes other than the six whitespace bytes, up to the
+// first 0x1A; lines counted by line feeds.
+std::vector<Token> ReferenceTokens(std::string_view file) {
     std::vector<Token> tokens;
     const std::string_view whitespace(" \t\n\v\f\r", 6);
-    text = text.substr(0, text.find('\x1A'));
+    std::size_t p = file.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    const std::string_view text = file.substr(0, file.find('\x1A'));
     std::size_t line = 1;
-    std::size_t p = 0;
     while (p < text.size()) {
         if (whitespace.find(text[p]) != std::string_view::npos) {
             if (text[p] == '\n') ++line;
@@ -95,69 +156,101 @@ std::vector<Token> ReferenceTokens(std::string_view text) {
         }
         std::size_t end = p;
         while (end < text.size() && whitespace.find(text[end]) == std::string_view::npos) ++end;
-        tokens.push_back({text.substr(p, end - p), line});
+        tokens.push_back({text.substr(p, end - p), line, p});
         p = end;
     }
     return tokens;
 }
 
-// Sends `text` as packets of a sequenced-packet socket, so that each read()
-// on the other end returns exactly one piece; returns the reading end.
-int SendInPieces(std::string_view text, unsigned pattern) {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) std::abort();
-    int bufferSize = 1 << 20;
-    ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof bufferSize);
-    std::uint32_t state = pattern * 2654435761u + 1;
-    std::size_t pieces = 0;
-    while (!text.empty()) {
-        std::size_t size = text.size();
-        // A bounded number of pieces keeps the socket's buffer from filling.
-        if (pattern != 0 && pieces < 64) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            size = std::min<std::size_t>(size, 1 + state % (pattern + 1));
-        }
-        if (::send(ends[0], text.data(), size, 0) != static_cast<ssize_t>(size)) std::abort();
-        text.remove_prefix(size);
-        ++pieces;
-    }
-    ::close(ends[0]);
-    return ends[1];
-}
+// The file's bytes handed out in pieces whose sizes follow `pattern`.
+class PatternSource : public veltral::ByteSource {
+  public:
+    PatternSource(std::string_view text, unsigned pattern)
+        : text_(text), pattern_(pattern), state_(pattern * 2654435761u + 1) {}
 
-void CheckTokenReader(std::string_view text, unsigned pattern, char separator) {
-    const std::vector<Token> expected = ReferenceTokens(text);
-    const int fd = SendInPieces(text, pattern);
-    veltral::TokenReader reader(fd, "fuzz");
-    std::string_view token;
+    std::size_t read(char* buffer, std::size_t size) override {
+        std::size_t n = std::min(size, text_.size());
+        if (pattern_ != 0) {
+            state_ ^= state_ << 13;
+            state_ ^= state_ >> 17;
+            state_ ^= state_ << 5;
+            n = std::min<std::size_t>(n, 1 + state_ % (pattern_ + 1));
+        }
+        std::memcpy(buffer, text_.data(), n);
+        text_.remove_prefix(n);
+        taken_ += n;
+        return n;
+    }
+
+    std::size_t taken() const noexcept { return taken_; }
+
+  private:
+    std::string_view text_;
+    unsigned pattern_;
+    std::uint32_t state_;
+    std::size_t taken_ = 0;
+};
+
+void CheckReader(std::string_view file, unsigned pattern, std::size_t block, char separator) {
+    const std::vector<Token> expected = ReferenceTokens(file);
+    PatternSource source(file, pattern);
+    veltral::TokenReader reader(source, separator, block);
     std::size_t count = 0;
-    while (reader.next(token)) {
-        if (count == expected.size()) Fail("extra token", token);
-        if (token != expected[count].text) Fail("token differs", expected[count].text);
-        if (reader.line() != expected[count].line) Fail("line differs", token);
-        CheckParseNumber(token, separator);
-        ++count;
+    try {
+        double value = 0.0;
+        while (reader.next(value)) {
+            if (count == expected.size()) Fail("extra token", reader.token());
+            const Token& token = expected[count];
+            if (reader.token() != token.text.substr(0, veltral::kTokenTextKept)) {
+                Fail("token differs", token.text);
+            }
+            if (reader.line() != token.line) Fail("line differs", token.text);
+            const ReferenceNumber number =
+                veltral::fuzz::ReadReferenceNumber(token.text, separator);
+            if (number.kind != ReferenceNumber::Kind::Finite) Fail("bad token read", token.text);
+            if (!SameDouble(value, number.value)) Fail("reader's value", token.text);
+            ++count;
+        }
+    } catch (const veltral::TokenError& e) {
+        if (count == expected.size()) Fail("error after the last token", file);
+        const Token& token = expected[count];
+        const ReferenceNumber number = veltral::fuzz::ReadReferenceNumber(token.text, separator);
+        if (number.kind == ReferenceNumber::Kind::Finite) Fail("good token refused", token.text);
+        if (e.text() != token.text.substr(0, veltral::kTokenTextKept)) {
+            Fail("error text", token.text);
+        }
+        if (e.line() != token.line) Fail("error line", token.text);
+        // Read no further than the message needs, past a block and the
+        // first impossible character.
+        std::size_t needed = token.offset + veltral::kTokenTextKept;
+        if (number.impossibleAt != std::string_view::npos) {
+            needed = std::max(needed, token.offset + number.impossibleAt + 1);
+        } else {
+            needed = token.offset + token.text.size() + 1;
+        }
+        if (source.taken() > needed + 2 * block + 3) Fail("read past a bad token", token.text);
+        return;
     }
-    if (count != expected.size()) Fail("token missing", text);
-    if (reader.next(token)) Fail("token after the end", text);
-    if (text.find('\x1A') == std::string_view::npos && reader.bytesRead() != text.size()) {
-        Fail("bytes read", text);
+    if (count != expected.size()) Fail("token missing", file);
+    double value = 0.0;
+    if (reader.next(value)) Fail("token after the end", file);
+    if (file.find('\x1A') == std::string_view::npos && reader.bytesRead() != file.size()) {
+        Fail("bytes read", file);
     }
-    ::close(fd);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size < 2) return 0;
     const char separator = (data[0] & 1) != 0 ? ',' : '.';
     const unsigned pattern = data[0] >> 1;
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t block = data[1] == 0 ? veltral::TokenReader::kBlockSize : 3u + data[1];
+    const std::string file =
+        Expand(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
     veltral::SetDecimalSeparator(separator);
-    CheckParseNumber(text, separator);
-    CheckStrToFloat(text, separator);
-    CheckTokenReader(text, pattern, separator);
+    CheckParseNumber(file, separator);
+    CheckStrToFloat(file, separator);
+    CheckReader(file, pattern, block, separator);
     return 0;
 }

@@ -2,34 +2,38 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "files/output_target.h"
 
 namespace veltral {
 
 // A buffered output that either replaces a named file atomically or writes
 // to standard output.
 //
-// For a named file the data goes to a temporary file in the target's folder,
-// which commit() flushes, syncs, closes and renames over the target: until
-// then an existing file of that name stays untouched, and after any failure
-// (or destruction without commit) the temporary file is removed, so a partial
-// file never replaces it. A new file gets the permissions 0666 less the umask,
-// a replaced one keeps its own; a symbolic link is followed and its target
-// replaced. A target that exists and is not a regular file (a device such as
-// /dev/null or /dev/full, a pipe) is written in place, since it cannot be
-// renamed over.
-// Every failure throws FileError naming the target.
+// For a regular file (or a name not yet taken) the data goes to a temporary
+// file in the target's folder, which commit() syncs and renames over the
+// target: until then an existing file of that name stays untouched, and
+// after any failure (or destruction without commit) the temporary file is
+// gone, so a partial file never replaces it. Devices, pipes, sockets and
+// the descriptors the process holds open (/dev/stdout, a file that is
+// standard output) are written in place. How a name is resolved, and what
+// a replaced file keeps, is OutputTarget's.
+// Every failure throws FileError naming the path.
 class OutputFile {
-public:
-    // Opens the temporary file for `path`; throws FileError (Open) when it
-    // cannot be created, for instance in a folder without write access.
-    explicit OutputFile(const std::string& path);
+  public:
+    // Opens the output for `path`; throws FileError (Open) when it cannot,
+    // for instance in a folder without write access or for a file the user
+    // may not write.
+    explicit OutputFile(const std::string& path,
+                        OutputTarget::Temporary temporary = OutputTarget::Temporary::Unnamed);
     // Standard output (named "-" in errors).
     static OutputFile StandardOutput();
 
-    OutputFile(OutputFile&& other) noexcept;
+    OutputFile(OutputFile&& other) noexcept = default;
     OutputFile& operator=(OutputFile&&) = delete;
     OutputFile(const OutputFile&) = delete;
-    ~OutputFile();
+    ~OutputFile() = default;
 
     void write(std::string_view data);
     // Finishes the file; nothing may be written afterwards.
@@ -37,17 +41,22 @@ public:
 
     const std::string& path() const noexcept { return path_; }
 
-private:
-    OutputFile() = default;
+  private:
+    OutputFile(std::string path, OutputTarget target);
     void flushBuffer();
-    void discard() noexcept;
+    friend void CommitTogether(std::vector<OutputFile>& files);
 
-    std::string path_;       // as given, for messages
-    std::string target_;     // the file to replace ("" when written in place)
-    std::string temporary_;  // "" when written in place
-    int fd_ = -1;
-    bool ownsFd_ = false;
+    std::string path_;  // as given, for messages
+    OutputTarget target_;
     std::string buffer_;
 };
+
+// Commits all of `files` or none: every file is written out first (those
+// written in place, then every temporary file synced), and only then does
+// each temporary file take its target's name. When anything fails, the
+// files already renamed are put back as they were where the file system
+// can swap two names (Linux RENAME_EXCHANGE), and the error is thrown. Only
+// the bytes already sent to devices and descriptors cannot be taken back.
+void CommitTogether(std::vector<OutputFile>& files);
 
 }  // namespace veltral
