@@ -38,12 +38,19 @@ public:
 
     ~LinePipeline() {
         if (!writer_.joinable()) return;
+        abandon();
+        writer_.join();
+    }
+
+    // Gives up without finish(): the writer stops after the block in hand
+    // and the samples it has not begun are never formatted. The destructor
+    // does it when finish() was not called.
+    void abandon() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             abandoned_ = true;
         }
         changed_.notify_all();
-        writer_.join();
     }
 
     void push(double value, std::uint64_t word) {

@@ -188,6 +188,19 @@ TEST(ConvertOutput, AllWritesTheThreeResultFilesBesideTheSampleFile) {
     }
 }
 
+TEST(ConvertOutput, AllHonoursTheChosenLineEnds) {
+    TempFolder folder;
+    folder.write("wave.dat", FixtureText());
+    for (const std::string eol : {"lf", "crlf"}) {
+        SCOPED_TRACE(eol);
+        const std::string end = eol == "lf" ? "\n" : "\r\n";
+        ExpectSuccess(Convert({"--eol", eol, "-m", "trunc", "--all", "wave.dat"}, folder), "");
+        EXPECT_EQ(ReadBytes(folder.file("wave-hex.dat")), Expected("hex", "trunc", end));
+        EXPECT_EQ(ReadBytes(folder.file("wave-bin.dat")), Expected("bin", "trunc", end));
+        EXPECT_EQ(ReadBytes(folder.file("wave-tab.dat")), Expected("table", "trunc", end));
+    }
+}
+
 // The example files against result files checked in beside these tests.
 TEST(ConvertOutput, ExampleFilesGiveTheExpectedResultFiles) {
     for (const std::string stem : {"sine", "lowpass-fir", "out-of-range"}) {

@@ -63,13 +63,25 @@ TEST(ConvertValue, PrintsHexAndBinaryPerValue) {
 
 TEST(ConvertValue, TextThatDoesNotConvertEndsTheRun) {
     TempFolder folder;
-    for (const char* text : {"1e400", "0,5", "0.5x", "+", " ", "e5", "abc", "0x10", "1e5000"}) {
-        SCOPED_TRACE(text);
+    struct Row {
+        std::string text;
+        std::string shown;  // as the message quotes it
+    };
+    const Row rows[] = {
+        {"1e400", "1e400"},   {"0,5", "0,5"},
+        {"0.5x", "0.5x"},     {"+", "+"},
+        {" ", " "},           {"e5", "e5"},
+        {"abc", "abc"},       {"0x10", "0x10"},
+        {"1e5000", "1e5000"}, {"0.5\x1B[2J", "0.5\\x1B[2J"},
+        {"\xB0", "\\xB0"},    {std::string(100, '9') + "z", std::string(64, '9') + "..."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
         const ProgramResult result =
-            Convert({"--value", "0.5", "--value", text, "--value", "0.1"}, folder);
+            Convert({"--value", "0.5", "--value", row.text, "--value", "0.1"}, folder);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, std::string("veltral-convert: '") + text +
-                                  "' is not a valid floating point value\n");
+        EXPECT_EQ(result.err,
+                  "veltral-convert: '" + row.shown + "' is not a valid floating point value\n");
         EXPECT_EQ(result.out, "0x4000 0100000000000000\n");  // the values before it stay printed
     }
 }

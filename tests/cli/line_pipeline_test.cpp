@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <stdexcept>
 #include <vector>
 
@@ -52,15 +53,28 @@ TEST(LinePipeline, AFailedWriteStopsTheCallerWithItsError) {
     EXPECT_EQ(written, 19999u);
 }
 
-TEST(LinePipeline, AnAbandonedPipelineNeverWritesTheSamplesItStillHolds) {
+// Abandoned while the writer is inside its first block, the pipeline writes
+// that block to its end and nothing of the three handed over after it.
+TEST(LinePipeline, AnAbandonedPipelineWritesOnlyTheBlockInHand) {
     std::uint64_t written = 0;
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     {
-        LinePipeline lines([&](std::uint64_t row, double, std::uint32_t) { written = row; });
+        LinePipeline lines([&](std::uint64_t row, double, std::uint32_t) {
+            if (row == 1) {
+                entered.set_value();
+                released.wait();
+            }
+            written = row;
+        });
         // Three whole blocks of 16384 samples and part of a fourth.
         for (std::uint32_t i = 0; i < 50000; ++i) lines.push(0.0, i);
-        // Destroyed without finish(), as when a bad token stops the run.
+        entered.get_future().wait();
+        lines.abandon();  // as when a bad token stops the run
+        release.set_value();
     }
-    EXPECT_LE(written, 3u * 16384u);
+    EXPECT_EQ(written, 16384u);
 }
 
 }  // namespace

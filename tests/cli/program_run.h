@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,5 +22,16 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingFolder,
                          const std::optional<std::string>& input = std::nullopt);
+
+// Starts `program` with `arguments` in `workingFolder` and returns its
+// process id; `prepare` runs in the new process just before the program
+// replaces it, to connect its standard streams (which it otherwise inherits)
+// or change its user.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingFolder, const std::function<void()>& prepare);
+
+// Waits for a started program to end: its exit status, or -N when signal N
+// ended it.
+int WaitForProgram(pid_t pid);
 
 }  // namespace veltral::testing

@@ -146,6 +146,53 @@ TEST(ConvertFormats, OverflowErrorWritesNothing) {
     EXPECT_EQ(Convert({"-f", "hex", "-o", "new.out", "late.dat"}, folder).exitCode, 0);
 }
 
+// With --overflow error, standard output waits in a spool until every value
+// is known to fit; what then comes out is what saturation would have given,
+// values and row numbers included.
+TEST(ConvertFormats, OverflowErrorOutputEqualsSaturateWhenNothingOverflows) {
+    TempFolder folder;
+    std::string samples;
+    for (int i = 0; i < 70000; ++i) samples += std::to_string((i % 1999 - 999) / 1000.0) + "\n";
+    folder.write("fits.dat", samples);
+    for (const std::vector<std::string>& word :
+         {std::vector<std::string>{}, std::vector<std::string>{"--bits", "12", "--code", "tc"}}) {
+        for (const char* format : {"grid", "table"}) {
+            SCOPED_TRACE(std::string(format) + (word.empty() ? "" : " 12-bit"));
+            std::vector<std::string> saturate = word;
+            saturate.insert(saturate.end(), {"-f", format, "fits.dat"});
+            std::vector<std::string> error = word;
+            error.insert(error.end(), {"--overflow", "error", "-f", format, "fits.dat"});
+            const ProgramResult expected = Convert(saturate, folder);
+            const ProgramResult spooled = Convert(error, folder);
+            ASSERT_EQ(expected.exitCode, 0) << expected.err;
+            EXPECT_EQ(spooled.exitCode, 0) << spooled.err;
+            EXPECT_GT(expected.out.size(), 70000u * 20);
+            EXPECT_TRUE(spooled.out == expected.out);
+        }
+    }
+}
+
+// Messages that quote a token show at most 64 characters of it.
+TEST(ConvertFormats, TokensInMessagesAreShownShort) {
+    TempFolder folder;
+    const std::string huge = "2" + std::string(99, '0');
+    folder.write("huge.dat", huge + "\n");
+    const ProgramResult overflow = Convert({"--overflow", "error", "huge.dat"}, folder);
+    EXPECT_EQ(overflow.exitCode, 1);
+    EXPECT_EQ(overflow.err.rfind("veltral-convert: huge.dat:1: '2" + std::string(63, '0') +
+                                     "...' does not fit in 16-bit",
+                                 0),
+              0u)
+        << overflow.err;
+    const std::string tiny = "0." + std::string(98, '0') + "1";
+    folder.write("tiny.dat", tiny + "\n");
+    const ProgramResult stats = Convert({"--stats", "-f", "hex", "tiny.dat"}, folder);
+    EXPECT_EQ(stats.exitCode, 0);
+    EXPECT_NE(stats.err.find("at line 1 ('0." + std::string(62, '0') + "...')\n"),
+              std::string::npos)
+        << stats.err;
+}
+
 // Files whose header holds the count read a pipe as well as a file.
 TEST(ConvertFormats, CountedFormatsFromStandardInput) {
     TempFolder folder;

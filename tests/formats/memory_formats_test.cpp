@@ -164,6 +164,40 @@ TEST(MemoryFormats, Mif) {
     EXPECT_NE(seventeen.find("\n10 : ABC;\nEND;\n"), std::string::npos);
 }
 
+// Every address has as many hex digits as the last one needs: one through
+// 16 words, two from 17, three from 257.
+TEST(MemoryFormats, MifAddressesAtTheDigitBoundaries) {
+    struct Row {
+        std::size_t count;
+        std::string first;
+        std::string last;
+    };
+    const Row rows[] = {
+        {1, "0", "0"}, {16, "0", "F"}, {17, "00", "10"}, {256, "00", "FF"}, {257, "000", "100"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.count);
+        const std::string text =
+            Write(Layout(MemoryFormat::Mif), std::vector<std::uint64_t>(row.count, 0x123));
+        const std::size_t begin = text.find("CONTENT BEGIN\n") + 14;
+        const std::size_t end = text.find("END;\n");
+        ASSERT_LT(begin, end);
+        std::vector<std::string> addresses;
+        for (std::size_t at = begin; at < end; at = text.find('\n', at) + 1) {
+            const std::string line = text.substr(at, text.find('\n', at) - at);
+            ASSERT_EQ(line.substr(line.find(' ')), " : 123;") << line;
+            addresses.push_back(line.substr(0, line.find(' ')));
+        }
+        ASSERT_EQ(addresses.size(), row.count);
+        EXPECT_EQ(addresses.front(), row.first);
+        EXPECT_EQ(addresses.back(), row.last);
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            ASSERT_EQ(addresses[i].size(), row.first.size()) << i;
+            ASSERT_EQ(std::stoul(addresses[i], nullptr, 16), i);
+        }
+    }
+}
+
 TEST(MemoryFormats, CoeAndMifWithoutWords) {
     EXPECT_EQ(Write(Layout(MemoryFormat::Coe), {}),
               "memory_initialization_radix=16;\nmemory_initialization_vector=\n;\n");
