@@ -6,6 +6,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include "files/file_error.h"
+#include "files/small_file.h"
+
 namespace {
 
 const QByteArray kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -81,6 +84,19 @@ QString FailureText(const char* what, const QString& path, const QString& reason
         .arg(QString::fromUtf8(what), QDir::toNativeSeparators(path), reason);
 }
 
+// A settings file is small: anything larger is not one to read or rewrite.
+constexpr std::size_t kLargestSettingsFile = std::size_t{1} << 20;
+
+// Only a regular file is read, never blocking on a pipe or reading a device
+// without end.
+veltral::SmallFile ReadSettingsBytes(const QString& path) {
+    return veltral::ReadSmallFile(QFile::encodeName(path).toStdString(), kLargestSettingsFile);
+}
+
+QByteArray ToBytes(const std::string& content) {
+    return QByteArray(content.data(), static_cast<qsizetype>(content.size()));
+}
+
 }  // namespace
 
 SettingsFileError::SettingsFileError(const QString& message)
@@ -88,25 +104,37 @@ SettingsFileError::SettingsFileError(const QString& message)
 
 SettingsFile SettingsFile::Read(const QString& path) {
     SettingsFile settings(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return settings;
-    const QByteArray content = file.readAll();
-    if (file.error() == QFileDevice::NoError) settings.Parse(content);
+    try {
+        const veltral::SmallFile file = ReadSettingsBytes(path);
+        if (file.status == veltral::SmallFile::Status::Read) settings.Parse(ToBytes(file.content));
+    } catch (const veltral::FileError&) {
+        // unreadable: no stored state
+    }
     return settings;
 }
 
 SettingsFile SettingsFile::ReadForUpdate(const QString& path) {
     SettingsFile settings(path);
-    QFile file(path);
-    if (!file.exists()) return settings;
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw SettingsFileError(FailureText("прочитать", path, file.errorString()));
+    veltral::SmallFile file;
+    try {
+        file = ReadSettingsBytes(path);
+    } catch (const veltral::FileError& error) {
+        throw SettingsFileError(
+            FailureText("прочитать", path, QString::fromLocal8Bit(error.reason())));
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw SettingsFileError(FailureText("прочитать", path, file.errorString()));
+    switch (file.status) {
+        case veltral::SmallFile::Status::Missing:
+            break;
+        case veltral::SmallFile::Status::NotRegular:
+            throw SettingsFileError(
+                FailureText("прочитать", path, QStringLiteral("это не обычный файл")));
+        case veltral::SmallFile::Status::TooLarge:
+            throw SettingsFileError(
+                FailureText("прочитать", path, QStringLiteral("файл больше 1 МиБ")));
+        case veltral::SmallFile::Status::Read:
+            settings.Parse(ToBytes(file.content));
+            break;
     }
-    settings.Parse(content);
     return settings;
 }
 

@@ -23,12 +23,14 @@ class SettingsFileError : public std::runtime_error {
 class SettingsFile {
   public:
     // Reads `path` leniently: a missing or unreadable file reads as an empty
-    // one, and a line that is not a section or a key is skipped.
+    // one, and a line that is not a section or a key is skipped. Only a
+    // regular file of at most 1 MiB is read; anything else (a pipe, a
+    // device, a larger file) counts as unreadable, and reading never blocks.
     static SettingsFile Read(const QString& path);
 
     // Reads `path` to change and write it back: a missing file gives an
-    // empty one; a file that exists but cannot be read throws
-    // SettingsFileError, since writing it would lose what it holds.
+    // empty one; a file that exists but cannot be read (as above) throws
+    // SettingsFileError naming it, since writing it would lose what it holds.
     static SettingsFile ReadForUpdate(const QString& path);
 
     const QString& Path() const { return path_; }

@@ -22,6 +22,8 @@ void MessageBoxes::show(QWidget* owner, MessageIcon icon, const QString& caption
     if (owner == nullptr) owner = QApplication::activeWindow();
     QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
                     caption, text, QMessageBox::Ok, owner);
+    // Texts quote file names and tokens: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
@@ -129,6 +130,7 @@ class MainWindowTest : public QObject {
     void errorBoxFullStop_data();
     void errorBoxFullStop();
     void guardShowsEscapingExceptions();
+    void errorBoxShowsTokenTextAsItIs();
     void title_data();
     void title();
 
@@ -410,6 +412,8 @@ void MainWindowTest::load_data() {
                                 << QStringList{"-2", "0xFFFF", "1111111111111111"};
     QTest::newRow("empty file") << QByteArray(" \r\n \n") << 0 << 83 << QStringList()
                                 << QStringList();
+    QTest::newRow("byte-order mark first")
+        << QByteArray("\xEF\xBB\xBF") + kThreeSamples << 3 << 83 << half << minusQuarter;
 }
 
 void MainWindowTest::load() {
@@ -941,6 +945,21 @@ void MainWindowTest::failedLoadLeavesWindowAsItWas_data() {
                                << "'abc' is not a valid floating point value.";
     QTest::newRow("comma as point") << "comma.dat" << MessageIcon::Stop << TApplication::Title()
                                     << "'1,5' is not a valid floating point value.";
+    // The token as the box shows it: control bytes and bytes outside UTF-8
+    // escaped, other text as it is, at most 64 characters.
+    QTest::newRow("NUL byte") << "nul.dat" << MessageIcon::Stop << TApplication::Title()
+                              << "'0.5\\x00' is not a valid floating point value.";
+    QTest::newRow("not UTF-8") << "degree.dat" << MessageIcon::Stop << TApplication::Title()
+                               << "'\\xB0' is not a valid floating point value.";
+    QTest::newRow("Cyrillic") << "cyrillic.dat" << MessageIcon::Stop << TApplication::Title()
+                              << QStringLiteral("'ноль' is not a valid floating point value.");
+    QTest::newRow("long token") << "long.dat" << MessageIcon::Stop << TApplication::Title()
+                                << "'" + QString(64, u'7') +
+                                       "...' is not a valid floating point value.";
+    QTest::newRow("mark not first") << "mark.dat" << MessageIcon::Stop << TApplication::Title()
+                                    << QStringLiteral(
+                                           "'\uFEFF0.25' is not a valid floating point "
+                                           "value.");
 }
 
 void MainWindowTest::failedLoadLeavesWindowAsItWas() {
@@ -953,6 +972,14 @@ void MainWindowTest::failedLoadLeavesWindowAsItWas() {
     QVERIFY(QFile::setPermissions(folder_->filePath("unreadable.dat"), QFileDevice::Permissions()));
     QVERIFY(!WriteFile("bad.dat", "0.5\n0.25\nabc\n").isEmpty());
     QVERIFY(!WriteFile("comma.dat", "1,5").isEmpty());
+    QVERIFY(!WriteFile("nul.dat", QByteArray("0.5\n0.5\0\n", 9)).isEmpty());
+    QVERIFY(!WriteFile("degree.dat", "\xB0").isEmpty());
+    QVERIFY(!WriteFile("cyrillic.dat", "0.5 \xD0\xBD\xD0\xBE\xD0\xBB\xD1\x8C").isEmpty());
+    QVERIFY(!WriteFile("long.dat", "0.5\n" + QByteArray(50000, '7') + "x").isEmpty());
+    QVERIFY(!WriteFile("mark.dat",
+                       "0.5\n\xEF\xBB\xBF"
+                       "0.25")
+                 .isEmpty());
     if (name == "unreadable.dat" && geteuid() == 0) QSKIP("root reads a file of mode 000");
 
     const QString good = WriteFile("good.dat", Values(12));
@@ -1223,6 +1250,34 @@ void MainWindowTest::guardShowsEscapingExceptions() {
     QCOMPARE(boxes_[0].text, QStringLiteral("broken."));
     QCOMPARE(boxes_[1].text, QString());
     QCOMPARE(boxes_[1].icon, MessageIcon::Stop);
+}
+
+// The real box, not the test hook: a bad token's text is plain text (no
+// markup of the file's reaches the screen), and the box fits on the screen.
+void MainWindowTest::errorBoxShowsTokenTextAsItIs() {
+    MessageBoxes::setHandler({});
+    const QString text = QStringLiteral("'<b>0.5</b>") + QString(53, u'7') +
+                         QStringLiteral("...' is not a valid floating point value.");
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QRect frame;
+    QTimer close;
+    close.setInterval(10);
+    connect(&close, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            shown = box->text();
+            frame = box->frameGeometry();
+            box->accept();
+        }
+    });
+    close.start();
+    MessageBoxes::show(mainForm, MessageIcon::Stop, TApplication::Title(), text);
+    close.stop();
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
+    QVERIFY2(mainForm->screen()->geometry().contains(frame),
+             qPrintable(QStringLiteral("%1 x %2").arg(frame.width()).arg(frame.height())));
 }
 
 void MainWindowTest::title_data() {

@@ -4,9 +4,12 @@
 // 96 pixels per inch and, to its right, one at 144 (unscaled, so that its
 // coordinates are exact). The settings file lives in a
 // temporary folder; message boxes are answered through their test hook.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
@@ -669,18 +672,32 @@ void ValueWindowTest::unwritableSettingsFile_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("its folder is a regular file") << "file";
     QTest::newRow("it is a folder") << "folder";
+    // Neither read (a pipe would block the window, a device never end) nor
+    // saved over.
+    QTest::newRow("it is a pipe") << "pipe";
+    QTest::newRow("a link to /dev/zero") << "zero";
+    QTest::newRow("larger than 1 MiB") << "large";
 }
 
 void ValueWindowTest::unwritableSettingsFile() {
     QFETCH(QString, kind);
-    QString path;
+    QString path = folder_.filePath("special.ini");
+    QByteArray large;
     if (kind == QStringLiteral("file")) {
         settingsPath_ = folder_.filePath("plain");
         WriteSettings("not a folder");
         path = folder_.filePath("plain/veltral.ini");
-    } else {
-        path = folder_.filePath("folder.ini");
+    } else if (kind == QStringLiteral("folder")) {
         QVERIFY(QDir().mkpath(path));
+    } else if (kind == QStringLiteral("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QStringLiteral("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        large = "[TformOnly]\ntxtDec_Text=0.7\n" + QByteArray((1 << 20) - 20, ';') + "\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(large), large.size());
     }
     TFormStorage::SetIniFileName(path);
 
@@ -700,9 +717,23 @@ void ValueWindowTest::unwritableSettingsFile() {
     EndProgram();
     QCOMPARE(boxes_.size(), std::size_t(1));
     boxes_.clear();
+    const QFileInfo left(path);
     if (kind == QStringLiteral("file")) {
         QCOMPARE(Settings(), QByteArray("not a folder"));
         QFile::remove(settingsPath_);
+    } else if (kind == QStringLiteral("pipe")) {
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    } else if (kind == QStringLiteral("zero")) {
+        QCOMPARE(left.symLinkTarget(), QStringLiteral("/dev/zero"));
+    } else if (kind == QStringLiteral("large")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == large);
+    }
+    if (kind != QStringLiteral("file")) {
+        QVERIFY(QFile::remove(path) || QDir(path).removeRecursively());
     }
     settingsPath_ = folder_.filePath("veltral.ini");
 }

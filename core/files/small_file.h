@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace veltral {
+
+// A small file read whole, such as a settings file.
+struct SmallFile {
+    enum class Status {
+        Read,        // `content` holds the file
+        Missing,     // no such file (a dangling link included)
+        NotRegular,  // a folder, pipe, socket or device: never read
+        TooLarge,    // more than the limit: not kept
+    };
+    Status status = Status::Missing;
+    std::string content;
+};
+
+// Reads the regular file at `path` when it holds at most `limit` bytes.
+// Nothing but a regular file is read: a pipe, a device such as /dev/zero or
+// a folder gives NotRegular without a byte read, and the file is opened
+// without blocking and looked at again once open, so no pipe put there
+// meanwhile can hold the caller up. Reads at most `limit` + 1 bytes, also
+// from a file that grows while it is read. Throws FileError (Open, Read)
+// for other failures, such as no access.
+SmallFile ReadSmallFile(const std::string& path, std::size_t limit);
+
+}  // namespace veltral
