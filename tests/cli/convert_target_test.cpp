@@ -232,19 +232,17 @@ TEST(ConvertTarget, DataIsSyncedBeforeTheRename) {
         std::vector<std::string> arguments;
         std::vector<std::string> targets;
     };
+    const char* traced = "trace=open,openat,fsync,fdatasync,linkat,rename,renameat,renameat2";
     const Row rows[] = {
         {{"-f", "hex", "-o", "w-hex.dat", "w.dat"}, {"w-hex.dat"}},
         {{"--all", "w.dat"}, {"w-hex.dat", "w-bin.dat", "w-tab.dat"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.arguments[0]);
+        // (LeakSanitizer cannot run under a tracer.)
         std::vector<std::string> arguments{
-            "-f",
-            "-o",
-            folder.file("trace.txt"),
-            "-e",
-            "trace=open,openat,fsync,fdatasync,linkat,rename,renameat,renameat2",
-            VELTRAL_CONVERT_PATH};
+            "-f", "-o",   folder.file("trace.txt"), "-E", "ASAN_OPTIONS=detect_leaks=0",
+            "-e", traced, VELTRAL_CONVERT_PATH};
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
         ASSERT_EQ(RunProgram("/usr/bin/strace", arguments, folder.path()).exitCode, 0);
         std::vector<std::string> lines;
