@@ -1,6 +1,5 @@
 #include "convert_command.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -42,26 +41,11 @@ class SampleError : public std::runtime_error {
     std::size_t line_;
 };
 
-std::string ShortestText(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 std::string DoesNotFit(std::string_view token, const WordFormat& word) {
     std::string text(1, '\'');
     text += ShownToken(token);
     text += "' does not fit in ";
-    text += std::to_string(word.bits);
-    text += "-bit ";
-    text += CodeDescription(word.code);
-    text += " words with ";
-    text += std::to_string(word.fractionBits);
-    text += " fraction bits (";
-    text += ExactValueText(word.minLevel(), word.fractionBits);
-    text += " to ";
-    text += ExactValueText(word.maxLevel(), word.fractionBits);
-    text += ')';
+    text += WordRangeText(word);
     return text;
 }
 
@@ -332,16 +316,14 @@ int RunConvert(const ConvertOptions& options, std::ostream& errors) {
         }
         return 0;
     } catch (const TokenError& e) {
-        errors << "veltral-convert: " << options.input << ':' << e.line() << ": " << e.what()
-               << '\n';
+        errors << "veltral-convert: " << LineMessage(options.input, e.line(), e.what()) << '\n';
     } catch (const WordFileError& e) {
-        errors << "veltral-convert: " << options.input << ':' << e.line() << ": " << e.what()
-               << '\n';
+        errors << "veltral-convert: " << LineMessage(options.input, e.line(), e.what()) << '\n';
     } catch (const SampleError& e) {
         if (options.job == ConvertOptions::Job::Values) {
             errors << "veltral-convert: " << e.what() << '\n';
         } else {
-            errors << "veltral-convert: " << options.input << ':' << e.line() << ": " << e.what()
+            errors << "veltral-convert: " << LineMessage(options.input, e.line(), e.what())
                    << '\n';
         }
     } catch (const std::exception& e) {

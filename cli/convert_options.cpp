@@ -52,21 +52,30 @@ std::string Check(ConvertOptions& o, const Given& given) {
     } else {
         o.word.fractionBits = o.word.maxFractionBits();
     }
-    const bool memoryText = o.format == MemoryFormat::Memh || o.format == MemoryFormat::Memb;
-    if (o.header && !memoryText) return "--header needs -f memh or memb";
-    if (given.name && !HasArrayName(o.format)) return "--name needs -f c, vhdl or sv";
+    const auto needs = [&](const char* option, LayoutOption takes) {
+        return std::string(option) + " needs -f " + std::string(FormatsTaking(takes));
+    };
+    if (o.header && !TakesOption(o.format, LayoutOption::Header)) {
+        return needs("--header", LayoutOption::Header);
+    }
+    if (given.name && !TakesOption(o.format, LayoutOption::ArrayName)) {
+        return needs("--name", LayoutOption::ArrayName);
+    }
     if (given.name && !IsArrayName(o.format, o.arrayName)) {
         return "--name: '" + o.arrayName + "' is not " + std::string(ArrayNameRule(o.format));
     }
-    const bool readsIhex = given.decode && given.inputFormat && o.inputFormat == MemoryFormat::Ihex;
-    if (given.byteOrder && o.format != MemoryFormat::Ihex && !readsIhex) {
-        return "--byte-order needs -f ihex or -i ihex";
+    const bool readsIhex = given.decode && given.inputFormat &&
+                           TakesOption(o.inputFormat, LayoutOption::ByteOrder);
+    if (given.byteOrder && !TakesOption(o.format, LayoutOption::ByteOrder) && !readsIhex) {
+        return needs("--byte-order", LayoutOption::ByteOrder) + " or -i ihex";
     }
-    if (given.radix && !HasRadix(o.format)) return "--radix needs -f coe, coe-fir or mif";
-    if (given.cType && o.format != MemoryFormat::C) return "--c-type needs -f c";
-    if (o.cType == CType::Signed && o.word.code != WordCode::TwosComplement) {
-        return "--c-type signed needs --code tc";
+    if (given.radix && !TakesOption(o.format, LayoutOption::Radix)) {
+        return needs("--radix", LayoutOption::Radix);
     }
+    if (given.cType && !TakesOption(o.format, LayoutOption::CType)) {
+        return needs("--c-type", LayoutOption::CType);
+    }
+    if (!CTypeHolds(o.cType, o.word.code)) return "--c-type signed needs --code tc";
 
     if (given.decode) {
         if (o.stats || given.all || o.autoFraction) {
@@ -188,13 +197,9 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
             given.name = true;
         } else if (arg == "--byte-order") {
             if (!value()) return Usage("--byte-order needs little or big");
-            if (text == "little") {
-                o.byteOrder = ByteOrder::Little;
-            } else if (text == "big") {
-                o.byteOrder = ByteOrder::Big;
-            } else {
-                return Usage("unknown byte order '" + text + "'");
-            }
+            const auto order = ParseByteOrder(text);
+            if (!order) return Usage("unknown byte order '" + text + "'");
+            o.byteOrder = *order;
             given.byteOrder = true;
         } else if (arg == "--radix") {
             if (!value()) return Usage("--radix needs hex, dec or bin");
@@ -204,13 +209,9 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
             given.radix = true;
         } else if (arg == "--c-type") {
             if (!value()) return Usage("--c-type needs unsigned or signed");
-            if (text == "unsigned") {
-                o.cType = CType::Unsigned;
-            } else if (text == "signed") {
-                o.cType = CType::Signed;
-            } else {
-                return Usage("unknown C type '" + text + "'");
-            }
+            const auto type = ParseCType(text);
+            if (!type) return Usage("unknown C type '" + text + "'");
+            o.cType = *type;
             given.cType = true;
         } else if (arg == "-o" || arg == "--output") {
             if (!value() || text.empty()) return Usage("-o needs a file name");
@@ -218,13 +219,9 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
             given.output = true;
         } else if (arg == "--eol") {
             if (!value()) return Usage("--eol needs crlf or lf");
-            if (text == "crlf") {
-                o.eol = LineEnd::CrLf;
-            } else if (text == "lf") {
-                o.eol = LineEnd::Lf;
-            } else {
-                return Usage("unknown line end '" + text + "'");
-            }
+            const auto eol = ParseLineEnd(text);
+            if (!eol) return Usage("unknown line end '" + text + "'");
+            o.eol = *eol;
             o.eolGiven = true;
         } else if (arg == "--stats") {
             o.stats = true;

@@ -31,4 +31,17 @@ FileError::FileError(Action action, std::string path, int errorCode)
 
 std::string FileError::reason() const { return SystemText(errorCode_); }
 
+std::string FileError::problem() const {
+    return std::string(ActionText(action_)) + ": " + SystemText(errorCode_);
+}
+
+std::string LineMessage(std::string_view name, std::size_t line, std::string_view message) {
+    std::string text(name);
+    text += ':';
+    text += std::to_string(line);
+    text += ": ";
+    text += message;
+    return text;
+}
+
 }  // namespace veltral

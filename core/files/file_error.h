@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace veltral {
 
@@ -20,11 +22,16 @@ public:
     // The system's text for errorCode, in the user's language where the
     // process's locale provides one.
     std::string reason() const;
+    // what() without the path: "cannot ACTION: REASON".
+    std::string problem() const;
 
 private:
     Action action_;
     std::string path_;
     int errorCode_;
 };
+
+// A message about line `line` of the file `name`: "NAME:LINE: MESSAGE".
+std::string LineMessage(std::string_view name, std::size_t line, std::string_view message);
 
 }  // namespace veltral

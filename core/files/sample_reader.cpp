@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "files/input_file.h"
 #include "words/shown_token.h"
 
 namespace veltral {
@@ -158,17 +157,6 @@ bool TokenReader::readLongToken(const char* begin, const char* end, double& valu
     token_ = kept_;
     if (valid && scanner_.finish(value) == ParseStatus::Ok) return true;
     throw TokenError(kept_, tokenLine_);
-}
-
-std::vector<double> LoadSamples(const std::string& path, char separator) {
-    InputFile file(path);
-    TokenReader reader(file, separator);
-    std::vector<double> values;
-    if (file.size() > 0) values.reserve(static_cast<std::size_t>(file.size() / 16));
-    double value = 0.0;
-    while (reader.next(value)) values.push_back(value);
-    values.shrink_to_fit();
-    return values;
 }
 
 }  // namespace veltral

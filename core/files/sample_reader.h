@@ -5,26 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "files/byte_source.h"
+#include "files/sample_file.h"
 #include "words/decimal_scanner.h"
-#include "words/number_text.h"
 
 namespace veltral {
-
-// The conversion error for a token of a sample file, with the 1-based line
-// (counted by line feeds) on which the token stands. text() holds the token,
-// or its first kTokenTextKept bytes when it is longer (the message shows the
-// same either way); what() is the same as ConvertError's.
-class TokenError : public ConvertError {
-  public:
-    TokenError(std::string token, std::size_t line) : ConvertError(std::move(token)), line_(line) {}
-    std::size_t line() const noexcept { return line_; }
-
-  private:
-    std::size_t line_;
-};
 
 // Reads the samples of a sample file from a byte source, in blocks, in
 // memory bounded by the block whatever the input.
@@ -82,13 +68,5 @@ class TokenReader {
     std::size_t tokenLine_ = 0;
     std::uint64_t bytesRead_ = 0;
 };
-
-// Reads every sample of the sample file at `path`, in file order, each token
-// converted by ParseNumber with `separator`. Throws FileError when the file
-// cannot be opened or read, TokenError for the first token that is not a
-// number or lies beyond the range of a double. The file is always closed,
-// and nothing is returned on failure, so a failed load leaves the caller's
-// samples as they were.
-std::vector<double> LoadSamples(const std::string& path, char separator = '.');
 
 }  // namespace veltral

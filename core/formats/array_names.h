@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/memory_formats.h"
+#include "memory_formats.h"
 
 namespace veltral {
 

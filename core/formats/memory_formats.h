@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "words/line_end.h"
-#include "words/word_digits.h"
-#include "words/word_format.h"
+#include "../words/line_end.h"
+#include "../words/word_digits.h"
+#include "../words/word_format.h"
 
 namespace veltral {
 
@@ -39,6 +39,13 @@ enum class ByteOrder { Little, Big };
 // complement words) intW_t with decimal literals.
 enum class CType { Unsigned, Signed };
 
+// "little", "big"; "unsigned", "signed". Parse* give nothing for any other
+// text.
+std::string_view ByteOrderName(ByteOrder order) noexcept;
+std::optional<ByteOrder> ParseByteOrder(std::string_view text) noexcept;
+std::string_view CTypeName(CType type) noexcept;
+std::optional<CType> ParseCType(std::string_view text) noexcept;
+
 // "grid", "hex", "bin", "table", "memh", "memb", "c", "coe", "mif", "ihex",
 // "coe-fir", "vhdl", "sv", "values".
 std::string_view MemoryFormatName(MemoryFormat format) noexcept;
@@ -51,6 +58,25 @@ bool ShowsValues(MemoryFormat format) noexcept;
 bool HasRadix(MemoryFormat format) noexcept;
 // True for the formats that hold a named array (c, vhdl, sv).
 bool HasArrayName(MemoryFormat format) noexcept;
+
+// The choices of a memory file that only some formats take.
+enum class LayoutOption {
+    Header,     // memh, memb: the first "// ..." line
+    ArrayName,  // c, vhdl, sv (HasArrayName)
+    ByteOrder,  // ihex
+    Radix,      // coe, coe-fir, mif (HasRadix)
+    CType,      // c
+    Values,     // grid, table: the samples shown beside the words (ShowsValues)
+};
+
+// True when files of `format` take `option`.
+bool TakesOption(MemoryFormat format, LayoutOption option) noexcept;
+// The formats that take `option`, for messages: "memh or memb",
+// "c, vhdl or sv", "ihex", "coe, coe-fir or mif", "c", "grid or table".
+std::string_view FormatsTaking(LayoutOption option) noexcept;
+// True when a C array of `type` holds words of `code`: unsigned ones every
+// code, signed ones only two's complement.
+bool CTypeHolds(CType type, WordCode code) noexcept;
 
 // Grid and the memory formats end lines with LF, hex, bin and table with
 // CR LF (as the result files do).

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "words/word_format.h"
+#include "word_format.h"
 
 namespace veltral {
 

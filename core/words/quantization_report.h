@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "words/word_format.h"
+#include "word_format.h"
 
 namespace veltral {
 
@@ -24,7 +24,8 @@ class QuantizationReport {
 
     QuantizationReport(const WordFormat& format, RoundingMode mode, OverflowMode overflow);
 
-    // One sample of line `line` whose text is `token`, and its word.
+    // One sample of line `line` whose text is `token`, and its word. (Samples
+    // of an array give their index as the line; see ReportValues.)
     void add(double value, const QuantizedValue& word, std::size_t line, std::string_view token);
 
     std::uint64_t count() const noexcept { return count_; }

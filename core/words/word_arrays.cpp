@@ -1,40 +1,157 @@
 #include "words/word_arrays.h"
 
+#include <cmath>
+#include <string>
+#include <type_traits>
+
 #include "words/fraction_choice.h"
 #include "words/word_value.h"
 
 namespace veltral {
+namespace {
 
-OverflowError::OverflowError(std::size_t index, double value)
-    : std::range_error("value " + std::to_string(index) + " does not fit in the words"),
+std::string AtIndex(std::size_t index) { return " at index " + std::to_string(index); }
+
+std::string NotAWord(std::string word, std::size_t index, const WordFormat& format) {
+    return "word " + word + AtIndex(index) + " is not a " + std::to_string(format.bits) +
+           "-bit word";
+}
+
+std::size_t FirstNaN(std::span<const double> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (std::isnan(values[i])) return i;
+    }
+    return values.size();
+}
+
+// The index of the first word outside 0 .. 2^N-1, or words.size().
+template <typename Word>
+std::size_t FirstWordOutside(std::span<const Word> words, const WordFormat& format) {
+    const std::uint64_t mask = format.wordMask();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if constexpr (std::is_signed_v<Word>) {
+            if (words[i] < 0) return i;
+        }
+        if ((static_cast<std::uint64_t>(words[i]) & ~mask) != 0) return i;
+    }
+    return words.size();
+}
+
+}  // namespace
+
+OverflowError::OverflowError(std::size_t index, double value, const WordFormat& format)
+    : std::range_error("value " + ShortestText(value) + AtIndex(index) + " does not fit in " +
+                       WordRangeText(format)),
       index_(index),
       value_(value) {}
 
+NotANumberError::NotANumberError(std::size_t index)
+    : std::domain_error("value" + AtIndex(index) + " is not a number (NaN)"), index_(index) {}
+
+WordRangeError::WordRangeError(std::size_t index, std::int64_t word, const WordFormat& format)
+    : std::out_of_range(NotAWord(std::to_string(word), index, format)), index_(index) {}
+
+WordRangeError::WordRangeError(std::size_t index, std::uint64_t word, const WordFormat& format)
+    : std::out_of_range(NotAWord(std::to_string(word), index, format)), index_(index) {}
+
+template <typename Word>
+void EncodeValues(std::span<const double> values, std::span<Word> words, const WordFormat& format,
+                  RoundingMode mode, OverflowMode overflow) {
+    static_assert(std::is_unsigned_v<Word>);
+    const Quantizer quantize(format, mode, overflow);
+    const std::size_t stop = quantize.encode(values.data(), words.data(), values.size());
+    if (stop == values.size()) return;
+    if (std::isnan(values[stop])) throw NotANumberError(stop);
+    // An overflow stopped it: a NaN after it would not have been seen.
+    throw OverflowError(stop, values[stop], format);
+}
+
 std::vector<std::uint64_t> EncodeValues(std::span<const double> values, const WordFormat& format,
                                         RoundingMode mode, OverflowMode overflow) {
-    const Quantizer quantize(format, mode, overflow);
-    std::vector<std::uint64_t> words;
-    words.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const QuantizedValue q = quantize(values[i]);
-        if (q.overflowed && overflow == OverflowMode::Error) throw OverflowError(i, values[i]);
-        words.push_back(q.word);
-    }
+    std::vector<std::uint64_t> words(values.size());
+    EncodeValues(values, std::span<std::uint64_t>(words), format, mode, overflow);
     return words;
 }
 
+template <typename Word>
+void CheckWords(std::span<const Word> words, const WordFormat& format) {
+    const std::size_t outside = FirstWordOutside(words, format);
+    if (outside == words.size()) return;
+    if constexpr (std::is_signed_v<Word>) {
+        throw WordRangeError(outside, static_cast<std::int64_t>(words[outside]), format);
+    } else {
+        throw WordRangeError(outside, static_cast<std::uint64_t>(words[outside]), format);
+    }
+}
+
+template <typename Word>
+void DecodeWords(std::span<const Word> words, std::span<double> values, const WordFormat& format) {
+    CheckWords(words, format);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        values[i] = WordValue(static_cast<std::uint64_t>(words[i]), format);
+    }
+}
+
 std::vector<double> DecodeWords(std::span<const std::uint64_t> words, const WordFormat& format) {
-    std::vector<double> values;
-    values.reserve(words.size());
-    for (const std::uint64_t word : words) values.push_back(WordValue(word, format));
+    std::vector<double> values(words.size());
+    DecodeWords(words, std::span<double>(values), format);
     return values;
+}
+
+void QuantizeValues(std::span<const double> values, std::span<double> quantized,
+                    const WordFormat& format, RoundingMode mode, OverflowMode overflow) {
+    const Quantizer quantize(format, mode, overflow);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (std::isnan(values[i])) throw NotANumberError(i);
+        const QuantizedValue q = quantize(values[i]);
+        if (q.overflowed && overflow == OverflowMode::Error) {
+            throw OverflowError(i, values[i], format);
+        }
+        quantized[i] = LevelValue(q.level, format.fractionBits);
+    }
 }
 
 std::optional<int> ChooseFractionBits(std::span<const double> values, const WordFormat& format,
                                       RoundingMode mode) {
+    const std::size_t nan = FirstNaN(values);
+    if (nan != values.size()) throw NotANumberError(nan);
     FractionChooser chooser;
-    for (std::size_t i = 0; i < values.size(); ++i) chooser.add(values[i], i + 1);
+    for (std::size_t i = 0; i < values.size(); ++i) chooser.add(values[i], i);
     return chooser.choose(format, mode);
 }
+
+QuantizationReport ReportValues(std::span<const double> values, const WordFormat& format,
+                                RoundingMode mode, OverflowMode overflow) {
+    const std::size_t nan = FirstNaN(values);
+    if (nan != values.size()) throw NotANumberError(nan);
+    const Quantizer quantize(format, mode, overflow);
+    QuantizationReport report(format, mode, overflow);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        report.add(values[i], quantize(values[i]), i, {});
+    }
+    return report;
+}
+
+template void EncodeValues(std::span<const double>, std::span<std::uint8_t>, const WordFormat&,
+                           RoundingMode, OverflowMode);
+template void EncodeValues(std::span<const double>, std::span<std::uint16_t>, const WordFormat&,
+                           RoundingMode, OverflowMode);
+template void EncodeValues(std::span<const double>, std::span<std::uint32_t>, const WordFormat&,
+                           RoundingMode, OverflowMode);
+template void EncodeValues(std::span<const double>, std::span<std::uint64_t>, const WordFormat&,
+                           RoundingMode, OverflowMode);
+
+#define VELTRAL_WORD_ARRAY_FUNCTIONS(Word)                                                \
+    template void DecodeWords(std::span<const Word>, std::span<double>, const WordFormat&); \
+    template void CheckWords(std::span<const Word>, const WordFormat&);
+VELTRAL_WORD_ARRAY_FUNCTIONS(std::int8_t)
+VELTRAL_WORD_ARRAY_FUNCTIONS(std::int16_t)
+VELTRAL_WORD_ARRAY_FUNCTIONS(std::int32_t)
+VELTRAL_WORD_ARRAY_FUNCTIONS(std::int64_t)
+VELTRAL_WORD_ARRAY_FUNCTIONS(std::uint8_t)
+VELTRAL_WORD_ARRAY_FUNCTIONS(std::uint16_t)
+VELTRAL_WORD_ARRAY_FUNCTIONS(std::uint32_t)
+VELTRAL_WORD_ARRAY_FUNCTIONS(std::uint64_t)
+#undef VELTRAL_WORD_ARRAY_FUNCTIONS
 
 }  // namespace veltral

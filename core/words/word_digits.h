@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "words/word_format.h"
+#include "word_format.h"
 
 namespace veltral {
 

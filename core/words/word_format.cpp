@@ -188,13 +188,11 @@ Quantizer::Quantizer(const WordFormat& format, RoundingMode mode, OverflowMode o
     }
 }
 
-// `magnitude` is |value| * 2^F, below 2^64. A fraction can only be left
-// below 2^53, so adding one never leaves 64 bits.
-std::uint64_t Quantizer::roundedMagnitude(double magnitude, bool negative) const noexcept {
-    const double whole = std::floor(magnitude);
-    const double fraction = magnitude - whole;  // exact: 0 <= fraction < 1
-    const auto truncated = static_cast<std::uint64_t>(whole);
-    // Bitwise on purpose: the fraction is data, so branches on it mispredict.
+// 1 when the magnitude `truncated` + `fraction` (0 <= fraction < 1) of a
+// value of sign `negative` goes up to the next unit in this mode, else 0.
+// Bitwise on purpose: the fraction is data, so branches on it mispredict.
+inline unsigned Quantizer::roundsUp(double fraction, std::uint64_t truncated,
+                                    bool negative) const noexcept {
     const unsigned above = fraction > 0.5;
     const unsigned half = fraction == 0.5;
     const unsigned some = fraction > 0.0;
@@ -202,7 +200,16 @@ std::uint64_t Quantizer::roundedMagnitude(double magnitude, bool negative) const
     const unsigned sign = negative;
     const unsigned up = (nearest_ & above) | (half & (tieUp_ >> (2 * odd + sign))) |
                         (some & (directedUp_ >> sign));
-    return truncated + (up & 1);
+    return up & 1;
+}
+
+// `magnitude` is |value| * 2^F, below 2^64. A fraction can only be left
+// below 2^53, so adding one never leaves 64 bits.
+std::uint64_t Quantizer::roundedMagnitude(double magnitude, bool negative) const noexcept {
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole;  // exact: 0 <= fraction < 1
+    const auto truncated = static_cast<std::uint64_t>(whole);
+    return truncated + roundsUp(fraction, truncated, negative);
 }
 
 // The level of a rounded magnitude (with the value's sign) that lies
@@ -245,5 +252,66 @@ QuantizedValue Quantizer::operator()(double value) const noexcept {
     const Level level{negative && rounded != 0, rounded};
     return {format_.wordOf(level), level, reduced};
 }
+
+// The short path of encode() in one code: a scaled magnitude below 2^53
+// truncates exactly through a 64-bit integer and leaves an exact fraction;
+// everything else (NaN, infinities, huge values, levels out of range, and
+// so every wrapped value) goes through operator().
+template <WordCode Code, typename Word>
+std::size_t Quantizer::encodeIn(const double* values, Word* words,
+                                std::size_t count) const noexcept {
+    constexpr double kShortPathLimit = 9007199254740992.0;  // 2^53
+    const std::uint64_t mask = format_.wordMask();
+    const std::uint64_t topBit = std::uint64_t{1} << (format_.bits - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = values[i];
+        const double scaled = std::fabs(value) * scale_;  // exact: a power of two
+        const bool negative = std::signbit(value);
+        // Held below the limit, so the conversion is defined for every value.
+        const double held = scaled < kShortPathLimit ? scaled : 0.0;
+        const auto truncated = static_cast<std::uint64_t>(static_cast<std::int64_t>(held));
+        const double fraction = held - static_cast<double>(truncated);  // exact
+        const std::uint64_t rounded = truncated + roundsUp(fraction, truncated, negative);
+        if (!(scaled < kShortPathLimit) || rounded > (negative ? maxNegative_ : maxPositive_))
+            [[unlikely]] {
+            if (std::isnan(value)) return i;
+            const QuantizedValue q = (*this)(value);
+            if (q.overflowed && overflow_ == OverflowMode::Error) return i;
+            words[i] = static_cast<Word>(q.word);
+            continue;
+        }
+        const std::uint64_t twos = (negative ? std::uint64_t{0} - rounded : rounded) & mask;
+        std::uint64_t word = rounded;
+        if constexpr (Code == WordCode::SignMagnitude) {
+            word = rounded | (negative && rounded != 0 ? topBit : 0);
+        } else if constexpr (Code == WordCode::TwosComplement) {
+            word = twos;
+        } else if constexpr (Code == WordCode::OffsetBinary) {
+            word = twos ^ topBit;
+        }
+        words[i] = static_cast<Word>(word);
+    }
+    return count;
+}
+
+template <typename Word>
+std::size_t Quantizer::encode(const double* values, Word* words, std::size_t count) const noexcept {
+    switch (format_.code) {
+        case WordCode::SignMagnitude:
+            return encodeIn<WordCode::SignMagnitude>(values, words, count);
+        case WordCode::TwosComplement:
+            return encodeIn<WordCode::TwosComplement>(values, words, count);
+        case WordCode::OffsetBinary:
+            return encodeIn<WordCode::OffsetBinary>(values, words, count);
+        case WordCode::Unsigned:
+            break;
+    }
+    return encodeIn<WordCode::Unsigned>(values, words, count);
+}
+
+template std::size_t Quantizer::encode(const double*, std::uint8_t*, std::size_t) const noexcept;
+template std::size_t Quantizer::encode(const double*, std::uint16_t*, std::size_t) const noexcept;
+template std::size_t Quantizer::encode(const double*, std::uint32_t*, std::size_t) const noexcept;
+template std::size_t Quantizer::encode(const double*, std::uint64_t*, std::size_t) const noexcept;
 
 }  // namespace veltral

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,6 +88,7 @@ struct WordFormat {
     bool isDefault() const noexcept {
         return bits == 16 && fractionBits == 15 && code == WordCode::SignMagnitude;
     }
+    bool operator==(const WordFormat&) const = default;
 };
 
 // The words' names as the command line spells them: "sm", "tc", "ob", "us";
@@ -140,11 +142,25 @@ class Quantizer {
 
     QuantizedValue operator()(double value) const noexcept;
 
+    // The words of values[0], values[1], ... in words[0], words[1], ...,
+    // each as operator() gives it, narrowed to `Word` (std::uint8_t,
+    // std::uint16_t, std::uint32_t or std::uint64_t, at least N bits wide).
+    // Stops at the first NaN and, with OverflowMode::Error, at the first
+    // value that overflows, and returns its index (its word is not
+    // written); returns `count` when there is none. Values whose scaled
+    // magnitude lies below 2^53 and whose level is in range take a short
+    // path without branches on the data.
+    template <typename Word>
+    std::size_t encode(const double* values, Word* words, std::size_t count) const noexcept;
+
     const WordFormat& format() const noexcept { return format_; }
     RoundingMode mode() const noexcept { return mode_; }
     OverflowMode overflow() const noexcept { return overflow_; }
 
   private:
+    template <WordCode Code, typename Word>
+    std::size_t encodeIn(const double* values, Word* words, std::size_t count) const noexcept;
+    unsigned roundsUp(double fraction, std::uint64_t truncated, bool negative) const noexcept;
     std::uint64_t roundedMagnitude(double magnitude, bool negative) const noexcept;
     QuantizedValue overflowed(bool negative, std::uint64_t magnitude) const noexcept;
 

@@ -1,6 +1,7 @@
 #include "words/word_value.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -132,6 +133,25 @@ std::string ExactValueText(Level level, int fractionBits) {
 char* PutLevelDecimal(char* out, Level level) noexcept {
     if (level.negative) *out++ = '-';
     return PutDecimal(out, level.magnitude);
+}
+
+std::string WordRangeText(const WordFormat& format) {
+    std::string text = std::to_string(format.bits) + "-bit ";
+    text += CodeDescription(format.code);
+    text += " words with ";
+    text += std::to_string(format.fractionBits);
+    text += " fraction bits (";
+    text += ExactValueText(format.minLevel(), format.fractionBits);
+    text += " to ";
+    text += ExactValueText(format.maxLevel(), format.fractionBits);
+    text += ')';
+    return text;
+}
+
+std::string ShortestText(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
 }  // namespace veltral

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "words/word_format.h"
+#include "word_format.h"
 
 namespace veltral {
 
@@ -37,5 +37,14 @@ std::string ExactValueText(Level level, int fractionBits);
 // The level as a signed decimal integer ("-16384", "0"; "-0" for the
 // negative zero level); at most 21 characters.
 char* PutLevelDecimal(char* out, Level level) noexcept;
+
+// The words and their range, for messages: "16-bit sign-magnitude words
+// with 15 fraction bits (-0.999969482421875 to 0.999969482421875)", the
+// ends exact (ExactValueText).
+std::string WordRangeText(const WordFormat& format);
+
+// The shortest decimal text that reads back as `value` ("0.1", "2.5",
+// "1e+300", "-0", "inf", "nan"), as std::to_chars writes it.
+std::string ShortestText(double value);
 
 }  // namespace veltral

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "words/quantization_report.h"
+
+namespace veltral::python {
+
+namespace py = pybind11;
+
+// veltral.Report: the figures of a QuantizationReport of an array, its
+// places indices.
+struct PythonReport {
+    PythonReport(const QuantizationReport& report, OverflowMode overflow);
+
+    std::uint64_t count;
+    std::uint64_t saturated;
+    std::vector<std::size_t> saturatedIndices;
+    double maxError;
+    std::optional<std::size_t> maxErrorIndex;  // none without values
+    double meanError;
+    double rmsError;
+    double sqnrDb;
+    bool wrapped;  // the overflows wrapped rather than saturated
+};
+
+void BindReport(py::module_& module);
+
+}  // namespace veltral::python

@@ -1,0 +1,231 @@
+#include "python_word.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "numpy_arrays.h"
+#include "python_report.h"
+#include "words/word_arrays.h"
+#include "words/word_value.h"
+
+namespace veltral::python {
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
+
+int FractionBits(const py::object& frac, const WordFormat& format) {
+    if (frac.is_none()) return format.maxFractionBits();
+    if (py::isinstance<py::str>(frac) && frac.cast<std::string>() == "auto") {
+        throw py::value_error(
+            "frac='auto' is not a Word: Word.fit(values, ...) chooses the fraction bits");
+    }
+    if (py::isinstance<py::bool_>(frac) || !py::isinstance<py::int_>(frac)) {
+        throw py::type_error("frac must be an integer or None, not " +
+                             py::str(py::type::of(frac).attr("__name__")).cast<std::string>());
+    }
+    const auto bits = frac.cast<long long>();
+    if (bits < 0 || bits > format.maxFractionBits()) {
+        throw py::value_error("frac must be 0 to " + std::to_string(format.maxFractionBits()) +
+                              " for " + std::to_string(format.bits) + "-bit " +
+                              std::string(CodeDescription(format.code)) + " words, not " +
+                              std::to_string(bits));
+    }
+    return static_cast<int>(bits);
+}
+
+std::string Repr(const PythonWord& w) {
+    return "veltral.Word(bits=" + std::to_string(w.format.bits) +
+           ", frac=" + std::to_string(w.format.fractionBits) +
+           ", code=" + Quoted(CodeName(w.format.code)) +
+           ", mode=" + Quoted(RoundingModeName(w.mode)) +
+           ", overflow=" + Quoted(OverflowModeName(w.overflow)) + ")";
+}
+
+// The values' words, in an array of the word's dtype and the values' shape.
+py::object Encode(const PythonWord& w, const py::handle& x) {
+    const ValueArray values = ToValueArray(x, "values");
+    py::array words = EmptyLike(values, WordDtype(w.format.bits));
+    WithWordType(w.format.bits, [&](auto word) {
+        const auto out = WriteSpan<decltype(word)>(words);
+        const py::gil_scoped_release unlocked;
+        EncodeValues(ReadSpan(values), out, w.format, w.mode, w.overflow);
+    });
+    return ShapedAs(words, values);
+}
+
+py::object Decode(const PythonWord& w, const py::handle& words) {
+    return WithWordArray(words, [&](const auto& typed) {
+        py::array values = EmptyLike(typed, py::dtype::of<double>());
+        const auto out = WriteSpan<double>(values);
+        {
+            const py::gil_scoped_release unlocked;
+            DecodeWords(ReadSpan(typed), out, w.format);
+        }
+        return ShapedAs(values, typed);
+    });
+}
+
+py::object Quantize(const PythonWord& w, const py::handle& x) {
+    const ValueArray values = ToValueArray(x, "values");
+    py::array quantized = EmptyLike(values, py::dtype::of<double>());
+    const auto out = WriteSpan<double>(quantized);
+    {
+        const py::gil_scoped_release unlocked;
+        QuantizeValues(ReadSpan(values), out, w.format, w.mode, w.overflow);
+    }
+    return ShapedAs(quantized, values);
+}
+
+PythonReport Report(const PythonWord& w, const py::handle& x) {
+    const ValueArray values = ToValueArray(x, "values");
+    const py::gil_scoped_release unlocked;
+    return PythonReport(ReportValues(ReadSpan(values), w.format, w.mode, w.overflow), w.overflow);
+}
+
+PythonWord Fit(const py::handle& x, int bits, const std::string& code, const std::string& mode,
+               const std::string& overflow) {
+    PythonWord w = MakeWord(bits, py::none(), code, mode, overflow);
+    const ValueArray values = ToValueArray(x, "values");
+    std::optional<int> chosen;
+    {
+        const py::gil_scoped_release unlocked;
+        chosen = ChooseFractionBits(ReadSpan(values), w.format, w.mode);
+    }
+    w.format.fractionBits = chosen.value_or(0);
+    return w;
+}
+
+py::tuple State(const PythonWord& w) {
+    return py::make_tuple(w.format.bits, w.format.fractionBits, CodeName(w.format.code),
+                          RoundingModeName(w.mode), OverflowModeName(w.overflow));
+}
+
+}  // namespace
+
+PythonWord MakeWord(int bits, const py::object& frac, const std::string& code,
+                    const std::string& mode, const std::string& overflow) {
+    PythonWord w;
+    if (bits < WordFormat::kMinBits || bits > WordFormat::kMaxBits) {
+        throw py::value_error("bits must be 2 to 64, not " + std::to_string(bits));
+    }
+    w.format.bits = bits;
+    const auto parsedCode = ParseCode(code);
+    if (!parsedCode) throw py::value_error("unknown code " + Quoted(code));
+    w.format.code = *parsedCode;
+    const auto parsedMode = ParseRoundingMode(mode);
+    if (!parsedMode) throw py::value_error("unknown mode " + Quoted(mode));
+    w.mode = *parsedMode;
+    const auto parsedOverflow = ParseOverflowMode(overflow);
+    if (!parsedOverflow) throw py::value_error("unknown overflow " + Quoted(overflow));
+    w.overflow = *parsedOverflow;
+    w.format.fractionBits = FractionBits(frac, w.format);
+    return w;
+}
+
+void BindWord(py::module_& module) {
+    using namespace pybind11::literals;
+    py::class_<PythonWord>(module, "Word", R"doc(
+A fixed-point word, with how values are rounded into it and what happens
+to those that do not fit: everything that decides the word of a value, as
+veltral-convert's word options do.
+
+bits: 2 to 64. frac: the fraction bits F, 0 to bits-1 (0 to bits for
+unsigned words); None gives the largest, the code's default. A word's
+level L stands for L * 2**-F.
+code: "sm" sign-magnitude (bit N-1 the sign), "tc" two's complement,
+"ob" offset binary, "us" unsigned.
+mode: "round" (nearest, ties away from zero), "trunc" (toward zero),
+"convergent" (ties to even), "nearest" (ties toward +infinity),
+"half-zero" (ties toward zero), "half-down" (ties toward -infinity),
+"half-odd" (ties to odd), "floor", "ceil".
+overflow: "saturate" (the nearest end of the range), "wrap" (the low N bits
+of the two's-complement level; sign-magnitude: the magnitude modulo
+2**(N-1)), "error" (OverflowError). Infinities always saturate.
+
+Words are immutable, compare equal when all five agree, and can be
+hashed and pickled. Every conversion is exact for every double.
+)doc")
+        .def(py::init(&MakeWord), "bits"_a = 16, "frac"_a = py::none(), "code"_a = "sm",
+             "mode"_a = "round", "overflow"_a = "saturate",
+             "A word of `bits` bits with `frac` fraction bits (None: the largest).")
+        .def_static("fit", &Fit, "values"_a, py::kw_only(), "bits"_a = 16, "code"_a = "sm",
+                    "mode"_a = "round", "overflow"_a = "saturate", R"doc(
+The Word with the largest fraction bits for which no value overflows when
+rounded in `mode`, as veltral-convert --frac auto chooses them. All zeros
+or no values keep the largest; when even 0 fraction bits leave a value
+outside the range, frac is 0 and `overflow` decides. ValueError for a NaN.
+)doc")
+        .def_property_readonly(
+            "bits", [](const PythonWord& w) { return w.format.bits; }, "The number of bits N.")
+        .def_property_readonly(
+            "frac", [](const PythonWord& w) { return w.format.fractionBits; },
+            "The number of fraction bits F: a unit (LSB) is 2**-F.")
+        .def_property_readonly(
+            "code", [](const PythonWord& w) { return CodeName(w.format.code); },
+            "The code: 'sm', 'tc', 'ob' or 'us'.")
+        .def_property_readonly(
+            "mode", [](const PythonWord& w) { return RoundingModeName(w.mode); },
+            "The rounding mode, for instance 'round'.")
+        .def_property_readonly(
+            "overflow", [](const PythonWord& w) { return OverflowModeName(w.overflow); },
+            "What happens to values outside the range: 'saturate', 'wrap' or 'error'.")
+        .def_property_readonly(
+            "lsb", [](const PythonWord& w) { return std::ldexp(1.0, -w.format.fractionBits); },
+            "The value of one unit, 2**-F.")
+        .def_property_readonly(
+            "min",
+            [](const PythonWord& w) { return LevelValue(w.format.minLevel(), w.format.fractionBits); },
+            "The least value a word stands for (correctly rounded past 53 bits).")
+        .def_property_readonly(
+            "max",
+            [](const PythonWord& w) { return LevelValue(w.format.maxLevel(), w.format.fractionBits); },
+            "The greatest value a word stands for (correctly rounded past 53 bits).")
+        .def_property_readonly(
+            "dtype", [](const PythonWord& w) { return WordDtype(w.format.bits); },
+            "The smallest numpy unsigned type that holds N bits: uint8 to uint64.")
+        .def("encode", &Encode, "values"_a, R"doc(
+The words of `values` (any array-like of real numbers, any shape) as an
+array of self.dtype of the same shape (a scalar for a scalar), each word in
+the low N bits: exact for every value. OverflowError
+(veltral.WordOverflowError) for the first value that does not fit when
+overflow is "error", naming its index and value; ValueError for a NaN.
+)doc")
+        .def("decode", &Decode, "words"_a, R"doc(
+The values of `words` (an array-like of integers, any shape) as float64:
+exact, correctly rounded for the values that need more than 53 significant
+bits (only words past 53 bits have them). ValueError for a word outside 0
+to 2**N-1, naming its index.
+)doc")
+        .def("quantize", &Quantize, "values"_a, R"doc(
+decode(encode(values)): the value each value's word stands for, as
+float64 of the same shape, with encode's errors.
+)doc")
+        .def("report", &Report, "values"_a, R"doc(
+The quantization figures of encoding `values` (veltral-convert --stats):
+a veltral.Report. Values that do not fit are counted, never raised, even
+when overflow is "error". ValueError for a NaN.
+)doc")
+        .def(
+            "__eq__", [](const PythonWord& a, const PythonWord& b) { return a == b; },
+            py::is_operator())
+        .def("__hash__", [](const PythonWord& w) { return py::hash(State(w)); })
+        .def("__repr__", &Repr)
+        .def("__str__",
+             [](const PythonWord& w) { return DescribeQuantization(w.format, w.mode, w.overflow); })
+        .def(py::pickle(&State, [](const py::tuple& state) {
+            if (state.size() != 5) throw py::value_error("not the state of a Word");
+            return MakeWord(state[0].cast<int>(), state[1], state[2].cast<std::string>(),
+                            state[3].cast<std::string>(), state[4].cast<std::string>());
+        }));
+}
+
+}  // namespace veltral::python

@@ -1,0 +1,132 @@
+"""Exact fixed-point words for Python and numpy (type stub)."""
+
+import os
+from typing import Any, Literal, Optional, Union, overload
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+_Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
+_Code = Literal["sm", "tc", "ob", "us"]
+_Mode = Literal[
+    "round", "trunc", "convergent", "nearest", "floor", "ceil", "half-zero", "half-down", "half-odd"
+]
+_Overflow = Literal["saturate", "wrap", "error"]
+_Format = Literal[
+    "grid", "hex", "bin", "table", "memh", "memb", "c", "coe", "mif", "ihex", "coe-fir", "vhdl",
+    "sv", "values",
+]
+_Words = npt.NDArray[np.unsignedinteger[Any]]
+_Values = npt.NDArray[np.float64]
+
+class SampleError(ValueError):
+    path: _Path
+    line: int
+    token: str
+    def __init__(self, message: str, path: _Path, line: int, token: str) -> None: ...
+
+class WordFileError(ValueError):
+    path: _Path
+    line: int
+    def __init__(self, message: str, path: _Path, line: int) -> None: ...
+
+class WordOverflowError(OverflowError):
+    index: int
+    value: float
+    def __init__(self, message: str, index: int, value: float) -> None: ...
+
+class Report:
+    @property
+    def count(self) -> int: ...
+    @property
+    def saturated(self) -> int: ...
+    @property
+    def saturated_indices(self) -> list[int]: ...
+    @property
+    def max_error(self) -> float: ...
+    @property
+    def max_error_index(self) -> Optional[int]: ...
+    @property
+    def mean_error(self) -> float: ...
+    @property
+    def rms_error(self) -> float: ...
+    @property
+    def sqnr_db(self) -> float: ...
+
+class Word:
+    def __init__(
+        self,
+        bits: int = 16,
+        frac: Optional[int] = None,
+        code: _Code = "sm",
+        mode: _Mode = "round",
+        overflow: _Overflow = "saturate",
+    ) -> None: ...
+    @staticmethod
+    def fit(
+        values: npt.ArrayLike,
+        *,
+        bits: int = 16,
+        code: _Code = "sm",
+        mode: _Mode = "round",
+        overflow: _Overflow = "saturate",
+    ) -> Word: ...
+    @property
+    def bits(self) -> int: ...
+    @property
+    def frac(self) -> int: ...
+    @property
+    def code(self) -> _Code: ...
+    @property
+    def mode(self) -> _Mode: ...
+    @property
+    def overflow(self) -> _Overflow: ...
+    @property
+    def lsb(self) -> float: ...
+    @property
+    def min(self) -> float: ...
+    @property
+    def max(self) -> float: ...
+    @property
+    def dtype(self) -> np.dtype[np.unsignedinteger[Any]]: ...
+    # A scalar gives a scalar, an array-like an array of the same shape.
+    @overload
+    def encode(self, values: float) -> np.unsignedinteger[Any]: ...  # type: ignore[misc]
+    @overload
+    def encode(self, values: npt.ArrayLike) -> _Words: ...
+    @overload
+    def decode(self, words: int) -> np.float64: ...  # type: ignore[misc]
+    @overload
+    def decode(self, words: npt.ArrayLike) -> _Values: ...
+    @overload
+    def quantize(self, values: float) -> np.float64: ...  # type: ignore[misc]
+    @overload
+    def quantize(self, values: npt.ArrayLike) -> _Values: ...
+    def report(self, values: npt.ArrayLike) -> Report: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
+
+def read_samples(path: _Path) -> _Values: ...
+def write(
+    path: _Path,
+    words: npt.ArrayLike,
+    word: Word,
+    format: _Format = "memh",
+    *,
+    name: Optional[str] = None,
+    header: bool = False,
+    byte_order: Optional[Literal["little", "big"]] = None,
+    eol: Optional[Literal["crlf", "lf"]] = None,
+    radix: Optional[Literal["hex", "dec", "bin"]] = None,
+    c_type: Optional[Literal["unsigned", "signed"]] = None,
+    values: Optional[npt.ArrayLike] = None,
+) -> None: ...
+def read(
+    path: _Path,
+    word: Word,
+    format: _Format = "memh",
+    *,
+    byte_order: Optional[Literal["little", "big"]] = None,
+) -> _Words: ...
