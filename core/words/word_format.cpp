@@ -1,5 +1,6 @@
 #include "words/word_format.h"
 
+#include <bit>
 #include <cmath>
 
 namespace veltral {
@@ -23,6 +24,55 @@ constexpr std::string_view kRoundingNames[] = {"round", "trunc",     "convergent
                                                "nearest", "floor",   "ceil",
                                                "half-zero", "half-down", "half-odd"};
 constexpr std::string_view kOverflowNames[] = {"saturate", "wrap", "error"};
+
+// When each mode takes the magnitude up to the next unit: the nearest
+// modes above one half and at a tie by their rule (a table by the
+// truncated magnitude's parity and the sign: bit 2 * odd + negative), the
+// directed ones for any fraction by the sign (bit negative).
+constexpr detail::UpRule UpRuleOf(RoundingMode mode) noexcept {
+    constexpr unsigned kAlways = 0xF, kOdd = 0xC, kEven = 0x3, kPositive = 0x5, kNegative = 0xA;
+    switch (mode) {
+        case RoundingMode::Round:
+            return {1, kAlways, 0};
+        case RoundingMode::Convergent:
+            return {1, kOdd, 0};
+        case RoundingMode::Nearest:
+            return {1, kPositive, 0};
+        case RoundingMode::HalfZero:
+            return {1, 0, 0};
+        case RoundingMode::HalfDown:
+            return {1, kNegative, 0};
+        case RoundingMode::HalfOdd:
+            return {1, kEven, 0};
+        case RoundingMode::Trunc:
+            return {0, 0, 0};
+        case RoundingMode::Floor:
+            return {0, 0, 0x2};  // negative values: down is a larger magnitude
+        case RoundingMode::Ceil:
+            return {0, 0, 0x1};
+    }
+    return {};
+}
+
+// 1 when the magnitude `truncated` + `fraction` (0 <= fraction < 1) of a
+// value of sign `negative` goes up to the next unit by `rule`, else 0.
+// Bitwise on purpose: the fraction is data, so branches on it mispredict.
+// The table bits are picked with masks rather than shifts, so that with a
+// rule known when compiling the picking folds away.
+constexpr unsigned RoundsUp(const detail::UpRule& rule, double fraction, std::uint64_t truncated,
+                            bool negative) noexcept {
+    const unsigned above = fraction > 0.5;
+    const unsigned half = fraction == 0.5;
+    const unsigned some = fraction > 0.0;
+    const unsigned odd = 0u - static_cast<unsigned>(truncated & 1);  // all ones when odd
+    const unsigned sign = 0u - static_cast<unsigned>(negative);      // all ones when negative
+    const unsigned tie0 = rule.tieUp & 1, tie1 = (rule.tieUp >> 1) & 1;
+    const unsigned tie2 = (rule.tieUp >> 2) & 1, tie3 = (rule.tieUp >> 3) & 1;
+    const unsigned tieUp =
+        (odd & ((sign & tie3) | (~sign & tie2))) | (~odd & ((sign & tie1) | (~sign & tie0)));
+    const unsigned directedUp = (sign & (rule.directedUp >> 1)) | (~sign & (rule.directedUp & 1));
+    return ((rule.nearest & above) | (half & tieUp) | (some & directedUp)) & 1u;
+}
 
 }  // namespace
 
@@ -150,57 +200,7 @@ Quantizer::Quantizer(const WordFormat& format, RoundingMode mode, OverflowMode o
                                       (format.code == WordCode::SignMagnitude ? 1 : 0))),
       maxPositive_(format.maxPositiveMagnitude()),
       maxNegative_(format.maxNegativeMagnitude()) {
-    // When each mode takes the magnitude up to the next unit: the nearest
-    // modes above one half and at a tie by their rule (a table by the
-    // truncated magnitude's parity and the sign: bit 2 * odd + negative),
-    // the directed ones for any fraction by the sign (bit negative).
-    constexpr unsigned kAlways = 0xF, kOdd = 0xC, kEven = 0x3, kPositive = 0x5, kNegative = 0xA;
-    switch (mode) {
-        case RoundingMode::Round:
-            tieUp_ = kAlways;
-            break;
-        case RoundingMode::Convergent:
-            tieUp_ = kOdd;
-            break;
-        case RoundingMode::Nearest:
-            tieUp_ = kPositive;
-            break;
-        case RoundingMode::HalfZero:
-            tieUp_ = 0;
-            break;
-        case RoundingMode::HalfDown:
-            tieUp_ = kNegative;
-            break;
-        case RoundingMode::HalfOdd:
-            tieUp_ = kEven;
-            break;
-        case RoundingMode::Trunc:
-            nearest_ = 0;
-            break;
-        case RoundingMode::Floor:
-            nearest_ = 0;
-            directedUp_ = 0x2;  // negative values: down is a larger magnitude
-            break;
-        case RoundingMode::Ceil:
-            nearest_ = 0;
-            directedUp_ = 0x1;
-            break;
-    }
-}
-
-// 1 when the magnitude `truncated` + `fraction` (0 <= fraction < 1) of a
-// value of sign `negative` goes up to the next unit in this mode, else 0.
-// Bitwise on purpose: the fraction is data, so branches on it mispredict.
-inline unsigned Quantizer::roundsUp(double fraction, std::uint64_t truncated,
-                                    bool negative) const noexcept {
-    const unsigned above = fraction > 0.5;
-    const unsigned half = fraction == 0.5;
-    const unsigned some = fraction > 0.0;
-    const unsigned odd = static_cast<unsigned>(truncated & 1);
-    const unsigned sign = negative;
-    const unsigned up = (nearest_ & above) | (half & (tieUp_ >> (2 * odd + sign))) |
-                        (some & (directedUp_ >> sign));
-    return up & 1;
+    up_ = UpRuleOf(mode);
 }
 
 // `magnitude` is |value| * 2^F, below 2^64. A fraction can only be left
@@ -209,7 +209,7 @@ std::uint64_t Quantizer::roundedMagnitude(double magnitude, bool negative) const
     const double whole = std::floor(magnitude);
     const double fraction = magnitude - whole;  // exact: 0 <= fraction < 1
     const auto truncated = static_cast<std::uint64_t>(whole);
-    return truncated + roundsUp(fraction, truncated, negative);
+    return truncated + RoundsUp(up_, fraction, truncated, negative);
 }
 
 // The level of a rounded magnitude (with the value's sign) that lies
@@ -257,56 +257,70 @@ QuantizedValue Quantizer::operator()(double value) const noexcept {
 // truncates exactly through a 64-bit integer and leaves an exact fraction;
 // everything else (NaN, infinities, huge values, levels out of range, and
 // so every wrapped value) goes through operator().
-template <WordCode Code, typename Word>
+template <RoundingMode Mode, typename Word>
 std::size_t Quantizer::encodeIn(const double* values, Word* words,
                                 std::size_t count) const noexcept {
     constexpr double kShortPathLimit = 9007199254740992.0;  // 2^53
+    constexpr detail::UpRule kUp = UpRuleOf(Mode);
     const std::uint64_t mask = format_.wordMask();
-    const std::uint64_t topBit = std::uint64_t{1} << (format_.bits - 1);
+    const int topShift = format_.bits - 1;
+    const bool signMagnitude = format_.code == WordCode::SignMagnitude;
+    // Offset binary is two's complement with the top bit inverted.
+    const std::uint64_t offset =
+        format_.code == WordCode::OffsetBinary ? std::uint64_t{1} << topShift : 0;
+    // By the sign: every choice below is arithmetic, since signs are data
+    // and branches on them mispredict.
+    const std::uint64_t limits[2] = {maxPositive_, maxNegative_};
     for (std::size_t i = 0; i < count; ++i) {
         const double value = values[i];
+        const std::uint64_t sign = std::bit_cast<std::uint64_t>(value) >> 63;
         const double scaled = std::fabs(value) * scale_;  // exact: a power of two
-        const bool negative = std::signbit(value);
+        const bool inShortPath = scaled < kShortPathLimit;  // false for a NaN
         // Held below the limit, so the conversion is defined for every value.
-        const double held = scaled < kShortPathLimit ? scaled : 0.0;
+        const double held = inShortPath ? scaled : 0.0;
         const auto truncated = static_cast<std::uint64_t>(static_cast<std::int64_t>(held));
         const double fraction = held - static_cast<double>(truncated);  // exact
-        const std::uint64_t rounded = truncated + roundsUp(fraction, truncated, negative);
-        if (!(scaled < kShortPathLimit) || rounded > (negative ? maxNegative_ : maxPositive_))
-            [[unlikely]] {
+        const std::uint64_t rounded = truncated + RoundsUp(kUp, fraction, truncated, sign != 0);
+        if (!inShortPath | (rounded > limits[sign])) [[unlikely]] {
             if (std::isnan(value)) return i;
             const QuantizedValue q = (*this)(value);
             if (q.overflowed && overflow_ == OverflowMode::Error) return i;
             words[i] = static_cast<Word>(q.word);
             continue;
         }
-        const std::uint64_t twos = (negative ? std::uint64_t{0} - rounded : rounded) & mask;
-        std::uint64_t word = rounded;
-        if constexpr (Code == WordCode::SignMagnitude) {
-            word = rounded | (negative && rounded != 0 ? topBit : 0);
-        } else if constexpr (Code == WordCode::TwosComplement) {
-            word = twos;
-        } else if constexpr (Code == WordCode::OffsetBinary) {
-            word = twos ^ topBit;
-        }
-        words[i] = static_cast<Word>(word);
+        // Two's complement: the magnitude negated when the sign is set (an
+        // unsigned word gets here with a sign only for level 0).
+        const std::uint64_t twos = (((rounded ^ (std::uint64_t{0} - sign)) + sign) & mask) ^ offset;
+        const std::uint64_t withSignBit =
+            rounded | ((sign & static_cast<std::uint64_t>(rounded != 0)) << topShift);
+        words[i] = static_cast<Word>(signMagnitude ? withSignBit : twos);
     }
     return count;
 }
 
 template <typename Word>
 std::size_t Quantizer::encode(const double* values, Word* words, std::size_t count) const noexcept {
-    switch (format_.code) {
-        case WordCode::SignMagnitude:
-            return encodeIn<WordCode::SignMagnitude>(values, words, count);
-        case WordCode::TwosComplement:
-            return encodeIn<WordCode::TwosComplement>(values, words, count);
-        case WordCode::OffsetBinary:
-            return encodeIn<WordCode::OffsetBinary>(values, words, count);
-        case WordCode::Unsigned:
+    switch (mode_) {
+        case RoundingMode::Round:
+            return encodeIn<RoundingMode::Round>(values, words, count);
+        case RoundingMode::Trunc:
+            return encodeIn<RoundingMode::Trunc>(values, words, count);
+        case RoundingMode::Convergent:
+            return encodeIn<RoundingMode::Convergent>(values, words, count);
+        case RoundingMode::Nearest:
+            return encodeIn<RoundingMode::Nearest>(values, words, count);
+        case RoundingMode::Floor:
+            return encodeIn<RoundingMode::Floor>(values, words, count);
+        case RoundingMode::Ceil:
+            return encodeIn<RoundingMode::Ceil>(values, words, count);
+        case RoundingMode::HalfZero:
+            return encodeIn<RoundingMode::HalfZero>(values, words, count);
+        case RoundingMode::HalfDown:
+            return encodeIn<RoundingMode::HalfDown>(values, words, count);
+        case RoundingMode::HalfOdd:
             break;
     }
-    return encodeIn<WordCode::Unsigned>(values, words, count);
+    return encodeIn<RoundingMode::HalfOdd>(values, words, count);
 }
 
 template std::size_t Quantizer::encode(const double*, std::uint8_t*, std::size_t) const noexcept;

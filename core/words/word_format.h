@@ -119,6 +119,16 @@ struct QuantizedValue {
     bool overflowed = false;  // the rounded level lay outside the range
 };
 
+namespace detail {
+// When a rounding mode takes a magnitude up to the next unit (see
+// UpRuleOf in word_format.cpp).
+struct UpRule {
+    unsigned nearest = 1;     // 1: to the nearest unit, 0: directed
+    unsigned tieUp = 0;       // by 2 * odd + negative
+    unsigned directedUp = 0;  // by negative
+};
+}  // namespace detail
+
 // Turns values into words of one format, exactly for every double:
 // s = value * 2^F (exact: it only shifts the exponent); with T = floor(|s|)
 // and f = |s| - T (both exact) the mode decides between the magnitudes T and
@@ -149,7 +159,7 @@ class Quantizer {
     // value that overflows, and returns its index (its word is not
     // written); returns `count` when there is none. Values whose scaled
     // magnitude lies below 2^53 and whose level is in range take a short
-    // path without branches on the data.
+    // path without branches on the data, made for each mode.
     template <typename Word>
     std::size_t encode(const double* values, Word* words, std::size_t count) const noexcept;
 
@@ -158,9 +168,8 @@ class Quantizer {
     OverflowMode overflow() const noexcept { return overflow_; }
 
   private:
-    template <WordCode Code, typename Word>
+    template <RoundingMode Mode, typename Word>
     std::size_t encodeIn(const double* values, Word* words, std::size_t count) const noexcept;
-    unsigned roundsUp(double fraction, std::uint64_t truncated, bool negative) const noexcept;
     std::uint64_t roundedMagnitude(double magnitude, bool negative) const noexcept;
     QuantizedValue overflowed(bool negative, std::uint64_t magnitude) const noexcept;
 
@@ -171,9 +180,7 @@ class Quantizer {
     double wrapPeriod_;  // the period of Wrap in value units: 2^(N-F), sm 2^(N-1-F)
     std::uint64_t maxPositive_;
     std::uint64_t maxNegative_;
-    unsigned nearest_ = 1;     // 1: to the nearest unit, 0: directed
-    unsigned tieUp_ = 0;       // by 2 * odd + negative
-    unsigned directedUp_ = 0;  // by negative
+    detail::UpRule up_;
 };
 
 }  // namespace veltral

@@ -1,0 +1,291 @@
+// Whole arrays: the quantizer's short path for arrays against its value
+// path, the array functions' errors, the report of an array, and word files
+// written from arrays of every integer type.
+#include "words/word_arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formats/memory_formats.h"
+#include "formats/word_files.h"
+#include "known_report.h"
+#include "temp_folder.h"
+#include "words/word_value.h"
+
+namespace veltral {
+namespace {
+
+constexpr RoundingMode kModes[] = {
+    RoundingMode::Round, RoundingMode::Trunc,    RoundingMode::Convergent,
+    RoundingMode::Nearest, RoundingMode::Floor,  RoundingMode::Ceil,
+    RoundingMode::HalfZero, RoundingMode::HalfDown, RoundingMode::HalfOdd};
+constexpr WordCode kCodes[] = {WordCode::SignMagnitude, WordCode::TwosComplement,
+                               WordCode::OffsetBinary, WordCode::Unsigned};
+
+// Values that try every branch of a word: levels and ties near zero and at
+// both ends of the range, a hair either side of each, zeros of both signs,
+// the short path's limit 2^53 (in units), far beyond the range, infinities
+// and values of every magnitude at random.
+std::vector<double> Probes(const WordFormat& format) {
+    const double unit = std::ldexp(1.0, -format.fractionBits);
+    const double top = LevelValue(format.maxLevel(), format.fractionBits);
+    const double bottom = LevelValue(format.minLevel(), format.fractionBits);
+    std::vector<double> centres = {0.0, unit, 2 * unit, 3 * unit, top, bottom, top / 3, bottom / 3};
+    for (const double units : {0x1p52, 0x1p53, 0x1p54}) centres.push_back(units * unit);
+    std::vector<double> values = {-0.0, 5e-324, -5e-324, 1e300, -1e300, HUGE_VAL, -HUGE_VAL};
+    for (const double centre : centres) {
+        for (const double offset : {0.0, 0.5, -0.5, 0.25, 1.0, -1.0}) {
+            for (const double sign : {1.0, -1.0}) {
+                const double x = sign * (centre + offset * unit);
+                values.insert(values.end(), {x, std::nextafter(x, HUGE_VAL),
+                                             std::nextafter(x, -HUGE_VAL)});
+            }
+        }
+    }
+    std::mt19937_64 random(static_cast<std::uint64_t>(format.bits * 131 + format.fractionBits));
+    std::uniform_real_distribution<double> exponent(-8.0, 4.0);
+    for (int i = 0; i < 400; ++i) {
+        const double magnitude = std::exp2(exponent(random)) * top;
+        values.push_back((random() & 1) ? magnitude : -magnitude);
+    }
+    return values;
+}
+
+template <typename Word>
+void ExpectArrayPathMatches(const WordFormat& format, RoundingMode mode, OverflowMode overflow,
+                            const std::vector<double>& values) {
+    const Quantizer quantize(format, mode, overflow);
+    std::vector<Word> words(values.size());
+    const std::size_t stop = quantize.encode(values.data(), words.data(), values.size());
+    std::size_t expectedStop = values.size();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const QuantizedValue q = quantize(values[i]);
+        if (q.overflowed && overflow == OverflowMode::Error) {
+            expectedStop = i;
+            break;
+        }
+        ASSERT_EQ(words[i], static_cast<Word>(q.word))
+            << DescribeQuantization(format, mode, overflow) << ": value " << values[i]
+            << " in a " << sizeof(Word) << "-byte word";
+    }
+    EXPECT_EQ(stop, expectedStop) << DescribeQuantization(format, mode, overflow);
+}
+
+TEST(Quantizer, ArrayPathGivesEachValuesWordInEveryModeCodeAndWidth) {
+    const int sizes[] = {2, 5, 8, 9, 15, 16, 17, 24, 31, 32, 33, 52, 53, 54, 63, 64};
+    for (const int bits : sizes) {
+        for (const WordCode code : kCodes) {
+            const int most = WordFormat{bits, 0, code}.maxFractionBits();
+            for (const int frac : {most, most / 2, 0}) {
+                const WordFormat format{bits, frac, code};
+                const std::vector<double> values = Probes(format);
+                for (const RoundingMode mode : kModes) {
+                    for (const OverflowMode overflow : {OverflowMode::Saturate, OverflowMode::Wrap}) {
+                        if (bits <= 8) ExpectArrayPathMatches<std::uint8_t>(format, mode, overflow, values);
+                        if (bits <= 16) ExpectArrayPathMatches<std::uint16_t>(format, mode, overflow, values);
+                        if (bits <= 32) ExpectArrayPathMatches<std::uint32_t>(format, mode, overflow, values);
+                        ExpectArrayPathMatches<std::uint64_t>(format, mode, overflow, values);
+                    }
+                    // Error stops at the first value out of range; the words
+                    // before it are those of saturation.
+                    std::vector<double> inRange = {0.5 * LevelValue(format.maxLevel(), frac),
+                                                   LevelValue(format.minLevel(), frac)};
+                    inRange.push_back(3.0 * LevelValue(format.maxLevel(), frac) + 1.0);
+                    ExpectArrayPathMatches<std::uint64_t>(format, mode, OverflowMode::Error, inRange);
+                    ExpectArrayPathMatches<std::uint64_t>(format, mode, OverflowMode::Error, values);
+                }
+            }
+        }
+    }
+}
+
+TEST(Quantizer, ArrayPathStopsAtTheFirstNaN) {
+    const Quantizer quantize(WordFormat{}, RoundingMode::Round, OverflowMode::Saturate);
+    const double values[] = {0.25, -0.5, std::numeric_limits<double>::quiet_NaN(), 0.125};
+    std::uint16_t words[4] = {};
+    EXPECT_EQ(quantize.encode(values, words, 4), 2u);
+    EXPECT_EQ(words[0], 0x2000);
+    EXPECT_EQ(words[1], 0xC000);
+}
+
+struct ArrayErrorCase {
+    const char* name;
+    std::vector<double> values;
+    OverflowMode overflow;
+    const char* message;  // "" when nothing is thrown
+};
+
+TEST(WordArrays, EncodingErrorsNameTheFirstPlace) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ArrayErrorCase cases[] = {
+        {"overflow", {0.5, -0.25, 1.5, 2.0}, OverflowMode::Error,
+         "value 1.5 at index 2 does not fit in 16-bit sign-magnitude words with 15 fraction bits "
+         "(-0.999969482421875 to 0.999969482421875)"},
+        {"minus infinity", {-HUGE_VAL}, OverflowMode::Error,
+         "value -inf at index 0 does not fit in 16-bit sign-magnitude words with 15 fraction bits "
+         "(-0.999969482421875 to 0.999969482421875)"},
+        {"NaN", {0.5, nan}, OverflowMode::Saturate, "value at index 1 is not a number (NaN)"},
+        {"NaN before an overflow", {nan, 7.0}, OverflowMode::Error,
+         "value at index 0 is not a number (NaN)"},
+        {"overflow before a NaN", {7.0, nan}, OverflowMode::Error,
+         "value 7 at index 0 does not fit in 16-bit sign-magnitude words with 15 fraction bits "
+         "(-0.999969482421875 to 0.999969482421875)"},
+        {"saturation", {7.0, -7.0}, OverflowMode::Saturate, ""},
+    };
+    for (const ArrayErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string encodeMessage;
+        std::string quantizeMessage;
+        try {
+            EncodeValues(c.values, WordFormat{}, RoundingMode::Round, c.overflow);
+        } catch (const std::exception& e) {
+            encodeMessage = e.what();
+        }
+        std::vector<double> quantized(c.values.size());
+        try {
+            QuantizeValues(c.values, quantized, WordFormat{}, RoundingMode::Round, c.overflow);
+        } catch (const std::exception& e) {
+            quantizeMessage = e.what();
+        }
+        EXPECT_EQ(encodeMessage, c.message);
+        EXPECT_EQ(quantizeMessage, c.message);
+    }
+    try {
+        EncodeValues(std::vector<double>{0.0, 0.0, -3.0}, WordFormat{}, RoundingMode::Round,
+                     OverflowMode::Error);
+        FAIL() << "no overflow";
+    } catch (const OverflowError& e) {
+        EXPECT_EQ(e.index(), 2u);
+        EXPECT_EQ(e.value(), -3.0);
+    }
+    EXPECT_THROW(ChooseFractionBits(std::vector<double>{1.0, nan}, WordFormat{}, RoundingMode::Round),
+                 NotANumberError);
+    EXPECT_THROW(ReportValues(std::vector<double>{nan}, WordFormat{}, RoundingMode::Round,
+                              OverflowMode::Error),
+                 NotANumberError);
+}
+
+TEST(WordArrays, QuantizedValuesAreTheDecodedWords) {
+    const WordFormat format{12, 9, WordCode::TwosComplement};
+    std::vector<double> values;
+    for (int i = -5000; i <= 5000; i += 7) values.push_back(i / 1024.0 + 1e-9 * i);
+    for (const RoundingMode mode : kModes) {
+        for (const OverflowMode overflow : {OverflowMode::Saturate, OverflowMode::Wrap}) {
+            std::vector<double> quantized(values.size());
+            QuantizeValues(values, quantized, format, mode, overflow);
+            EXPECT_EQ(quantized, DecodeWords(EncodeValues(values, format, mode, overflow), format))
+                << DescribeQuantization(format, mode, overflow);
+        }
+    }
+}
+
+// Words of every integer type: only 0 .. 2^N-1 are words, negative ones
+// of signed arrays never are.
+TEST(WordArrays, DecodingRefusesWordsOutsideTheRange) {
+    const WordFormat tc16{16, 15, WordCode::TwosComplement};
+    std::vector<double> values(3);
+    const std::vector<std::uint16_t> fine = {0x8000, 0xFFFF, 0x4000};
+    DecodeWords(std::span<const std::uint16_t>(fine), std::span<double>(values), tc16);
+    EXPECT_EQ(values, (std::vector<double>{-1.0, -0x1p-15, 0.5}));
+
+    const auto message = [&](auto words, const WordFormat& format) {
+        std::vector<double> out(words.size());
+        try {
+            DecodeWords(std::span<const typename decltype(words)::value_type>(words),
+                        std::span<double>(out), format);
+        } catch (const WordRangeError& e) {
+            return std::string(e.what()) + " @" + std::to_string(e.index());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(message(std::vector<std::int16_t>{1, -1}, tc16),
+              "word -1 at index 1 is not a 16-bit word @1");
+    EXPECT_EQ(message(std::vector<std::int32_t>{65535, 65536}, tc16),
+              "word 65536 at index 1 is not a 16-bit word @1");
+    EXPECT_EQ(message(std::vector<std::uint8_t>{255, 15, 16}, WordFormat{4, 3, WordCode::SignMagnitude}),
+              "word 255 at index 0 is not a 4-bit word @0");
+    EXPECT_EQ(message(std::vector<std::uint64_t>{~std::uint64_t{0}}, WordFormat{64, 63, WordCode::TwosComplement}),
+              "");
+    EXPECT_EQ(message(std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min()},
+                      WordFormat{64, 63, WordCode::TwosComplement}),
+              "word -9223372036854775808 at index 0 is not a 64-bit word @0");
+    EXPECT_THROW(DecodeWords(std::vector<std::uint64_t>{1u << 16}, tc16), WordRangeError);
+}
+
+// The fixture of the --stats tests, as an array: its places are indices.
+TEST(WordArrays, ReportOfAnArrayCountsIndices) {
+    std::vector<double> values;
+    for (const testing::KnownSample& sample : testing::kKnownSamples) values.push_back(sample.value);
+    const WordFormat tc4{4, 2, WordCode::TwosComplement};
+    for (const OverflowMode overflow : {OverflowMode::Saturate, OverflowMode::Error}) {
+        const QuantizationReport report = ReportValues(values, tc4, RoundingMode::Round, overflow);
+        EXPECT_EQ(report.count(), 6u);
+        EXPECT_EQ(report.overflowCount(), 2u);
+        EXPECT_EQ(report.overflowLines(), (std::vector<std::size_t>{2, 5}));
+        EXPECT_EQ(report.maxError(), -13.0);
+        EXPECT_EQ(report.maxErrorLine(), 2u);
+        EXPECT_NEAR(report.meanError(), -9.2 / 6, 1e-12);
+        EXPECT_NEAR(report.rmsError(), std::sqrt(185.54 / 6), 1e-12);
+        EXPECT_NEAR(report.sqnrDb(), 10 * std::log10(563.94 / 185.54), 1e-12);
+    }
+    EXPECT_EQ(ReportValues({}, tc4, RoundingMode::Round, OverflowMode::Saturate).count(), 0u);
+}
+
+TEST(WordFiles, WordsOfEveryIntegerTypeWriteTheSameFile) {
+    testing::TempFolder folder;
+    MemoryLayout layout;
+    layout.format = MemoryFormat::Mif;
+    layout.word = {12, 11, WordCode::TwosComplement};
+    const std::vector<std::uint64_t> words = {0, 0x7FF, 0x800, 0xFFF, 0x123};
+    WriteWordFile(folder.file("wide"), layout, words);
+    const std::string expected = testing::ReadBytes(folder.file("wide"));
+    const auto same = [&](auto converted) {
+        const std::string path = folder.file("narrow");
+        WriteWordFile(path, layout, std::span<const typename decltype(converted)::value_type>(converted));
+        return testing::ReadBytes(path) == expected;
+    };
+    EXPECT_TRUE(same(std::vector<std::uint16_t>(words.begin(), words.end())));
+    EXPECT_TRUE(same(std::vector<std::int16_t>(words.begin(), words.end())));
+    EXPECT_TRUE(same(std::vector<std::uint32_t>(words.begin(), words.end())));
+    EXPECT_TRUE(same(std::vector<std::int64_t>(words.begin(), words.end())));
+}
+
+// Grid and table show each word's own value unless told the samples; a
+// wrong count of samples or a word out of range writes nothing.
+TEST(WordFiles, ValuesShownAndWordsRefused) {
+    testing::TempFolder folder;
+    MemoryLayout layout;
+    layout.format = MemoryFormat::Table;
+    layout.word = {16, 15, WordCode::SignMagnitude};
+    layout.eol = LineEnd::Lf;
+    const std::string path = folder.file("table.dat");
+    WriteWordFile(path, layout, std::vector<std::uint64_t>{0x4000, 0xC000});
+    EXPECT_EQ(testing::ReadBytes(path),
+              " 0.500000    0x4000    0100000000000000\n"
+              "-0.500000    0xC000    1100000000000000\n");
+    const std::vector<double> samples = {0.50001, -0.49999};
+    WriteWordFile(path, layout, std::vector<std::uint64_t>{0x4000, 0xC000}, samples);
+    const std::string shown = testing::ReadBytes(path);
+    EXPECT_EQ(shown,
+              " 0.500010    0x4000    0100000000000000\n"
+              "-0.499990    0xC000    1100000000000000\n");
+
+    EXPECT_THROW(WriteWordFile(path, layout, std::vector<std::uint64_t>{0x4000}, samples),
+                 std::invalid_argument);
+    EXPECT_THROW(WriteWordFile(path, layout, std::vector<std::uint64_t>{0x4000, 0x10000}),
+                 WordRangeError);
+    const std::vector<std::int8_t> negative = {1, -1};
+    EXPECT_THROW(WriteWordFile(path, layout, std::span<const std::int8_t>(negative)),
+                 WordRangeError);
+    EXPECT_EQ(testing::ReadBytes(path), shown);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"table.dat"}));
+}
+
+}  // namespace
+}  // namespace veltral
