@@ -196,6 +196,7 @@ void ConvertFile(ConvertOptions options, std::ostream& errors) {
     }
     WindowEncoder encode{WindowMode(options.mode)};
     if (IsLineFormat(options.format)) {  // the default invocation: each line at once
+        writer->begin(out.text, 0);       // memh and memb: the --header line
         LinePipeline lines([&](std::uint64_t row, double value, std::uint64_t word) {
             AppendWordLine(out.text, options.format, row, value, word, options.word, layout.eol);
             out.flushIfFull();

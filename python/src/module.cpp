@@ -11,6 +11,9 @@ PYBIND11_MODULE(_veltral, module) {
         "Exact fixed-point words for Python and numpy: the engine of veltral-convert. "
         "Import veltral, not this module.";
     module.attr("__version__") = VELTRAL_VERSION;
+    // The classes belong to the package veltral, which presents them: their
+    // names, signatures and pickles say veltral.Word, not veltral._veltral.
+    module.attr("__module__") = "veltral";
     veltral::python::RegisterErrorTranslation();
     veltral::python::BindReport(module);
     veltral::python::BindWord(module);

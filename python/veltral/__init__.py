@@ -16,6 +16,11 @@ back, byte for byte as veltral-convert does it.
 from ._errors import SampleError, WordFileError, WordOverflowError
 from ._veltral import Report, Word, __version__, read, read_samples, write
 
+# Named where users find them (repr, pickles, documentation).
+for _error in (SampleError, WordFileError, WordOverflowError):
+    _error.__module__ = __name__
+del _error
+
 __all__ = [
     "Report",
     "SampleError",

@@ -232,6 +232,13 @@ TEST(ConvertFormats, OptionsOfTheMemoryFiles) {
         {{"-f", "memb", "--bits", "4", "--header"},
          "// 4-bit sign-magnitude words, 3 fraction bits, mode round, overflow saturate\n"
          "0100\n1100\n"},
+        // The window's word, on its own encoder, keeps the header too.
+        {{"-f", "memh", "--header"},
+         "// 16-bit sign-magnitude words, 15 fraction bits, mode round, overflow saturate\n"
+         "4000\nC000\n"},
+        {{"-f", "memb", "-m", "trunc", "--header"},
+         "// 16-bit sign-magnitude words, 15 fraction bits, mode trunc, overflow saturate\n"
+         "0100000000000000\n1100000000000000\n"},
         {{"-f", "ihex", "--byte-order", "big"}, ":040000004000C000FC\n:00000001FF\n"},
         {{"-f", "ihex"}, ":04000000004000C0FC\n:00000001FF\n"},
         {{"-f", "hex", "--bits", "12", "--code", "tc"}, "0x400\r\n0xC00\r\n"},

@@ -1,0 +1,268 @@
+"""Sample files read, and memory files written and read back, as
+veltral-convert does it: byte for byte, with the same options and errors."""
+
+import os
+import pathlib
+
+import numpy as np
+import pytest
+
+import veltral
+
+EXAMPLES = ["sine.dat", "lowpass-fir.dat", "out-of-range.dat"]
+
+
+def message_of(completed):
+    """veltral-convert's error message, without its name."""
+    text = completed.stderr.decode()
+    assert completed.returncode == 1, text
+    prefix = "veltral-convert: "
+    assert text.startswith(prefix) and text.endswith("\n")
+    return text[len(prefix):-1]
+
+
+@pytest.mark.parametrize("name", EXAMPLES)
+def test_read_samples_reads_every_token_exactly(examples, name):
+    path = os.path.join(examples, name)
+    values = veltral.read_samples(path)
+    with open(path) as text:
+        tokens = text.read().split()
+    assert values.dtype == np.float64 and values.shape == (len(tokens),)
+    assert list(values) == [float(token) for token in tokens]
+    assert np.array_equal(veltral.read_samples(pathlib.Path(path)), values)
+    assert np.array_equal(veltral.read_samples(os.fsencode(path)), values)
+
+
+@pytest.mark.parametrize(
+    "text, values",
+    [
+        (b"", []),
+        (b" \r\n\t\v\f", []),
+        (b"1\r2\r\n3\n\n4\t5", [1, 2, 3, 4, 5]),
+        (b"+.5 -5. . 2.5E-3 1e", [0.5, -5, 0, 0.0025, 1]),
+        (b"0.25\x1a0.5", [0.25]),  # 0x1A ends the text
+        (b"1e-400 -1e-400", [0.0, -0.0]),
+    ],
+)
+def test_read_samples_follows_the_file_rules(tmp_path, text, values):
+    path = tmp_path / "samples.dat"
+    path.write_bytes(text)
+    got = veltral.read_samples(path)
+    assert list(got) == values
+    assert [np.signbit(v) for v in got] == [np.signbit(v) for v in values]
+
+
+def test_many_samples_grow_the_array_whole(tmp_path):
+    path = tmp_path / "many.dat"
+    values = np.arange(100_003) / 1024.0 - 37.5
+    path.write_text("\n".join(repr(float(v)) for v in values))
+    assert np.array_equal(veltral.read_samples(path), values)
+
+
+@pytest.mark.parametrize(
+    "text, line, token",
+    [
+        (b"0.5\n0.25 1x\n", 2, "1x"),
+        (b"0,5\n", 1, "0,5"),
+        (b"1e400\n", 1, "1e400"),
+        (b"\n\n\n0x10\n", 4, "0x10"),
+        (b"nan", 1, "nan"),
+    ],
+)
+def test_a_bad_token_raises_sample_error_with_the_programs_message(tmp_path, convert, text,
+                                                                     line, token):
+    path = tmp_path / "bad.dat"
+    path.write_bytes(text)
+    for given in (str(path), path):
+        with pytest.raises(veltral.SampleError) as caught:
+            veltral.read_samples(given)
+        error = caught.value
+        assert isinstance(error, ValueError)
+        assert (error.path, error.line, error.token) == (given, line, token)
+        assert str(error) == message_of(convert(str(path)))
+
+
+@pytest.mark.parametrize(
+    "make, error",
+    [
+        (lambda folder: folder / "missing.dat", FileNotFoundError),
+        (lambda folder: folder, IsADirectoryError),
+    ],
+)
+def test_files_that_cannot_be_read_raise_os_errors(tmp_path, make, error):
+    path = make(tmp_path)
+    with pytest.raises(error) as caught:
+        veltral.read_samples(path)
+    assert caught.value.filename == str(path)
+    assert "cannot open" in str(caught.value)
+    with pytest.raises(error):
+        veltral.read(path, veltral.Word())
+
+
+# Words, with veltral-convert's options for them.
+WORDS = [
+    ({}, []),
+    ({"bits": 18, "code": "tc", "mode": "convergent"},
+     ["--bits", "18", "--code", "tc", "-m", "convergent"]),
+    ({"bits": 12, "frac": 9, "code": "us", "mode": "floor"},
+     ["--bits", "12", "--frac", "9", "--code", "us", "-m", "floor"]),
+    ({"bits": 40, "frac": 38, "code": "ob", "mode": "half-odd", "overflow": "wrap"},
+     ["--bits", "40", "--frac", "38", "--code", "ob", "-m", "half-odd", "--overflow", "wrap"]),
+]
+
+# Each format with keywords and the same options.
+FORMATS = [
+    ("memh", {}, []),
+    ("memh", {"header": True}, ["--header"]),
+    ("memb", {"header": True, "eol": "crlf"}, ["--header", "--eol", "crlf"]),
+    ("hex", {}, []),
+    ("bin", {"eol": "lf"}, ["--eol", "lf"]),
+    ("table", {}, []),
+    ("grid", {}, []),
+    ("values", {}, []),
+    ("coe", {}, []),
+    ("coe", {"radix": "dec"}, ["--radix", "dec"]),
+    ("coe-fir", {"radix": "bin"}, ["--radix", "bin"]),
+    ("coe-fir", {}, []),
+    ("mif", {"radix": "dec"}, ["--radix", "dec"]),
+    ("ihex", {}, []),
+    ("ihex", {"byte_order": "big"}, ["--byte-order", "big"]),
+    ("c", {"name": "fir_taps"}, ["--name", "fir_taps"]),
+    ("c", {}, []),  # both name the array after the file: lowpass_fir
+    ("vhdl", {"name": "fir_taps"}, ["--name", "fir_taps"]),
+    ("sv", {}, []),
+]
+
+
+@pytest.mark.parametrize("word_keywords, word_options", WORDS)
+@pytest.mark.parametrize("fmt, keywords, options", FORMATS)
+def test_write_is_byte_for_byte_veltral_convert(tmp_path, convert, examples, word_keywords,
+                                                word_options, fmt, keywords, options):
+    samples = os.path.join(examples, "lowpass-fir.dat")
+    expected = tmp_path / "expected"
+    done = convert(*word_options, "-f", fmt, *options, "-o", str(expected), samples)
+    assert done.returncode == 0, done.stderr
+    w = veltral.Word(**word_keywords)
+    values = veltral.read_samples(samples)
+    words = w.encode(values)
+    written = tmp_path / "lowpass-fir.out"
+    shown = {"values": values} if fmt in ("grid", "table") else {}
+    veltral.write(written, words, w, fmt, **keywords, **shown)
+    assert written.read_bytes() == expected.read_bytes()
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["expected", "lowpass-fir.out"]
+    if fmt not in ("grid", "values"):
+        order = {"byte_order": keywords["byte_order"]} if "byte_order" in keywords else {}
+        back = veltral.read(written, w, fmt, **order)
+        assert back.dtype == w.dtype and np.array_equal(back, words)
+
+
+@pytest.mark.parametrize("fmt", ["table", "grid"])
+def test_grid_and_table_show_the_words_own_values_by_default(tmp_path, convert, fmt):
+    w = veltral.Word(bits=10, code="tc")
+    words = np.array([0, 1, 511, 512, 1023], dtype=np.uint16)
+    veltral.write(tmp_path / "words.memh", words, w)
+    done = convert("--decode", "-i", "memh", "--bits", "10", "--code", "tc", "-f", fmt,
+                   str(tmp_path / "words.memh"))
+    assert done.returncode == 0, done.stderr
+    veltral.write(tmp_path / "shown", words, w, fmt)
+    assert (tmp_path / "shown").read_bytes() == done.stdout
+
+
+def test_words_of_any_shape_and_integer_type_are_written_in_c_order(tmp_path):
+    w = veltral.Word(bits=8, code="tc")
+    grid = np.array([[1, 2, 3], [4, 5, 6]], dtype=np.int32)
+    veltral.write(tmp_path / "a.memh", grid.T, w)
+    assert (tmp_path / "a.memh").read_text() == "01\n04\n02\n05\n03\n06\n"
+    veltral.write(tmp_path / "b.memh", [255, 0], w)
+    assert veltral.read(tmp_path / "b.memh", w).tolist() == [255, 0]
+
+
+@pytest.mark.parametrize(
+    "fmt, keywords, error, text",
+    [
+        ("coe", {"header": True}, ValueError, "header= needs format memh or memb"),
+        ("memh", {"name": "taps"}, ValueError, "name= needs format c, vhdl or sv"),
+        ("c", {"name": "int"}, ValueError, "name='int' is not a C identifier"),
+        ("vhdl", {"name": "signal"}, ValueError, "name='signal' is not a VHDL identifier"),
+        ("sv", {"name": "9lives"}, ValueError, "is not a SystemVerilog identifier"),
+        ("mif", {"byte_order": "big"}, ValueError, "byte_order= needs format ihex"),
+        ("ihex", {"byte_order": "middle"}, ValueError, "unknown byte_order 'middle'"),
+        ("memh", {"radix": "dec"}, ValueError, "radix= needs format coe, coe-fir or mif"),
+        ("coe", {"radix": "oct"}, ValueError, "unknown radix 'oct'"),
+        ("mif", {"c_type": "signed"}, ValueError, "c_type= needs format c"),
+        ("c", {"c_type": "signed"}, ValueError, "c_type='signed' needs code 'tc'"),
+        ("c", {"c_type": "long"}, ValueError, "unknown c_type 'long'"),
+        ("memh", {"eol": "cr"}, ValueError, "unknown eol 'cr'"),
+        ("memh", {"values": [0.5]}, ValueError, "values= needs format grid or table"),
+        ("table", {"values": [0.5]}, ValueError, "1 values for 2 words"),
+        ("table", {"values": ["x", "y"]}, TypeError, "real numbers"),
+        ("xls", {}, ValueError, "unknown format 'xls'"),
+        ("memh", {"colour": "red"}, TypeError, ""),
+    ],
+)
+def test_write_refuses_what_veltral_convert_refuses(tmp_path, fmt, keywords, error, text):
+    target = tmp_path / "out"
+    target.write_text("kept")
+    with pytest.raises(error, match=text):
+        veltral.write(target, [0x4000, 0x1000], veltral.Word(), fmt, **keywords)
+    assert target.read_text() == "kept"
+    assert [p.name for p in tmp_path.iterdir()] == ["out"]
+
+
+@pytest.mark.parametrize(
+    "words, error, text",
+    [
+        ([0x4000, 0x10000], ValueError, "word 65536 at index 1 is not a 16-bit word"),
+        ([0x4000, -2], ValueError, "word -2 at index 1"),
+        ([0.5], TypeError, "integers"),
+    ],
+)
+def test_a_failed_write_leaves_the_file_as_it_was(tmp_path, words, error, text):
+    target = tmp_path / "taps.coe"
+    target.write_text("kept")
+    with pytest.raises(error, match=text):
+        veltral.write(target, words, veltral.Word(), "coe")
+    assert target.read_text() == "kept"
+    assert [p.name for p in tmp_path.iterdir()] == ["taps.coe"]
+
+
+def test_a_file_that_cannot_be_written_raises_os_error(tmp_path):
+    with pytest.raises(FileNotFoundError) as caught:
+        veltral.write(tmp_path / "no-such-folder" / "taps.coe", [1], veltral.Word(), "coe")
+    assert caught.value.filename == str(tmp_path / "no-such-folder" / "taps.coe")
+
+
+@pytest.mark.parametrize(
+    "text, fmt, keywords",
+    [
+        (b"0x1G\n", "memh", {}),
+        (b"0000\n12345\n", "memh", {}),
+        (b":0200000012347A\n", "ihex", {}),
+        (b"memory_initialization_radix=16;\nmemory_initialization_vector=\n1,\nx;\n", "coe", {}),
+    ],
+)
+def test_a_bad_word_file_raises_word_file_error_with_the_programs_message(tmp_path, convert,
+                                                                          text, fmt, keywords):
+    path = tmp_path / "words"
+    path.write_bytes(text)
+    with pytest.raises(veltral.WordFileError) as caught:
+        veltral.read(path, veltral.Word(), fmt, **keywords)
+    assert isinstance(caught.value, ValueError)
+    assert caught.value.path == path
+    assert str(caught.value) == message_of(convert("--decode", "-i", fmt, str(path)))
+    assert str(caught.value).startswith("%s:%d: " % (path, caught.value.line))
+
+
+@pytest.mark.parametrize(
+    "fmt, keywords, text",
+    [
+        ("grid", {}, "format 'grid' cannot be read back"),
+        ("values", {}, "format 'values' cannot be read back"),
+        ("memh", {"byte_order": "big"}, "byte_order= needs format ihex"),
+        ("rom", {}, "unknown format 'rom'"),
+    ],
+)
+def test_read_refuses_formats_and_options(tmp_path, fmt, keywords, text):
+    (tmp_path / "w").write_text("0000\n")
+    with pytest.raises(ValueError, match=text):
+        veltral.read(tmp_path / "w", veltral.Word(), fmt, **keywords)

@@ -1,0 +1,117 @@
+"""veltral.Word: its keywords, attributes, equality and the choice of frac."""
+
+import pickle
+
+import numpy as np
+import pytest
+
+import veltral
+
+
+@pytest.mark.parametrize(
+    "keywords, bits, frac, code, dtype",
+    [
+        ({}, 16, 15, "sm", np.uint16),
+        ({"code": "us"}, 16, 16, "us", np.uint16),
+        ({"bits": 2, "code": "tc"}, 2, 1, "tc", np.uint8),
+        ({"bits": 8, "frac": 0, "code": "ob"}, 8, 0, "ob", np.uint8),
+        ({"bits": 9}, 9, 8, "sm", np.uint16),
+        ({"bits": 17, "frac": 3}, 17, 3, "sm", np.uint32),
+        ({"bits": 32, "code": "us", "frac": 32}, 32, 32, "us", np.uint32),
+        ({"bits": 33, "code": "tc"}, 33, 32, "tc", np.uint64),
+        ({"bits": 64, "code": "tc", "frac": None}, 64, 63, "tc", np.uint64),
+    ],
+)
+def test_words_and_their_defaults(keywords, bits, frac, code, dtype):
+    w = veltral.Word(**keywords)
+    assert (w.bits, w.frac, w.code) == (bits, frac, code)
+    assert (w.mode, w.overflow) == ("round", "saturate")
+    assert w.dtype == np.dtype(dtype)
+    assert w.lsb == 2.0 ** -frac
+
+
+@pytest.mark.parametrize(
+    "keywords, lowest, highest",
+    [
+        ({}, -(1 - 2**-15), 1 - 2**-15),
+        ({"code": "tc"}, -1.0, 1 - 2**-15),
+        ({"code": "ob", "frac": 0}, -32768.0, 32767.0),
+        ({"code": "us"}, 0.0, 1 - 2**-16),
+        ({"bits": 4, "frac": 2, "code": "tc"}, -2.0, 1.75),
+        # 2^63 - 1 units of 2^-63 is not a double: the nearest one.
+        ({"bits": 64, "code": "tc"}, -1.0, 1.0),
+        ({"bits": 64, "frac": 0, "code": "us"}, 0.0, 2.0**64),
+    ],
+)
+def test_range_ends(keywords, lowest, highest):
+    w = veltral.Word(**keywords)
+    assert (w.min, w.max) == (lowest, highest)
+
+
+@pytest.mark.parametrize(
+    "keywords, error, text",
+    [
+        ({"bits": 1}, ValueError, "bits must be 2 to 64, not 1"),
+        ({"bits": 65}, ValueError, "bits must be 2 to 64, not 65"),
+        ({"frac": 16}, ValueError, "frac must be 0 to 15 for 16-bit sign-magnitude words, not 16"),
+        ({"frac": -1}, ValueError, "frac must be 0 to 15"),
+        ({"code": "us", "frac": 17}, ValueError, "frac must be 0 to 16 for 16-bit unsigned"),
+        ({"frac": "auto"}, ValueError, "Word.fit"),
+        ({"frac": 1.5}, TypeError, "frac must be an integer or None"),
+        ({"frac": True}, TypeError, "frac must be an integer or None"),
+        ({"code": "twos"}, ValueError, "unknown code 'twos'"),
+        ({"mode": "Round"}, ValueError, "unknown mode 'Round'"),
+        ({"overflow": "clip"}, ValueError, "unknown overflow 'clip'"),
+        ({"bits": "16"}, TypeError, ""),
+        ({"bits": 2**70}, TypeError, ""),
+        ({"colour": "red"}, TypeError, ""),
+    ],
+)
+def test_bad_words(keywords, error, text):
+    with pytest.raises(error, match=text):
+        veltral.Word(**keywords)
+
+
+def test_equality_hash_repr_and_pickle():
+    w = veltral.Word(bits=18, code="tc", mode="half-odd", overflow="wrap")
+    same = veltral.Word(18, 17, "tc", "half-odd", "wrap")
+    assert w == same and hash(w) == hash(same)
+    for other in (veltral.Word(bits=18, code="tc", mode="half-odd"),
+                  veltral.Word(bits=18, frac=16, code="tc", mode="half-odd", overflow="wrap"),
+                  veltral.Word(bits=18, code="ob", mode="half-odd", overflow="wrap")):
+        assert w != other
+    assert w != "a word" and not (w == 18)
+    assert repr(w) == ("veltral.Word(bits=18, frac=17, code='tc', mode='half-odd', "
+                       "overflow='wrap')")
+    assert eval(repr(w), {"veltral": veltral}) == w
+    assert str(w) == ("18-bit two's complement words, 17 fraction bits, mode half-odd, "
+                      "overflow wrap")
+    assert pickle.loads(pickle.dumps(w)) == w
+    assert len({w, same, veltral.Word()}) == 2
+    with pytest.raises(AttributeError):
+        w.bits = 12
+
+
+@pytest.mark.parametrize(
+    "values, keywords, frac",
+    [
+        ([0.5, -2.5, 1.0], {}, 13),
+        ([0.99999], {"code": "tc"}, 14),  # rounds up to 1.0 with 15
+        ([0.99999], {"code": "tc", "mode": "trunc"}, 15),
+        ([0.99997], {"code": "tc"}, 15),
+        ([3.0001, 0.0], {"bits": 12, "code": "us", "mode": "ceil"}, 10),
+        ([-123.456, 1e-9], {"bits": 64, "code": "tc"}, 56),
+        ([0.0, -0.0], {"bits": 8}, 7),
+        ([], {"bits": 8, "code": "us"}, 8),
+        ([1e6], {"bits": 8, "code": "tc"}, 0),  # nothing fits: 0, and overflow decides
+        (np.array([[0.25, -4.0], [1.0, 2.0]], dtype=np.float32), {"code": "tc"}, 13),
+    ],
+)
+def test_fit_chooses_the_largest_fraction_that_fits(values, keywords, frac):
+    w = veltral.Word.fit(values, **keywords)
+    assert w == veltral.Word(frac=frac, **keywords)
+
+
+def test_fit_refuses_a_nan():
+    with pytest.raises(ValueError, match="value at index 1 is not a number"):
+        veltral.Word.fit([1.0, float("nan")])
