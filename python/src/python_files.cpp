@@ -37,6 +37,7 @@ class GrowingSamples : public SampleSink {
     ~GrowingSamples() override { std::free(data_); }
 
     void take(std::span<const double> samples) override {
+        if (samples.empty()) return;
         if (size_ + samples.size() > capacity_) grow(size_ + samples.size());
         std::memcpy(data_ + size_, samples.data(), samples.size() * sizeof(double));
         size_ += samples.size();
