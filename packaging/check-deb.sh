@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds the Debian package from a build folder, checks its control fields,
-# unpacks it into a throwaway root and checks the tree and that it runs.
+# Builds the Debian packages from a build folder (veltral, libveltral-dev
+# and, when the module is built, python3-veltral), checks their control
+# fields, unpacks each into a throwaway root and checks the tree and that
+# it runs.
 #
-#   check-deb.sh BUILD_DIR WITH_GUI VERSION
+#   check-deb.sh BUILD_DIR WITH_GUI VERSION [PYTHON PYTHON_DIR]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/check-common.sh"
@@ -12,26 +14,31 @@ if ! log=$(cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" 2>&1)
   echo "FAIL: cpack -G DEB could not build the package" >&2
   exit 1
 fi
-set -- "$work"/out/veltral_*.deb
-if [ $# -ne 1 ] || [ ! -f "$1" ]; then
-  echo "FAIL: expected one veltral_*.deb in $work/out, found: $*" >&2
-  exit 1
-fi
-deb=$1
-echo "built $(basename "$deb")"
-
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The one package NAME_*.deb built, its name in $deb, after checking its
+# control fields.
+package() {
+  set -- "$1" "$work"/out/"$1"_*.deb
+  if [ $# -ne 2 ] || [ ! -f "$2" ]; then
+    echo "FAIL: expected one $1_*.deb in $work/out, found: $(ls "$work/out")" >&2
+    exit 1
+  fi
+  deb=$2
+  echo "built $(basename "$deb")"
+  [ "$(field Package)" = "$1" ] || fail "Package is '$(field Package)', not $1"
+  [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+  for f in Maintainer Section Description; do
+    [ -n "$(field "$f")" ] || fail "$1 has no $f"
+  done
+  depends=$(field Depends)
+  echo "Depends: $depends"
+  depends_names=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
+}
 field() { dpkg-deb --field "$deb" "$1"; }
 
-[ "$(field Package)" = veltral ] || fail "Package is '$(field Package)', not veltral"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
-for f in Maintainer Section Description; do
-  [ -n "$(field "$f")" ] || fail "the package has no $f"
-done
-depends=$(field Depends)
-echo "Depends: $depends"
-depends_names=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
+package veltral
 # Depends comes from dpkg-shlibdeps: the C++ runtime always, Qt with the GUI.
 for lib in libc6 libstdc++6; do
   printf '%s\n' "$depends_names" | grep -qxF "$lib" || fail "Depends lacks $lib"
@@ -58,3 +65,25 @@ if [ "$with_gui" = 1 ]; then
 fi
 [ "$failures" -eq 0 ] || exit 1
 echo "package $(basename "$deb") is complete and runs"
+
+# The C++ library, built against in its own root.
+package libveltral-dev
+[ "$failures" -eq 0 ] || exit 1
+dpkg -x "$deb" "$work/dev-root"
+sh "$here/check-library.sh" "$work/dev-root/usr"
+
+# The Python module: for the Python it was built for, with numpy.
+if [ -n "$python" ]; then
+  package python3-veltral
+  versions=$("$python" -c 'import sys; v = sys.version_info; print(v[0], v[1], v[1] + 1)')
+  set -- $versions
+  entries=$(printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//')
+  for dependency in "python3 (>= $1.$2~)" "python3 (<< $1.$3)" python3-numpy; do
+    printf '%s\n' "$entries" | grep -qxF "$dependency" ||
+      fail "python3-veltral does not depend on $dependency"
+  done
+  printf '%s\n' "$depends_names" | grep -qxF libstdc++6 || fail "python3-veltral lacks libstdc++6"
+  [ "$failures" -eq 0 ] || exit 1
+  dpkg -x "$deb" "$work/python-root"
+  sh "$here/check-python.sh" "$python" "$work/python-root/usr/$python_dir" "$version"
+fi

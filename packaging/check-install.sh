@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs a build into a temporary prefix and checks the installed tree.
+# Installs a build into a temporary prefix and checks the installed tree:
+# the programs, the C++ library and, when built, the Python module.
 #
-#   check-install.sh BUILD_DIR WITH_GUI VERSION
+#   check-install.sh BUILD_DIR WITH_GUI VERSION [PYTHON PYTHON_DIR]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/check-common.sh"
@@ -13,3 +14,7 @@ if ! log=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
   exit 1
 fi
 sh "$here/check-layout.sh" "$prefix" "$with_gui" "$version"
+sh "$here/check-library.sh" "$prefix"
+if [ -n "$python" ]; then
+  sh "$here/check-python.sh" "$python" "$prefix/$python_dir" "$version"
+fi
