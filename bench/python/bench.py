@@ -1,0 +1,137 @@
+"""The Python module against numpy's own ways, side by side in one run.
+
+    bench.py SAMPLES WORK_FOLDER
+
+SAMPLES is a sample file (one value a line); the values are also used as
+the array of the encode figure. The word is 16-bit two's complement,
+rounded (ties away from zero), saturated. Prints:
+  1. w.encode(x) against np.clip(np.round(x * 2**15), -2**15, 2**15 - 1)
+     .astype(np.int16) (which rounds ties to even, not the same rule):
+     goal at most 1.0x its time;
+  2. read_samples + encode + write(..., "memh") against np.loadtxt + the
+     idiom + np.savetxt(fmt="%04X"): goal at least 5x faster;
+  3. the peak memory of each, above the process before the input: goal no
+     more than the input and output arrays plus 16 MiB.
+Times are the median of several runs, alternating between the two sides.
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+import numpy as np
+
+import veltral
+
+WORD = veltral.Word(bits=16, code="tc")
+MIB = 1 << 20
+
+
+def idiom(x):
+    return np.clip(np.round(x * 2**15), -(2**15), 2**15 - 1).astype(np.int16)
+
+
+def timed(call, runs):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        call()
+        times.append(time.perf_counter() - start)
+    return times
+
+
+def side_by_side(ours, theirs, rounds, runs_each=1):
+    """Median seconds of each, their runs alternating."""
+    mine, other = [], []
+    for _ in range(rounds):
+        mine += timed(ours, runs_each)
+        other += timed(theirs, runs_each)
+    return statistics.median(mine), min(mine), statistics.median(other), min(other)
+
+
+def pipeline_ours(samples, out):
+    veltral.write(out, WORD.encode(veltral.read_samples(samples)), WORD, "memh")
+
+
+def pipeline_numpy(samples, out):
+    np.savetxt(out, idiom(np.loadtxt(samples)).view(np.uint16), fmt="%04X")
+
+
+def rss_kib(field):
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise RuntimeError(field)
+
+
+def child(job, samples, out):
+    """Runs one job in this (fresh) process; prints its peak above the start."""
+    base = rss_kib("VmRSS")
+    if job == "encode-ours":
+        x = np.random.default_rng(1).uniform(-1.2, 1.2, int(out))
+        arrays = x.nbytes + WORD.encode(x).nbytes
+    elif job == "encode-numpy":
+        x = np.random.default_rng(1).uniform(-1.2, 1.2, int(out))
+        arrays = x.nbytes + idiom(x).nbytes
+    elif job == "pipeline-ours":
+        x = veltral.read_samples(samples)
+        words = WORD.encode(x)
+        veltral.write(out, words, WORD, "memh")
+        arrays = x.nbytes + words.nbytes
+    else:
+        x = np.loadtxt(samples)
+        words = idiom(x)
+        np.savetxt(out, words.view(np.uint16), fmt="%04X")
+        arrays = x.nbytes + words.nbytes
+    print((rss_kib("VmHWM") - base) * 1024, arrays)
+
+
+def peak(job, samples, out):
+    done = subprocess.run([sys.executable, __file__, "--child", job, samples, out],
+                          capture_output=True, text=True, check=True)
+    extra, arrays = map(int, done.stdout.split())
+    return extra, arrays
+
+
+def main():
+    if sys.argv[1] == "--child":
+        child(*sys.argv[2:])
+        return
+    samples, work = sys.argv[1], sys.argv[2]
+    x = veltral.read_samples(samples)
+    n = x.size
+    print("%d values, %s; numpy %s, veltral %s" % (n, WORD, np.__version__, veltral.__version__))
+
+    exact = WORD.encode(x)
+    rounded = idiom(x).view(np.uint16)
+    print("the idiom's words differ from the exact ones in %d places (ties to even)"
+          % np.count_nonzero(exact != rounded))
+    ours, ours_min, theirs, theirs_min = side_by_side(lambda: WORD.encode(x), lambda: idiom(x), 9)
+    print("\n1. encode: w.encode %.1f ms (best %.1f), numpy idiom %.1f ms (best %.1f): "
+          "%.2fx its time (goal <= 1.0x)"
+          % (ours * 1e3, ours_min * 1e3, theirs * 1e3, theirs_min * 1e3, ours / theirs))
+
+    ours_out = os.path.join(work, "ours.memh")
+    numpy_out = os.path.join(work, "numpy.memh")
+    ours, ours_min, theirs, theirs_min = side_by_side(
+        lambda: pipeline_ours(samples, ours_out), lambda: pipeline_numpy(samples, numpy_out), 2)
+    same = open(ours_out, "rb").read() == open(numpy_out, "rb").read()
+    print("\n2. read + encode + write memh: veltral %.2f s (best %.2f), "
+          "np.loadtxt + idiom + np.savetxt %.2f s (best %.2f): %.1fx faster (goal >= 5x); "
+          "files %s" % (ours, ours_min, theirs, theirs_min, theirs / ours,
+                        "identical" if same else "differ (ties)"))
+
+    print("\n3. peak memory above the process before the input:")
+    for job, argument in (("encode-ours", str(n)), ("encode-numpy", str(n)),
+                          ("pipeline-ours", ours_out), ("pipeline-numpy", numpy_out)):
+        extra, arrays = peak(job, samples, argument)
+        print("   %-15s %7.1f MiB; arrays %6.1f MiB; beyond them %6.1f MiB%s"
+              % (job, extra / MIB, arrays / MIB, (extra - arrays) / MIB,
+                 " (goal <= 16)" if job.endswith("ours") else ""))
+
+
+if __name__ == "__main__":
+    main()
