@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "every_word_choice.h"
 #include "formats/memory_formats.h"
 #include "formats/word_files.h"
 #include "known_report.h"
@@ -21,12 +22,8 @@
 namespace veltral {
 namespace {
 
-constexpr RoundingMode kModes[] = {
-    RoundingMode::Round, RoundingMode::Trunc,    RoundingMode::Convergent,
-    RoundingMode::Nearest, RoundingMode::Floor,  RoundingMode::Ceil,
-    RoundingMode::HalfZero, RoundingMode::HalfDown, RoundingMode::HalfOdd};
-constexpr WordCode kCodes[] = {WordCode::SignMagnitude, WordCode::TwosComplement,
-                               WordCode::OffsetBinary, WordCode::Unsigned};
+using testing::kCodes;
+using testing::kModes;
 
 // Values that try every branch of a word: levels and ties near zero and at
 // both ends of the range, a hair either side of each, zeros of both signs,

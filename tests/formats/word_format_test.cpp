@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "every_word_choice.h"
 #include "words/encoder.h"
 
 namespace veltral {
@@ -22,14 +23,9 @@ std::ostream& operator<<(std::ostream& out, const Level& level) {
 
 namespace {
 
-constexpr RoundingMode kModes[] = {
-    RoundingMode::Round, RoundingMode::Trunc,    RoundingMode::Convergent,
-    RoundingMode::Nearest, RoundingMode::Floor,  RoundingMode::Ceil,
-    RoundingMode::HalfZero, RoundingMode::HalfDown, RoundingMode::HalfOdd};
-constexpr WordCode kCodes[] = {WordCode::SignMagnitude, WordCode::TwosComplement,
-                               WordCode::OffsetBinary, WordCode::Unsigned};
-constexpr OverflowMode kOverflows[] = {OverflowMode::Saturate, OverflowMode::Wrap,
-                                       OverflowMode::Error};
+using testing::kCodes;
+using testing::kModes;
+using testing::kOverflows;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
