@@ -196,7 +196,7 @@ void ConvertFile(ConvertOptions options, std::ostream& errors) {
     }
     WindowEncoder encode{WindowMode(options.mode)};
     if (IsLineFormat(options.format)) {  // the default invocation: each line at once
-        writer->begin(out.text, 0);       // memh and memb: the --header line
+        writer->begin(out.text, 0);      // memh and memb: the --header line
         LinePipeline lines([&](std::uint64_t row, double value, std::uint64_t word) {
             AppendWordLine(out.text, options.format, row, value, word, options.word, layout.eol);
             out.flushIfFull();
@@ -324,8 +324,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& errors) {
         if (options.job == ConvertOptions::Job::Values) {
             errors << "veltral-convert: " << e.what() << '\n';
         } else {
-            errors << "veltral-convert: " << LineMessage(options.input, e.line(), e.what())
-                   << '\n';
+            errors << "veltral-convert: " << LineMessage(options.input, e.line(), e.what()) << '\n';
         }
     } catch (const std::exception& e) {
         errors << "veltral-convert: " << e.what() << '\n';

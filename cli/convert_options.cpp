@@ -64,8 +64,8 @@ std::string Check(ConvertOptions& o, const Given& given) {
     if (given.name && !IsArrayName(o.format, o.arrayName)) {
         return "--name: '" + o.arrayName + "' is not " + std::string(ArrayNameRule(o.format));
     }
-    const bool readsIhex = given.decode && given.inputFormat &&
-                           TakesOption(o.inputFormat, LayoutOption::ByteOrder);
+    const bool readsIhex =
+        given.decode && given.inputFormat && TakesOption(o.inputFormat, LayoutOption::ByteOrder);
     if (given.byteOrder && !TakesOption(o.format, LayoutOption::ByteOrder) && !readsIhex) {
         return needs("--byte-order", LayoutOption::ByteOrder) + " or -i ihex";
     }

@@ -25,7 +25,7 @@ public:
     // what() without the path: "cannot ACTION: REASON".
     std::string problem() const;
 
-private:
+  private:
     Action action_;
     std::string path_;
     int errorCode_;

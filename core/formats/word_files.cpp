@@ -36,7 +36,7 @@ void WriteWordFile(const std::string& path, const MemoryLayout& layout, std::spa
     file.commit();
 }
 
-#define VELTRAL_WRITE_WORD_FILE(Word)                                                          \
+#define VELTRAL_WRITE_WORD_FILE(Word)                                                           \
     template void WriteWordFile(const std::string&, const MemoryLayout&, std::span<const Word>, \
                                 std::span<const double>);
 VELTRAL_WRITE_WORD_FILE(std::int8_t)

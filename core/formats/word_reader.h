@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "memory_formats.h"
 #include "../words/word_format.h"
+#include "memory_formats.h"
 
 namespace veltral {
 

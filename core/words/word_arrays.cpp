@@ -141,7 +141,7 @@ template void EncodeValues(std::span<const double>, std::span<std::uint32_t>, co
 template void EncodeValues(std::span<const double>, std::span<std::uint64_t>, const WordFormat&,
                            RoundingMode, OverflowMode);
 
-#define VELTRAL_WORD_ARRAY_FUNCTIONS(Word)                                                \
+#define VELTRAL_WORD_ARRAY_FUNCTIONS(Word)                                                  \
     template void DecodeWords(std::span<const Word>, std::span<double>, const WordFormat&); \
     template void CheckWords(std::span<const Word>, const WordFormat&);
 VELTRAL_WORD_ARRAY_FUNCTIONS(std::int8_t)

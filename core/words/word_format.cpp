@@ -274,7 +274,7 @@ std::size_t Quantizer::encodeIn(const double* values, Word* words,
     for (std::size_t i = 0; i < count; ++i) {
         const double value = values[i];
         const std::uint64_t sign = std::bit_cast<std::uint64_t>(value) >> 63;
-        const double scaled = std::fabs(value) * scale_;  // exact: a power of two
+        const double scaled = std::fabs(value) * scale_;    // exact: a power of two
         const bool inShortPath = scaled < kShortPathLimit;  // false for a NaN
         // Held below the limit, so the conversion is defined for every value.
         const double held = inShortPath ? scaled : 0.0;

@@ -138,11 +138,13 @@ void WriteFile(const py::object& path, const py::handle& words, const PythonWord
                               std::string(ArrayNameRule(layout.format)));
     }
     // Without a name, the array is named after the file written.
-    if (HasArrayName(layout.format)) layout.arrayName = name ? *name : ArrayNameFor(layout.format, file);
+    if (HasArrayName(layout.format))
+        layout.arrayName = name ? *name : ArrayNameFor(layout.format, file);
     std::optional<ValueArray> shown;
     if (!values.is_none()) shown = ToValueArray(values, "values");
     WithWordArray(words, [&](const auto& typed) {
-        const std::span<const double> samples = shown ? ReadSpan(*shown) : std::span<const double>();
+        const std::span<const double> samples =
+            shown ? ReadSpan(*shown) : std::span<const double>();
         const py::gil_scoped_release unlocked;
         WriteWordFile(file, layout, ReadSpan(typed), samples);
     });

@@ -183,11 +183,15 @@ outside the range, frac is 0 and `overflow` decides. ValueError for a NaN.
             "The value of one unit, 2**-F.")
         .def_property_readonly(
             "min",
-            [](const PythonWord& w) { return LevelValue(w.format.minLevel(), w.format.fractionBits); },
+            [](const PythonWord& w) {
+                return LevelValue(w.format.minLevel(), w.format.fractionBits);
+            },
             "The least value a word stands for (correctly rounded past 53 bits).")
         .def_property_readonly(
             "max",
-            [](const PythonWord& w) { return LevelValue(w.format.maxLevel(), w.format.fractionBits); },
+            [](const PythonWord& w) {
+                return LevelValue(w.format.maxLevel(), w.format.fractionBits);
+            },
             "The greatest value a word stands for (correctly rounded past 53 bits).")
         .def_property_readonly(
             "dtype", [](const PythonWord& w) { return WordDtype(w.format.bits); },

@@ -7,8 +7,8 @@
 namespace veltral::testing {
 
 inline constexpr RoundingMode kModes[] = {
-    RoundingMode::Round, RoundingMode::Trunc,    RoundingMode::Convergent,
-    RoundingMode::Nearest, RoundingMode::Floor,  RoundingMode::Ceil,
+    RoundingMode::Round,    RoundingMode::Trunc,    RoundingMode::Convergent,
+    RoundingMode::Nearest,  RoundingMode::Floor,    RoundingMode::Ceil,
     RoundingMode::HalfZero, RoundingMode::HalfDown, RoundingMode::HalfOdd};
 inline constexpr WordCode kCodes[] = {WordCode::SignMagnitude, WordCode::TwosComplement,
                                       WordCode::OffsetBinary, WordCode::Unsigned};

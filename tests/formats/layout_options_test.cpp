@@ -9,9 +9,9 @@
 namespace veltral {
 namespace {
 
-constexpr LayoutOption kOptions[] = {LayoutOption::Header, LayoutOption::ArrayName,
+constexpr LayoutOption kOptions[] = {LayoutOption::Header,    LayoutOption::ArrayName,
                                      LayoutOption::ByteOrder, LayoutOption::Radix,
-                                     LayoutOption::CType, LayoutOption::Values};
+                                     LayoutOption::CType,     LayoutOption::Values};
 
 // The formats a message names are exactly those that take the option.
 TEST(LayoutOptions, MessagesNameTheFormatsThatTakeEachOption) {

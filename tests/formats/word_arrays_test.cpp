@@ -40,8 +40,8 @@ std::vector<double> Probes(const WordFormat& format) {
         for (const double offset : {0.0, 0.5, -0.5, 0.25, 1.0, -1.0}) {
             for (const double sign : {1.0, -1.0}) {
                 const double x = sign * (centre + offset * unit);
-                values.insert(values.end(), {x, std::nextafter(x, HUGE_VAL),
-                                             std::nextafter(x, -HUGE_VAL)});
+                values.insert(values.end(),
+                              {x, std::nextafter(x, HUGE_VAL), std::nextafter(x, -HUGE_VAL)});
             }
         }
     }
@@ -68,8 +68,8 @@ void ExpectArrayPathMatches(const WordFormat& format, RoundingMode mode, Overflo
             break;
         }
         ASSERT_EQ(words[i], static_cast<Word>(q.word))
-            << DescribeQuantization(format, mode, overflow) << ": value " << values[i]
-            << " in a " << sizeof(Word) << "-byte word";
+            << DescribeQuantization(format, mode, overflow) << ": value " << values[i] << " in a "
+            << sizeof(Word) << "-byte word";
     }
     EXPECT_EQ(stop, expectedStop) << DescribeQuantization(format, mode, overflow);
 }
@@ -83,10 +83,14 @@ TEST(Quantizer, ArrayPathGivesEachValuesWordInEveryModeCodeAndWidth) {
                 const WordFormat format{bits, frac, code};
                 const std::vector<double> values = Probes(format);
                 for (const RoundingMode mode : kModes) {
-                    for (const OverflowMode overflow : {OverflowMode::Saturate, OverflowMode::Wrap}) {
-                        if (bits <= 8) ExpectArrayPathMatches<std::uint8_t>(format, mode, overflow, values);
-                        if (bits <= 16) ExpectArrayPathMatches<std::uint16_t>(format, mode, overflow, values);
-                        if (bits <= 32) ExpectArrayPathMatches<std::uint32_t>(format, mode, overflow, values);
+                    for (const OverflowMode overflow :
+                         {OverflowMode::Saturate, OverflowMode::Wrap}) {
+                        if (bits <= 8)
+                            ExpectArrayPathMatches<std::uint8_t>(format, mode, overflow, values);
+                        if (bits <= 16)
+                            ExpectArrayPathMatches<std::uint16_t>(format, mode, overflow, values);
+                        if (bits <= 32)
+                            ExpectArrayPathMatches<std::uint32_t>(format, mode, overflow, values);
                         ExpectArrayPathMatches<std::uint64_t>(format, mode, overflow, values);
                     }
                     // Error stops at the first value out of range; the words
@@ -94,8 +98,10 @@ TEST(Quantizer, ArrayPathGivesEachValuesWordInEveryModeCodeAndWidth) {
                     std::vector<double> inRange = {0.5 * LevelValue(format.maxLevel(), frac),
                                                    LevelValue(format.minLevel(), frac)};
                     inRange.push_back(3.0 * LevelValue(format.maxLevel(), frac) + 1.0);
-                    ExpectArrayPathMatches<std::uint64_t>(format, mode, OverflowMode::Error, inRange);
-                    ExpectArrayPathMatches<std::uint64_t>(format, mode, OverflowMode::Error, values);
+                    ExpectArrayPathMatches<std::uint64_t>(format, mode, OverflowMode::Error,
+                                                          inRange);
+                    ExpectArrayPathMatches<std::uint64_t>(format, mode, OverflowMode::Error,
+                                                          values);
                 }
             }
         }
@@ -121,16 +127,24 @@ struct ArrayErrorCase {
 TEST(WordArrays, EncodingErrorsNameTheFirstPlace) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const ArrayErrorCase cases[] = {
-        {"overflow", {0.5, -0.25, 1.5, 2.0}, OverflowMode::Error,
+        {"overflow",
+         {0.5, -0.25, 1.5, 2.0},
+         OverflowMode::Error,
          "value 1.5 at index 2 does not fit in 16-bit sign-magnitude words with 15 fraction bits "
          "(-0.999969482421875 to 0.999969482421875)"},
-        {"minus infinity", {-HUGE_VAL}, OverflowMode::Error,
+        {"minus infinity",
+         {-HUGE_VAL},
+         OverflowMode::Error,
          "value -inf at index 0 does not fit in 16-bit sign-magnitude words with 15 fraction bits "
          "(-0.999969482421875 to 0.999969482421875)"},
         {"NaN", {0.5, nan}, OverflowMode::Saturate, "value at index 1 is not a number (NaN)"},
-        {"NaN before an overflow", {nan, 7.0}, OverflowMode::Error,
+        {"NaN before an overflow",
+         {nan, 7.0},
+         OverflowMode::Error,
          "value at index 0 is not a number (NaN)"},
-        {"overflow before a NaN", {7.0, nan}, OverflowMode::Error,
+        {"overflow before a NaN",
+         {7.0, nan},
+         OverflowMode::Error,
          "value 7 at index 0 does not fit in 16-bit sign-magnitude words with 15 fraction bits "
          "(-0.999969482421875 to 0.999969482421875)"},
         {"saturation", {7.0, -7.0}, OverflowMode::Saturate, ""},
@@ -161,8 +175,9 @@ TEST(WordArrays, EncodingErrorsNameTheFirstPlace) {
         EXPECT_EQ(e.index(), 2u);
         EXPECT_EQ(e.value(), -3.0);
     }
-    EXPECT_THROW(ChooseFractionBits(std::vector<double>{1.0, nan}, WordFormat{}, RoundingMode::Round),
-                 NotANumberError);
+    EXPECT_THROW(
+        ChooseFractionBits(std::vector<double>{1.0, nan}, WordFormat{}, RoundingMode::Round),
+        NotANumberError);
     EXPECT_THROW(ReportValues(std::vector<double>{nan}, WordFormat{}, RoundingMode::Round,
                               OverflowMode::Error),
                  NotANumberError);
@@ -205,9 +220,11 @@ TEST(WordArrays, DecodingRefusesWordsOutsideTheRange) {
               "word -1 at index 1 is not a 16-bit word @1");
     EXPECT_EQ(message(std::vector<std::int32_t>{65535, 65536}, tc16),
               "word 65536 at index 1 is not a 16-bit word @1");
-    EXPECT_EQ(message(std::vector<std::uint8_t>{255, 15, 16}, WordFormat{4, 3, WordCode::SignMagnitude}),
-              "word 255 at index 0 is not a 4-bit word @0");
-    EXPECT_EQ(message(std::vector<std::uint64_t>{~std::uint64_t{0}}, WordFormat{64, 63, WordCode::TwosComplement}),
+    EXPECT_EQ(
+        message(std::vector<std::uint8_t>{255, 15, 16}, WordFormat{4, 3, WordCode::SignMagnitude}),
+        "word 255 at index 0 is not a 4-bit word @0");
+    EXPECT_EQ(message(std::vector<std::uint64_t>{~std::uint64_t{0}},
+                      WordFormat{64, 63, WordCode::TwosComplement}),
               "");
     EXPECT_EQ(message(std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min()},
                       WordFormat{64, 63, WordCode::TwosComplement}),
@@ -218,7 +235,8 @@ TEST(WordArrays, DecodingRefusesWordsOutsideTheRange) {
 // The fixture of the --stats tests, as an array: its places are indices.
 TEST(WordArrays, ReportOfAnArrayCountsIndices) {
     std::vector<double> values;
-    for (const testing::KnownSample& sample : testing::kKnownSamples) values.push_back(sample.value);
+    for (const testing::KnownSample& sample : testing::kKnownSamples)
+        values.push_back(sample.value);
     const WordFormat tc4{4, 2, WordCode::TwosComplement};
     for (const OverflowMode overflow : {OverflowMode::Saturate, OverflowMode::Error}) {
         const QuantizationReport report = ReportValues(values, tc4, RoundingMode::Round, overflow);
@@ -244,7 +262,8 @@ TEST(WordFiles, WordsOfEveryIntegerTypeWriteTheSameFile) {
     const std::string expected = testing::ReadBytes(folder.file("wide"));
     const auto same = [&](auto converted) {
         const std::string path = folder.file("narrow");
-        WriteWordFile(path, layout, std::span<const typename decltype(converted)::value_type>(converted));
+        WriteWordFile(path, layout,
+                      std::span<const typename decltype(converted)::value_type>(converted));
         return testing::ReadBytes(path) == expected;
     };
     EXPECT_TRUE(same(std::vector<std::uint16_t>(words.begin(), words.end())));
