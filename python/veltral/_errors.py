@@ -14,7 +14,8 @@ class SampleError(ValueError):
         self.path = path
         #: The 1-based line of the token, counted by line feeds.
         self.line = line
-        #: The token's text (bytes outside UTF-8 as surrogate escapes).
+        #: The token (bytes outside UTF-8 as surrogate escapes); of a very long
+        #: token only its first 257 bytes, which decide the message.
         self.token = token
 
     def __reduce__(self):

@@ -42,6 +42,7 @@ def test_read_samples_reads_every_token_exactly(examples, name):
         (b"+.5 -5. . 2.5E-3 1e", [0.5, -5, 0, 0.0025, 1]),
         (b"0.25\x1a0.5", [0.25]),  # 0x1A ends the text
         (b"1e-400 -1e-400", [0.0, -0.0]),
+        (b"\xef\xbb\xbf0.5\n0.25", [0.5, 0.25]),  # a byte-order mark first is skipped
     ],
 )
 def test_read_samples_follows_the_file_rules(tmp_path, text, values):
@@ -67,6 +68,8 @@ def test_many_samples_grow_the_array_whole(tmp_path):
         (b"1e400\n", 1, "1e400"),
         (b"\n\n\n0x10\n", 4, "0x10"),
         (b"nan", 1, "nan"),
+        # Bytes outside UTF-8: surrogate escapes in .token, \xHH in the message.
+        (b"0.5\n0.5\xb0\n", 2, "0.5\udcb0"),
     ],
 )
 def test_a_bad_token_raises_sample_error_with_the_programs_message(tmp_path, convert, text,
