@@ -28,7 +28,8 @@ int FractionBits(const py::object& frac, const WordFormat& format) {
         throw py::value_error(
             "frac='auto' is not a Word: Word.fit(values, ...) chooses the fraction bits");
     }
-    if (py::isinstance<py::bool_>(frac) || !py::isinstance<py::int_>(frac)) {
+    // Any integer (numpy's too, by __index__), but not a bool.
+    if (py::isinstance<py::bool_>(frac) || PyIndex_Check(frac.ptr()) == 0) {
         throw py::type_error("frac must be an integer or None, not " +
                              py::str(py::type::of(frac).attr("__name__")).cast<std::string>());
     }

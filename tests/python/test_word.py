@@ -20,6 +20,7 @@ import veltral
         ({"bits": 32, "code": "us", "frac": 32}, 32, 32, "us", np.uint32),
         ({"bits": 33, "code": "tc"}, 33, 32, "tc", np.uint64),
         ({"bits": 64, "code": "tc", "frac": None}, 64, 63, "tc", np.uint64),
+        ({"bits": np.int32(12), "frac": np.uint8(4)}, 12, 4, "sm", np.uint16),
     ],
 )
 def test_words_and_their_defaults(keywords, bits, frac, code, dtype):
