@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "decode_command.h"
+#include "files/descriptor.h"
 #include "files/file_error.h"
 #include "files/input_copy.h"
 #include "files/input_file.h"
@@ -121,7 +122,7 @@ class SampleInput {
   public:
     SampleInput(const ConvertOptions& options, bool twice) : name_(options.input) {
         if (options.input != "-") file_.emplace(options.input);
-        fd_ = file_ ? file_->fd() : STDIN_FILENO;
+        fd_ = file_ ? file_->fd() : StandardInputDescriptor();
         size_ = file_ ? file_->size() : -1;
         if (twice && size_ < 0) {
             copy_.emplace(fd_, name_, SpoolFolder(options));

@@ -1,7 +1,5 @@
 #include "convert_main.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <ostream>
 
@@ -9,6 +7,7 @@
 #include "convert_help.h"
 #include "convert_options.h"
 #include "files/file_error.h"
+#include "files/terminal.h"
 
 namespace veltral::cli {
 namespace {
@@ -42,7 +41,7 @@ int ConvertMain(const std::vector<std::string>& arguments, std::ostream& out,
             break;
     }
     out.flush();
-    line.options.stderrIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    line.options.stderrIsTerminal = StandardErrorIsTerminal();
     return RunConvert(line.options, errors);
 }
 

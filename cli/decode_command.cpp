@@ -1,11 +1,10 @@
 #include "decode_command.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <stdexcept>
 
 #include "convert_command.h"
+#include "files/descriptor.h"
 #include "files/input_file.h"
 #include "formats/word_reader.h"
 #include "progress_line.h"
@@ -18,7 +17,7 @@ namespace veltral::cli {
 void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
     std::optional<InputFile> file;
     if (options.input != "-") file.emplace(options.input);
-    const int fd = file ? file->fd() : STDIN_FILENO;
+    const int fd = file ? file->fd() : StandardInputDescriptor();
     WordReadOptions read;
     read.word = options.word;
     read.byteOrder = options.byteOrder;

@@ -2,12 +2,11 @@
 // files, and words back to their values, for build pipelines. main() only
 // hands the arguments on.
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "convert_main.h"
+#include "files/program_arguments.h"
 
 int main(int argc, char** argv) {
-    return veltral::cli::ConvertMain(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+    return veltral::cli::ConvertMain(veltral::PrepareCommandLineProgram(argc, argv), std::cout,
                                      std::cerr);
 }

@@ -1,8 +1,7 @@
 #include "word_output.h"
 
-#include <cstdlib>
-
 #include "files/file_name.h"
+#include "files/unnamed_file.h"
 #include "formats/array_names.h"
 
 namespace veltral::cli {
@@ -25,8 +24,7 @@ MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format) {
 
 std::string SpoolFolder(const ConvertOptions& options) {
     if (!options.output.empty()) return FolderOf(options.output);
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    return TemporaryFolder();
 }
 
 }  // namespace veltral::cli

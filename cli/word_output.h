@@ -45,7 +45,7 @@ class alignas(64) ChunkedOutput {
 MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format);
 
 // Where words wait when they cannot go straight to the output: beside the
-// output file, or in $TMPDIR for standard output.
+// output file, or in the temporary folder (TemporaryFolder) for standard output.
 std::string SpoolFolder(const ConvertOptions& options);
 
 // The words that produce(emit) hands to emit(value, word), in order, through

@@ -1,6 +1,6 @@
 #include "files/file_error.h"
 
-#include <cstring>
+#include "files/system_error.h"
 
 namespace veltral {
 namespace {
@@ -15,24 +15,26 @@ const char* ActionText(FileError::Action action) {
     return "cannot use";
 }
 
-std::string SystemText(int errorCode) {
-    char buffer[256];
-    // GNU strerror_r: returns the text, which may or may not be `buffer`.
-    return ::strerror_r(errorCode, buffer, sizeof buffer);
-}
-
 }  // namespace
 
-FileError::FileError(Action action, std::string path, int errorCode)
-    : std::runtime_error(path + ": " + ActionText(action) + ": " + SystemText(errorCode)),
+FileError::FileError(Action action, std::string path, int errnoValue)
+    : FileError(action, std::move(path), std::error_code(errnoValue, std::generic_category())) {}
+
+FileError::FileError(Action action, std::string path, std::error_code code)
+    : std::runtime_error(path + ": " + ActionText(action) + ": " + SystemErrorText(code)),
       action_(action),
       path_(std::move(path)),
-      errorCode_(errorCode) {}
+      code_(code) {}
 
-std::string FileError::reason() const { return SystemText(errorCode_); }
+int FileError::errorCode() const noexcept {
+    const std::error_condition condition = code_.default_error_condition();
+    return condition.category() == std::generic_category() ? condition.value() : 0;
+}
+
+std::string FileError::reason() const { return SystemErrorText(code_); }
 
 std::string FileError::problem() const {
-    return std::string(ActionText(action_)) + ": " + SystemText(errorCode_);
+    return std::string(ActionText(action_)) + ": " + SystemErrorText(code_);
 }
 
 std::string LineMessage(std::string_view name, std::size_t line, std::string_view message) {

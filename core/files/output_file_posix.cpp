@@ -114,8 +114,8 @@ Resolved Resolve(const std::string& path) {
 std::string TemporaryName(const std::string& target) {
     static std::random_device entropy;
     const std::string_view name = FileNameOf(target).substr(0, kNameInTemporary);
-    return FolderOf(target) + "/." + std::string(name) + ".tmp" +
-           std::to_string(entropy() % 1000000000u);
+    return InFolder(FolderOf(target),
+                    "." + std::string(name) + ".tmp" + std::to_string(entropy() % 1000000000u));
 }
 
 // An unnamed file is given its name through /proc/self/fd, which needs no

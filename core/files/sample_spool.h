@@ -14,8 +14,7 @@ namespace veltral {
 // when the object is.
 class SampleSpool {
   public:
-    // Creates the file in `folder` (O_TMPFILE, or a named file removed at
-    // once where the file system lacks it). Without `keepValues` only the
+    // Creates the file in `folder` (see OpenUnnamedFile). Without `keepValues` only the
     // words are kept, and forEach() gives 0.0 for every value. Words of
     // `wordBytes` bytes (4 or 8) keep their low 32 or all 64 bits. Throws
     // FileError (Open).
@@ -86,7 +85,7 @@ class SampleSpool {
     // returns how many it read.
     std::size_t readBlock(std::uint64_t left);
 
-    std::string folder_;  // for messages
+    std::string name_;  // for messages
     bool keepValues_;
     bool wideWords_;
     std::size_t recordSize_;  // bytes

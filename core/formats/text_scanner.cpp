@@ -1,10 +1,8 @@
-#include <unistd.h>
+#include "formats/text_scanner.h"
 
-#include <cerrno>
 #include <cstring>
 
-#include "files/file_error.h"
-#include "formats/text_scanner.h"
+#include "files/descriptor.h"
 
 namespace veltral {
 namespace {
@@ -27,15 +25,10 @@ bool TextScanner::fill(std::size_t wanted) {
     end_ -= pos_;
     pos_ = 0;
     while (end_ < wanted && !ended_) {
-        const ssize_t got = ::read(fd_, block_.get() + end_, kBlockSize - end_);
-        if (got > 0) {
-            end_ += static_cast<std::size_t>(got);
-            bytesRead_ += static_cast<std::uint64_t>(got);
-        } else if (got == 0) {
-            ended_ = true;
-        } else if (errno != EINTR) {
-            throw FileError(FileError::Action::Read, name_, errno);
-        }
+        const std::size_t got = ReadDescriptor(fd_, block_.get() + end_, kBlockSize - end_, name_);
+        if (got == 0) ended_ = true;
+        end_ += got;
+        bytesRead_ += got;
     }
     return end_ >= wanted;
 }

@@ -1,0 +1,87 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "files/file_error.h"
+#include "files/small_file.h"
+#include "files/system_error.h"
+#include "files/windows_support.h"
+
+namespace veltral {
+namespace {
+
+// Closes a handle when it goes out of scope.
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { ::CloseHandle(handle_); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const noexcept { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+bool NoSuchFile(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
+    SmallFile file;
+    const std::wstring wide = Widen(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (NoSuchFile(::GetLastError())) return file;
+        // A device name (NUL, CON) has no attributes to give: opened below.
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        file.status = SmallFile::Status::NotRegular;
+        return file;
+    }
+    // Opening a pipe or a device does not block; reading from one would.
+    const HANDLE opened = ::CreateFileW(wide.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        if (NoSuchFile(::GetLastError())) return file;
+        throw FileError(FileError::Action::Open, path, LastSystemError());
+    }
+    const Handle handle(opened);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileType(opened) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(opened, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        file.status = SmallFile::Status::NotRegular;
+        return file;
+    }
+    const std::uint64_t size = (std::uint64_t{information.nFileSizeHigh} << 32) |
+                               information.nFileSizeLow;
+    if (size > limit) {
+        file.status = SmallFile::Status::TooLarge;
+        return file;
+    }
+    std::string content;
+    char chunk[1 << 16];
+    while (content.size() <= limit) {
+        const DWORD wanted =
+            static_cast<DWORD>(std::min(sizeof chunk, limit + 1 - content.size()));
+        DWORD got = 0;
+        if (!::ReadFile(opened, chunk, wanted, &got, nullptr)) {
+            throw FileError(FileError::Action::Read, path, LastSystemError());
+        }
+        if (got == 0) break;
+        content.append(chunk, got);
+    }
+    if (content.size() > limit) {  // grew while it was read
+        file.status = SmallFile::Status::TooLarge;
+        return file;
+    }
+    file.status = SmallFile::Status::Read;
+    file.content = std::move(content);
+    return file;
+}
+
+}  // namespace veltral

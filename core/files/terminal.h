@@ -1,0 +1,12 @@
+#pragma once
+
+namespace veltral {
+
+// Whether standard error is a terminal that a progress line may be drawn
+// on, with the ANSI sequences it uses ("\r", "\033[K"). On Windows: a
+// console, whose processing of those sequences is switched on here; a
+// console that cannot (before Windows 10) counts as none, so nothing
+// garbled is drawn.
+bool StandardErrorIsTerminal() noexcept;
+
+}  // namespace veltral
