@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compensated_sum.h"
 #include "word_format.h"
 
 namespace veltral {
@@ -13,14 +14,16 @@ namespace veltral {
 // Figures on how far the words lie from the samples, gathered one sample at a
 // time in constant memory. The error of a sample is (level - value * 2^F) in
 // LSB (units of 2^-F): positive when the word stands for more than the value.
-// Sums run in double over blocks of kBlock samples and gather in long double
-// (64-bit mantissa, range beyond the square of any double; values too large
-// to square in double go there directly): the mean error stays good to
-// 10^-12 LSB whatever the count, far more than the decimals printed.
+// The sums are compensated (CompensatedSum), so the mean error stays good to
+// far more than the decimals printed whatever the count and however the
+// errors cancel, also where long double is only a double. Values whose
+// scaled square a double could not sum (|value * 2^F| >= 2^400, up to the
+// 2^1088 of the largest double in 64 fraction bits) are summed apart in units
+// of 2^700 (their squares in units of 2^1400), so that no sum overflows; a
+// figure beyond the range of a double comes out infinite.
 class QuantizationReport {
   public:
     static constexpr std::size_t kListedLines = 5;
-    static constexpr std::size_t kBlock = 4096;
 
     QuantizationReport(const WordFormat& format, RoundingMode mode, OverflowMode overflow);
 
@@ -57,13 +60,17 @@ class QuantizationReport {
     std::string text() const;
 
   private:
+    // Sums of errors, squared errors and squared scaled values.
     struct Sums {
-        long double error = 0;
-        long double errorSquares = 0;
-        long double signalSquares = 0;
+        CompensatedSum error;
+        CompensatedSum errorSquares;
+        CompensatedSum signalSquares;
+        void add(double e, double scaled) noexcept {
+            error.add(e);
+            errorSquares.add(e * e);
+            signalSquares.add(scaled * scaled);
+        }
     };
-    Sums totals() const noexcept;
-    void addBlock() noexcept;
 
     WordFormat format_;
     RoundingMode mode_;
@@ -75,11 +82,8 @@ class QuantizationReport {
     double maxError_ = 0;
     std::size_t maxErrorLine_ = 0;
     std::string maxErrorToken_;
-    Sums gathered_;  // of the blocks before the current one
-    double blockError_ = 0;
-    double blockErrorSquares_ = 0;
-    double blockSignalSquares_ = 0;
-    std::size_t blockCount_ = 0;
+    Sums sums_;  // of the samples below 2^400
+    Sums huge_;  // of the others, in units of 2^700
 };
 
 }  // namespace veltral

@@ -74,18 +74,17 @@ TEST(ConvertErrors, TheNullDeviceIsABadTokenAtOnce) {
 TEST(ConvertErrors, AFileThatCannotBeOpened) {
     TempFolder folder;
     std::filesystem::create_directory(folder.file("sub"));
-    const std::string missing = std::string(": cannot open: ") + std::strerror(ENOENT) + "\n";
+    const std::string missing = ": cannot open: " + NoSuchFileText() + "\n";
     ExpectFailure(Convert({"missing.dat"}, folder), 1, "veltral-convert: missing.dat" + missing);
     ExpectFailure(Convert({"-f", "hex", "-o", "out.dat", "missing.dat"}, folder), 1,
                   "veltral-convert: missing.dat" + missing);
     ExpectFailure(Convert({"--all", "missing.dat"}, folder), 1,
                   "veltral-convert: missing.dat" + missing);
-    ExpectFailure(
-        Convert({"sub"}, folder), 1,
-        std::string("veltral-convert: sub: cannot open: ") + std::strerror(EISDIR) + "\n");
+    ExpectFailure(Convert({"sub"}, folder), 1,
+                  "veltral-convert: sub: cannot open: " + IsAFolderText() + "\n");
     folder.write("samples.dat", "0.5\n");
     ExpectFailure(Convert({"-o", "none/out.dat", "samples.dat"}, folder), 1,
-                  "veltral-convert: none/out.dat" + missing);
+                  "veltral-convert: none/out.dat: cannot open: " + NoSuchFolderText() + "\n");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"samples.dat", "sub"}));
     EXPECT_TRUE(std::filesystem::is_empty(folder.file("sub")));
 }
@@ -115,9 +114,8 @@ TEST(ConvertErrors, AnErrorNeverCreatesOrChangesTheOutputFile) {
         ExpectFailure(Convert({"-f", format, "-o", "old.dat", "bad.dat"}, folder), 1,
                       NotANumber("bad.dat:50001", "abc"));
     }
-    ExpectFailure(
-        Convert({"-o", "old.dat", "missing.dat"}, folder), 1,
-        std::string("veltral-convert: missing.dat: cannot open: ") + std::strerror(ENOENT) + "\n");
+    ExpectFailure(Convert({"-o", "old.dat", "missing.dat"}, folder), 1,
+                  "veltral-convert: missing.dat: cannot open: " + NoSuchFileText() + "\n");
     EXPECT_EQ(ReadBytes(folder.file("old.dat")), "earlier\r\n");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"bad.dat", "old.dat"}));
 

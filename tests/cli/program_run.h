@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <functional>
 #include <optional>
@@ -17,12 +19,14 @@ struct ProgramResult {
 };
 
 // Runs `program` with `arguments` in the folder `workingFolder`, standard
-// input read from `input` (from /dev/null when there is none), and waits for
-// it to end.
+// input read from `input` (from /dev/null, or NUL, when there is none), and
+// waits for it to end. On Windows the arguments are quoted as
+// CommandLineToArgvW splits them, and a "/" in `program` is a "\".
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingFolder,
                          const std::optional<std::string>& input = std::nullopt);
 
+#ifndef _WIN32
 // Starts `program` with `arguments` in `workingFolder` and returns its
 // process id; `prepare` runs in the new process just before the program
 // replaces it, to connect its standard streams (which it otherwise inherits)
@@ -33,5 +37,6 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 // Waits for a started program to end: its exit status, or -N when signal N
 // ended it.
 int WaitForProgram(pid_t pid);
+#endif
 
 }  // namespace veltral::testing

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace veltral::testing {
 
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it when
-// the object goes out of scope.
+// Names are UTF-8 strings here, as the engine takes them, on every platform.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Name(const std::filesystem::path& path);
+
+// A fresh folder in the system's temporary folder ($TMPDIR, or /tmp; on
+// Windows %TMP% and the like), removed with everything in it when the object
+// goes out of scope.
 class TempFolder {
   public:
     TempFolder();

@@ -96,5 +96,47 @@ TEST(QuantizationReport, BiasOfManySamplesCancelsExactly) {
     EXPECT_NEAR(report.sqnrDb(), 0.0, 1e-12);  // the signal is as strong as the error
 }
 
+// Two huge errors that cancel, around a million small ones: a plain double
+// sum loses the small ones to the rounding of the huge (by 5e-5 LSB in the
+// mean), as do block sums gathered in long double (by 2e-7); the
+// compensated sums keep them.
+TEST(QuantizationReport, SmallErrorsSurviveHugeOnesThatCancel) {
+    const WordFormat word{16, 0, WordCode::TwosComplement};
+    QuantizationReport report(word, RoundingMode::Round, OverflowMode::Saturate);
+    const Quantizer quantize(word, RoundingMode::Round, OverflowMode::Saturate);
+    const double huge = 0x1p40;
+    report.add(huge + 32767, quantize(huge + 32767), 1, "big");  // error -2^40
+    constexpr std::size_t kSmall = 1000000;
+    for (std::size_t i = 0; i < kSmall; ++i) report.add(0.3, quantize(0.3), i + 2, "0.3");
+    report.add(-huge - 32768, quantize(-huge - 32768), kSmall + 2, "-big");  // error +2^40
+    const double expected = -0.3 * kSmall / (kSmall + 2);
+    EXPECT_NEAR(report.meanError(), expected, 1e-13);
+    EXPECT_NEAR(report.rmsError(), std::sqrt((2 * 0x1p80 + 0.09 * kSmall) / (kSmall + 2)), 1e-3);
+}
+
+// A 64-bit level next to a scaled value of its size: the error is the exact
+// difference, not that of the level rounded to a double.
+TEST(QuantizationReport, WidestLevelsCancelExactly) {
+    struct Row {
+        WordFormat word;
+        double value;
+        double error;
+    };
+    const Row rows[] = {
+        {{64, 0, WordCode::Unsigned}, 0x1p64, -1.0},                      // 2^64 - 1 - 2^64
+        {{64, 0, WordCode::TwosComplement}, -0x1p64, 0x1p63},             // -2^63 + 2^64
+        {{64, 0, WordCode::TwosComplement}, 0x1p63, -1.0},                // 2^63 - 1 - 2^63
+        {{64, 10, WordCode::Unsigned}, 0x1p53 + 0.5, 0.0},                // exact in 2^-10
+        {{64, 0, WordCode::SignMagnitude}, -0x1p70, 0x1p70 - 0x1p63 + 1}, // saturated
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        QuantizationReport report(row.word, RoundingMode::Round, OverflowMode::Saturate);
+        const Quantizer quantize(row.word, RoundingMode::Round, OverflowMode::Saturate);
+        report.add(row.value, quantize(row.value), 1, "x");
+        EXPECT_EQ(report.maxError(), row.error);
+    }
+}
+
 }  // namespace
 }  // namespace veltral
