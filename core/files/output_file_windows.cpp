@@ -36,6 +36,9 @@ namespace {
 // within the longest file name (255 characters).
 constexpr std::size_t kNameInTemporary = 200;
 constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+// What a replaced file's attributes pass on to the new one.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 [[noreturn]] void Fail(FileError::Action action, const std::string& path, std::error_code code) {
     throw FileError(action, path, code);
@@ -121,6 +124,7 @@ struct OutputTarget::State {
     bool replaces = false;  // a temporary file takes the target's name
     std::string target;     // the file replaced or created
     bool targetExisted = false;
+    DWORD keptAttributes = 0;  // the replaced file's, for the new one
     bool deletedOnClose = false;  // the temporary goes when its handle closes
     std::string temporary;        // its name
     TemporaryRegistration registration;
@@ -139,6 +143,7 @@ struct OutputTarget::State {
         ownsHandle = owned;
     }
     void createTemporary(OutputTarget::Temporary kind);
+    void keepAttributes();
     void replace(bool undoable);
 };
 
@@ -152,6 +157,7 @@ void OutputTarget::State::createTemporary(OutputTarget::Temporary kind) {
         if (handle != INVALID_HANDLE_VALUE) {
             ownsHandle = true;
             temporary = candidate;
+            keepAttributes();
             deletedOnClose = kind == OutputTarget::Temporary::Unnamed && SetDeleteOnClose(handle, true);
             if (!deletedOnClose) registration = TemporaryRegistration(candidate);
             return;
@@ -162,6 +168,17 @@ void OutputTarget::State::createTemporary(OutputTarget::Temporary kind) {
         }
     }
     Fail(FileError::Action::Open, path, std::error_code(ERROR_FILE_EXISTS, std::system_category()));
+}
+
+// The replaced file's attributes on the temporary: ReplaceFileW would pass
+// them on, but not every system's does, nor does a plain rename.
+void OutputTarget::State::keepAttributes() {
+    if (keptAttributes == 0) return;
+    FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+    basic.FileAttributes = keptAttributes;
+    if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) {
+        FailWithLastError(FileError::Action::Open, path);
+    }
 }
 
 // The temporary file takes the target's name; with `undoable` an existing
@@ -224,7 +241,20 @@ OutputTarget OutputTarget::Open(const std::string& path, Temporary temporary) {
         state->useInPlace(standard, false);
         return OutputTarget(std::move(state));
     } else {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!::GetFileInformationByHandle(probe, &information)) {
+            const std::error_code error = LastSystemError();
+            ::CloseHandle(probe);
+            Fail(FileError::Action::Open, path, error);
+        }
+        // Read-only means the user may not write it, also to whom the system
+        // lets open it (an administrator, or root under Wine).
+        if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            ::CloseHandle(probe);
+            throw FileError(FileError::Action::Open, path, EACCES);
+        }
         state->targetExisted = true;
+        state->keptAttributes = information.dwFileAttributes & kKeptAttributes;
         if (IsLink(wide)) {
             try {
                 state->target = FinalName(probe, path);

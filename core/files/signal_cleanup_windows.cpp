@@ -84,7 +84,8 @@ void TemporaryRegistration::release() noexcept {
     if (slot_ < 0) return;
     Registry& registry = TheRegistry();
     const std::lock_guard<std::recursive_mutex> held(registry.lock);
-    if (static_cast<std::size_t>(slot_) < registry.paths.size()) registry.paths[slot_].clear();
+    const auto slot = static_cast<std::size_t>(slot_);
+    if (slot < registry.paths.size()) registry.paths[slot].clear();
     slot_ = -1;
 }
 

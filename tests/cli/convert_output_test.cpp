@@ -188,6 +188,23 @@ TEST(ConvertOutput, AllWritesTheThreeResultFilesBesideTheSampleFile) {
     }
 }
 
+// Names in any script, on the command line and in messages, both ways; on
+// Windows the arguments come through the wide command line.
+TEST(ConvertOutput, NamesInAnyScript) {
+    TempFolder folder;
+    std::filesystem::create_directory(PathOf(folder.file("Выборки")));
+    folder.write("Выборки/синус.dat", FixtureText());
+    ExpectSuccess(Convert({"-f", "hex", "-o", "Выборки/слова ☺.hex", "Выборки/синус.dat"}, folder),
+                  "");
+    EXPECT_EQ(ReadBytes(folder.file("Выборки/слова ☺.hex")), Expected("hex", "round", "\r\n"));
+    ExpectSuccess(Convert({"--all", "Выборки/синус.dat"}, folder), "");
+    EXPECT_EQ(ReadBytes(folder.file("Выборки/синус-tab.dat")), Expected("table", "round", "\r\n"));
+    const ProgramResult missing = Convert({"Выборки/нет.dat"}, folder);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err,
+              "veltral-convert: Выборки/нет.dat: cannot open: " + NoSuchFileText() + "\n");
+}
+
 TEST(ConvertOutput, AllHonoursTheChosenLineEnds) {
     TempFolder folder;
     folder.write("wave.dat", FixtureText());

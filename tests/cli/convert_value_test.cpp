@@ -73,7 +73,10 @@ TEST(ConvertValue, TextThatDoesNotConvertEndsTheRun) {
         {" ", " "},           {"e5", "e5"},
         {"abc", "abc"},       {"0x10", "0x10"},
         {"1e5000", "1e5000"}, {"0.5\x1B[2J", "0.5\\x1B[2J"},
-        {"\xB0", "\\xB0"},    {std::string(100, '9') + "z", std::string(64, '9') + "..."},
+        {std::string(100, '9') + "z", std::string(64, '9') + "..."},
+#ifndef _WIN32  // Windows arguments are UTF-16: a stray byte cannot be given
+        {"\xB0", "\\xB0"},
+#endif
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

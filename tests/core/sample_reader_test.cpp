@@ -15,6 +15,7 @@
 #include "files/file_error.h"
 #include "files/input_file.h"
 #include "piece_source.h"
+#include "system_texts.h"
 #include "temp_folder.h"
 
 namespace veltral {
@@ -377,14 +378,14 @@ TEST(LoadSamples, MissingFileAndFolderFailToOpen) {
         EXPECT_EQ(e.action(), FileError::Action::Open);
         EXPECT_EQ(e.errorCode(), ENOENT);
         EXPECT_EQ(e.path(), missing);
-        EXPECT_EQ(std::string(e.what()), missing + ": cannot open: " + std::strerror(ENOENT));
+        EXPECT_EQ(std::string(e.what()), missing + ": cannot open: " + testing::NoSuchFileText());
     }
     try {
         LoadSamples(folder.path());
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(e.errorCode(), EISDIR);
-        EXPECT_EQ(std::string(e.what()), folder.path() + ": cannot open: " + std::strerror(EISDIR));
+        EXPECT_EQ(std::string(e.what()), folder.path() + ": cannot open: " + testing::IsAFolderText());
     }
 }
 
