@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <system_error>
 
 #include "program_run.h"
 #include "temp_folder.h"
@@ -78,7 +79,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         ::CloseHandle(handle);
     }
-    if (!started) throw std::runtime_error("cannot start " + program);
+    if (!started) {
+        throw std::runtime_error("cannot start " + program + ": " +
+                                 std::system_category().message(static_cast<int>(::GetLastError())));
+    }
 
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = 0;
