@@ -25,6 +25,7 @@
 #include "words/quantization_report.h"
 #include "files/signal_cleanup.h"
 #include "words/shown_token.h"
+#include "words/typed_value.h"
 #include "words/word_text.h"
 #include "words/word_value.h"
 
@@ -257,18 +258,14 @@ void WriteAll(ConvertOptions options, std::ostream& errors) {
     encode.printReport(errors);
 }
 
-// One typed value, as the Value window converts it: "" and "-" give an empty
-// line; for the window's word the value is limited to -1..1 first.
+// One typed value, as the Value window converts it (TypedValue): no value
+// gives an empty line; for the window's word the value is limited to -1..1.
 std::string ValueLine(const std::string& text, const ConvertOptions& options) {
-    if (text.empty() || text == "-") return "";
-    double x = StrToFloat(text);
-    if (options.word.isDefault()) {
-        if (x > 1.0) x = 1.0;
-        if (!(x >= -1.0)) x = -1.0;
-    }
+    const std::optional<double> x = TypedValue(text, options.word.isDefault());
+    if (!x) return "";
     const std::uint64_t word = UsesWindowEncoder(options)
-                                   ? WindowEncoder{WindowMode(options.mode)}(x, text, 0)
-                                   : SampleEncoder(options)(x, text, 0);
+                                   ? WindowEncoder{WindowMode(options.mode)}(*x, text, 0)
+                                   : SampleEncoder(options)(*x, text, 0);
     std::string line = "0x";
     AppendHexDigits(line, word, options.word.hexDigits());
     line += ' ';

@@ -10,8 +10,8 @@ using veltral::FileError;
 
 // The system's reason, as a sentence.
 QString SystemReason(const FileError& error) {
-    QString reason = QString::fromLocal8Bit(error.reason()).trimmed();
-    if (reason.isEmpty()) reason = QStringLiteral("Ошибка %1").arg(error.errorCode());
+    QString reason = QString::fromStdString(error.reason()).trimmed();
+    if (reason.isEmpty()) reason = QStringLiteral("Ошибка %1").arg(error.code().value());
     reason[0] = reason[0].toUpper();
     if (!reason.endsWith(u'.')) reason += u'.';
     return reason;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -43,11 +42,9 @@ const QString kTooManyRowsText =
         "«Сохранить табл.».")
         .arg(kMaxCopiedRows);
 
-// File names pass to the engine in the system's own encoding.
-std::string LocalPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
-QString FromLocalPath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
+// File names pass to the engine in UTF-8, which it takes on every platform.
+std::string LocalPath(const QString& fileName) { return fileName.toStdString(); }
+QString FromLocalPath(const std::string& path) { return QString::fromStdString(path); }
 
 }  // namespace
 
@@ -215,7 +212,7 @@ void TmainForm::FormDestroy() {
 void TmainForm::OgranClick() { FillTable(); }
 
 void TmainForm::Button1Click() {
-    Application->CreateForm(formOnly);
+    Application->CreateForm(formOnly, [this] { return veltral::LimitModeFromIndex(Ogran->ItemIndex()); });
     formOnly->Show();
 }
 

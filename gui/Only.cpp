@@ -10,6 +10,7 @@
 #include "platform/WindowFrame.h"
 #include "words/encoder.h"
 #include "words/number_text.h"
+#include "words/typed_value.h"
 
 TformOnly* formOnly = nullptr;
 
@@ -28,7 +29,8 @@ void ShowAsOutput(QLineEdit* edit) {
 
 }  // namespace
 
-TformOnly::TformOnly(QWidget* owner) : TForm(owner) {
+TformOnly::TformOnly(std::function<veltral::LimitMode()> currentMode, QWidget* owner)
+    : TForm(owner), currentMode_(std::move(currentMode)) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -59,18 +61,15 @@ void TformOnly::FormShow() {
 }
 
 void TformOnly::txtDecChange() {
-    const QString text = txtDec->text();
-    if (text.isEmpty() || text == u'-') return;
-    double value = 0.0;
+    std::optional<double> value;
     try {
-        value = veltral::StrToFloat(text.toStdString());
+        value = veltral::TypedValue(txtDec->text().toStdString(), true);
     } catch (const veltral::ConvertError&) {
         return;
     }
-    if (value > 1.0) value = 1.0;
-    if (!(value >= -1.0)) value = -1.0;
-    const int magnitude =
-        mainForm->Ogran->ItemIndex() == 0 ? mainForm->RoundCode(value) : mainForm->TruncCode(value);
+    if (!value) return;
+    const int magnitude = currentMode_() == veltral::LimitMode::Round ? mainForm->RoundCode(*value)
+                                                                      : mainForm->TruncCode(*value);
     const int codeWord = veltral::CodeWord(magnitude);
     txtHex->setText(QString::fromStdString(veltral::HexText(codeWord)));
     txtBin->setText(mainForm->BinText(codeWord));

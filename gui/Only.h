@@ -1,13 +1,17 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Form.h"
 #include "ui_Only.h"
+#include "words/limit_mode.h"
 
 class TFormStorage;
 
 // The Value window: converts the value typed into txtDec, at every change of
 // its text, into the code word's hex text (txtHex) and binary text (txtBin)
-// in the limiting mode that the main window's Ogran holds at that moment.
+// in the limiting mode that the main window holds at that moment, which the
+// function given at creation tells.
 // FormStorage1 keeps the text of txtDec and the window's position and show
 // state in the settings file between runs. The controls are public members
 // named as in Only.ui.
@@ -15,16 +19,17 @@ class TformOnly : public TForm, public Ui::TformOnly {
     Q_OBJECT
 
   public:
-    explicit TformOnly(QWidget* owner = nullptr);
+    // `currentMode`: the limiting mode in force, asked at every conversion.
+    explicit TformOnly(std::function<veltral::LimitMode()> currentMode, QWidget* owner = nullptr);
     ~TformOnly() override;
 
     TFormStorage* FormStorage1;
 
-    // The change handler of txtDec. "" and "-" change nothing; other text is
-    // converted with StrToFloat, and text that does not convert (also a
-    // number beyond the range of a double, "1e400") changes nothing and shows
-    // no message. The value is limited to -1..1 and encoded with mainForm's
-    // RoundCode (Ogran item 0) or TruncCode (any other item); txtHex then
+    // The change handler of txtDec. The text is read by veltral::TypedValue,
+    // limited to -1..1: "" and "-" change nothing, and text that does not
+    // convert (also a number beyond the range of a double, "1e400") changes
+    // nothing and shows no message. The value is encoded with mainForm's
+    // RoundCode in rounding mode or TruncCode in truncation; txtHex then
     // shows the code word as "0x%04X" and txtBin its 16 binary digits.
     void txtDecChange();
 
@@ -33,6 +38,8 @@ class TformOnly : public TForm, public Ui::TformOnly {
     // keeps it on a screen and puts the focus on txtDec with its text
     // selected, so that typing replaces it.
     void FormShow();
+
+    std::function<veltral::LimitMode()> currentMode_;
 };
 
 // The Value window created last; null until the first is.

@@ -90,7 +90,7 @@ constexpr std::size_t kLargestSettingsFile = std::size_t{1} << 20;
 // Only a regular file is read, never blocking on a pipe or reading a device
 // without end.
 veltral::SmallFile ReadSettingsBytes(const QString& path) {
-    return veltral::ReadSmallFile(QFile::encodeName(path).toStdString(), kLargestSettingsFile);
+    return veltral::ReadSmallFile(path.toStdString(), kLargestSettingsFile);
 }
 
 QByteArray ToBytes(const std::string& content) {
@@ -120,7 +120,7 @@ SettingsFile SettingsFile::ReadForUpdate(const QString& path) {
         file = ReadSettingsBytes(path);
     } catch (const veltral::FileError& error) {
         throw SettingsFileError(
-            FailureText("прочитать", path, QString::fromLocal8Bit(error.reason())));
+            FailureText("прочитать", path, QString::fromStdString(error.reason())));
     }
     switch (file.status) {
         case veltral::SmallFile::Status::Missing:

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "Form.h"
@@ -25,14 +26,15 @@ class TApplication : public QObject {
     // Sets the application icon and Russian texts for Qt's own dialogs.
     void Initialize();
 
-    // Creates a T owned by the application object and stores it in
-    // `reference`; the first window created is the main window. If the
-    // constructor throws, `reference` is null and the exception passes on.
-    template <class T>
-    void CreateForm(T*& reference) {
+    // Creates a T, from `arguments` when given, owned by the application
+    // object, and stores it in `reference`; the first window created is the
+    // main window. If the constructor throws, `reference` is null and the
+    // exception passes on.
+    template <class T, class... Arguments>
+    void CreateForm(T*& reference, Arguments&&... arguments) {
         reference = nullptr;
         forms_.reserve(forms_.size() + 1);  // so that adopting cannot fail
-        T* form = new T();
+        T* form = new T(std::forward<Arguments>(arguments)...);
         reference = form;
         Adopt(form);
     }

@@ -1,7 +1,6 @@
 #include "FileDialog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -70,7 +69,7 @@ void FileDialogs::setResponder(
 QString FileDialogs::OpenedName(const QString& typed, const QString& defaultExt) {
     const QString suffix = Suffix(defaultExt);
     if (suffix.isEmpty() || typed.isEmpty() || QFileInfo::exists(typed)) return typed;
-    const std::string local = QFile::encodeName(typed).toStdString();
+    const std::string local = typed.toStdString();
     if (veltral::WithoutExtension(local).size() != local.size()) return typed;
     return typed + u'.' + suffix;
 }
