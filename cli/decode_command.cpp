@@ -9,6 +9,7 @@
 #include "formats/word_reader.h"
 #include "progress_line.h"
 #include "word_output.h"
+#include "words/shown_token.h"
 #include "words/word_digits.h"
 #include "words/word_value.h"
 
@@ -52,7 +53,7 @@ void DecodeValues(const ConvertOptions& options) {
             word = ParseWordDigits(std::string_view(text).substr(2), options.word, Radix::Bin);
         }
         if (!word) {
-            throw std::runtime_error("'" + text + "' is not a " +
+            throw std::runtime_error("'" + ShownToken(text) + "' is not a " +
                                      std::to_string(options.word.bits) + "-bit word");
         }
         return ExactValueText(options.word.levelOf(*word), options.word.fractionBits);

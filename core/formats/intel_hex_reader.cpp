@@ -60,16 +60,16 @@ class IntelHexReader : public ScannedWordReader {
             if (scanner_.peek() != ':') expected("a record beginning with ':'");
             scanner_.advance();
             const std::string text(scanner_.take(kHex));
-            const std::string shown = ":" + text + (scanner_.truncated() ? "..." : "");
+            const std::string shown = quoted(":" + text);
             if (scanner_.peek() >= 0 && kNonSpace(scanner_.peek())) {
-                fail("'" + shown + std::string(scanner_.take(kNonSpace)) +
-                         "' is not an Intel HEX record",
+                fail(quoted(":" + text + std::string(scanner_.take(kNonSpace))) +
+                         " is not an Intel HEX record",
                      line_);
             }
             std::uint8_t bytes[TextScanner::kMaxToken / 2];
             const std::size_t count = text.size() / 2;
             if (scanner_.truncated() || text.size() % 2 != 0 || count < 5) {
-                fail("'" + shown + "' is not an Intel HEX record", line_);
+                fail(shown + " is not an Intel HEX record", line_);
             }
             unsigned sum = 0;
             for (std::size_t i = 0; i < count; ++i) {
@@ -77,8 +77,8 @@ class IntelHexReader : public ScannedWordReader {
                                                      HexValue(text[2 * i + 1]));
                 sum += bytes[i];
             }
-            if (bytes[0] + 5u != count) fail("'" + shown + "' is not an Intel HEX record", line_);
-            if ((sum & 0xFF) != 0) fail("'" + shown + "' has a bad checksum", line_);
+            if (bytes[0] + 5u != count) fail(shown + " is not an Intel HEX record", line_);
+            if ((sum & 0xFF) != 0) fail(shown + " has a bad checksum", line_);
             const std::uint32_t offset = (std::uint32_t{bytes[1]} << 8) | bytes[2];
             const std::uint8_t type = bytes[3];
             const std::uint8_t* data = bytes + 4;
@@ -87,7 +87,7 @@ class IntelHexReader : public ScannedWordReader {
                 case 0x00: {
                     const std::uint64_t address = base_ + offset;
                     if (address != nextAddress_) {
-                        fail("'" + shown + "' is at address " + Hex(address) +
+                        fail(shown + " is at address " + Hex(address) +
                                  ", not at the next one, " + Hex(nextAddress_),
                              line_);
                     }
@@ -106,7 +106,7 @@ class IntelHexReader : public ScannedWordReader {
                     return;
                 case 0x02:
                 case 0x04:
-                    if (size != 2) fail("'" + shown + "' is not an Intel HEX record", line_);
+                    if (size != 2) fail(shown + " is not an Intel HEX record", line_);
                     base_ = type == 0x04 ? ((std::uint64_t{data[0]} << 8) | data[1]) << 16
                                          : ((std::uint64_t{data[0]} << 8) | data[1]) << 4;
                     break;
@@ -114,7 +114,7 @@ class IntelHexReader : public ScannedWordReader {
                 case 0x05:
                     break;
                 default:
-                    fail("'" + shown + "' is not an Intel HEX record", line_);
+                    fail(shown + " is not an Intel HEX record", line_);
             }
         }
     }

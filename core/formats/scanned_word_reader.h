@@ -6,6 +6,7 @@
 
 #include "formats/text_scanner.h"
 #include "formats/word_reader.h"
+#include "words/shown_token.h"
 #include "words/word_digits.h"
 
 // What the readers of the text formats share: the scanner, the options and
@@ -47,11 +48,13 @@ class ScannedWordReader : public WordReader {
   protected:
     const WordFormat& word() const noexcept { return options_.word; }
 
-    // "'TOKEN'", with "..." for a token cut short.
-    std::string quoted(std::string_view token) const {
+    // "'TOKEN'", the token as every message shows one (ShownToken): its
+    // first 64 characters and "..." (so also for a token the scanner cut
+    // short, which is longer), control bytes and bytes outside UTF-8 as \xHH.
+    static std::string quoted(std::string_view token) {
         std::string text(1, '\'');  // (not "'" + ...: a false -Wrestrict in GCC 12)
-        text += token;
-        text += scanner_.truncated() ? "...'" : "'";
+        text += ShownToken(token);
+        text += '\'';
         return text;
     }
     [[noreturn]] void fail(const std::string& message, std::size_t line) const {

@@ -41,6 +41,10 @@ TEST(ConvertDecode, TypedWords) {
     EXPECT_EQ(bad.err, "veltral-convert: '0x1G' is not a 16-bit word\n");
     EXPECT_EQ(Convert({"--decode", "--value", "4000"}, folder).err,
               "veltral-convert: '4000' is not a 16-bit word\n");
+    EXPECT_EQ(Convert({"--decode", "--value", "0x" + std::string(100, '1')}, folder).err,
+              "veltral-convert: '0x" + std::string(62, '1') + "...' is not a 16-bit word\n");
+    EXPECT_EQ(Convert({"--decode", "--value", "0x1\x1B[2J"}, folder).err,
+              "veltral-convert: '0x1\\x1B[2J' is not a 16-bit word\n");
 }
 
 TEST(ConvertDecode, ErrorsNameFileLineAndToken) {

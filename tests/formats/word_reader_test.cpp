@@ -151,9 +151,24 @@ TEST(WordReaders, ErrorsNameTheLineAndTheToken) {
         {MemoryFormat::Vhdl, kTc12, "t := (x\"1000\");", "'x\"1000\"' is not a 12-bit word", 1},
         {MemoryFormat::Vhdl, kTc12, "t := (1 => x\"100\");", "'1' is not the next index, 0", 1},
         {MemoryFormat::Sv, kTc12, "t = '{ 12'h400, 12'hG };", "'12'hG' is not a 12-bit word", 1},
+        // Tokens quoted as every message quotes them: 64 characters at most,
+        // also of one the scanner cut at 1024 bytes, control bytes and bytes
+        // outside UTF-8 as \xHH.
+        {MemoryFormat::Hex, kSm16, "0x4\x1B[2J\n", "'0x4\\x1B[2J' is not a 16-bit word", 1},
+        {MemoryFormat::Memh, kSm16, "12\xB0\n", "'12\\xB0' is not a 16-bit word", 1},
+        {MemoryFormat::Hex, kSm16, std::string(2000, '7') + "\n",
+         "'" + std::string(64, '7') + "...' is not a 16-bit word", 1},
+        {MemoryFormat::Memh, kSm16, "\n" + std::string(100, 'G') + "\n",
+         "'" + std::string(64, 'G') + "...' is not a 16-bit word", 2},
+        {MemoryFormat::Ihex, kSm16, ":" + std::string(3000, '0') + "\n",
+         "':" + std::string(63, '0') + "...' is not an Intel HEX record", 1},
+        {MemoryFormat::Ihex, kSm16, ":0200\x01\n", "':0200\\x01' is not an Intel HEX record", 1},
+        {MemoryFormat::Mif, kTc12, "WIDTH=12;\nDEPTH=1;\nCONTENT BEGIN\n0 : " +
+                                        std::string(70, 'Z') + ";\nEND;\n",
+         "'" + std::string(64, 'Z') + "...' is not a 12-bit word", 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(MemoryFormatName(c.format)) + ": " + c.text);
+        SCOPED_TRACE(std::string(MemoryFormatName(c.format)) + ": " + c.text.substr(0, 80));
         const Failure failure = ReadFailure(c.format, c.text, c.word);
         EXPECT_EQ(failure.message, c.message);
         EXPECT_EQ(failure.line, c.line);
