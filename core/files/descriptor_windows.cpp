@@ -17,11 +17,6 @@ namespace {
 // At most this much per call: the C runtime counts in unsigned int.
 constexpr std::size_t kLargestCall = std::size_t{1} << 30;
 
-bool IsFolder(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 HANDLE HandleOf(int fd) noexcept { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 
 }  // namespace

@@ -76,20 +76,6 @@ TemporaryRegistration::TemporaryRegistration(const std::string& path) noexcept {
     slot_ = slot;
 }
 
-TemporaryRegistration::TemporaryRegistration(TemporaryRegistration&& other) noexcept
-    : slot_(other.slot_) {
-    other.slot_ = -1;
-}
-
-TemporaryRegistration& TemporaryRegistration::operator=(TemporaryRegistration&& other) noexcept {
-    if (this != &other) {
-        release();
-        slot_ = other.slot_;
-        other.slot_ = -1;
-    }
-    return *this;
-}
-
 void TemporaryRegistration::release() noexcept {
     if (slot_ >= 0) gSlots[slot_].active.store(false, std::memory_order_release);
     slot_ = -1;

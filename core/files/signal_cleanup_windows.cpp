@@ -66,20 +66,6 @@ TemporaryRegistration::TemporaryRegistration(const std::string& path) noexcept {
     }
 }
 
-TemporaryRegistration::TemporaryRegistration(TemporaryRegistration&& other) noexcept
-    : slot_(other.slot_) {
-    other.slot_ = -1;
-}
-
-TemporaryRegistration& TemporaryRegistration::operator=(TemporaryRegistration&& other) noexcept {
-    if (this != &other) {
-        release();
-        slot_ = other.slot_;
-        other.slot_ = -1;
-    }
-    return *this;
-}
-
 void TemporaryRegistration::release() noexcept {
     if (slot_ < 0) return;
     Registry& registry = TheRegistry();

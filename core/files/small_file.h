@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace veltral {
@@ -25,5 +27,13 @@ struct SmallFile {
 // from a file that grows while it is read. Throws FileError (Open, Read)
 // for other failures, such as no access.
 SmallFile ReadSmallFile(const std::string& path, std::size_t limit);
+
+// For the platform's ReadSmallFile: the open regular file of `size` bytes
+// read whole by read(buffer, room), which returns how many bytes it put in
+// `buffer` (at most `room`), 0 at the end, and throws on failure. TooLarge
+// without a byte read when `size` is above `limit`, or when the file grows
+// past it while it is read; at most `limit` + 1 bytes are read.
+SmallFile ReadWhole(std::uint64_t size, std::size_t limit,
+                    const std::function<std::size_t(char*, std::size_t)>& read);
 
 }  // namespace veltral

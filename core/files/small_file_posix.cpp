@@ -2,10 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
+#include "files/descriptor.h"
 #include "files/file_error.h"
 #include "files/small_file.h"
 
@@ -51,29 +51,10 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
         file.status = SmallFile::Status::NotRegular;
         return file;
     }
-    if (static_cast<std::uint64_t>(status.st_size) > limit) {
-        file.status = SmallFile::Status::TooLarge;
-        return file;
-    }
-    std::string content;
-    char chunk[1 << 16];
-    while (content.size() <= limit) {
-        const std::size_t wanted = std::min(sizeof chunk, limit + 1 - content.size());
-        const ssize_t n = ::read(fd, chunk, wanted);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw FileError(FileError::Action::Read, path, errno);
-        }
-        content.append(chunk, static_cast<std::size_t>(n));
-    }
-    if (content.size() > limit) {  // grew while it was read
-        file.status = SmallFile::Status::TooLarge;
-        return file;
-    }
-    file.status = SmallFile::Status::Read;
-    file.content = std::move(content);
-    return file;
+    return ReadWhole(static_cast<std::uint64_t>(status.st_size), limit,
+                     [&](char* buffer, std::size_t room) {
+                         return ReadDescriptor(fd, buffer, room, path);
+                     });
 }
 
 }  // namespace veltral

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "files/file_error.h"
@@ -59,29 +58,13 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
     }
     const std::uint64_t size = (std::uint64_t{information.nFileSizeHigh} << 32) |
                                information.nFileSizeLow;
-    if (size > limit) {
-        file.status = SmallFile::Status::TooLarge;
-        return file;
-    }
-    std::string content;
-    char chunk[1 << 16];
-    while (content.size() <= limit) {
-        const DWORD wanted =
-            static_cast<DWORD>(std::min(sizeof chunk, limit + 1 - content.size()));
+    return ReadWhole(size, limit, [&](char* buffer, std::size_t room) {
         DWORD got = 0;
-        if (!::ReadFile(opened, chunk, wanted, &got, nullptr)) {
+        if (!::ReadFile(opened, buffer, static_cast<DWORD>(room), &got, nullptr)) {
             throw FileError(FileError::Action::Read, path, LastSystemError());
         }
-        if (got == 0) break;
-        content.append(chunk, got);
-    }
-    if (content.size() > limit) {  // grew while it was read
-        file.status = SmallFile::Status::TooLarge;
-        return file;
-    }
-    file.status = SmallFile::Status::Read;
-    file.content = std::move(content);
-    return file;
+        return static_cast<std::size_t>(got);
+    });
 }
 
 }  // namespace veltral

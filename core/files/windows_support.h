@@ -16,6 +16,10 @@ std::string Narrow(std::wstring_view text);
 // texts') as UTF-8.
 std::string NarrowFromCodePage(std::string_view text);
 
+// Whether `path` names a folder (a failed open with ERROR_ACCESS_DENIED may
+// mean one).
+bool IsFolder(const std::wstring& path);
+
 // A C runtime descriptor in binary mode that owns `handle` (a HANDLE);
 // `flags` are _open_osfhandle's (_O_RDONLY, _O_RDWR). On failure the handle
 // is closed and FileError (Open) naming `name` thrown.

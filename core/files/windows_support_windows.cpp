@@ -35,6 +35,11 @@ std::string Narrow(std::wstring_view text) {
 
 std::string NarrowFromCodePage(std::string_view text) { return Narrow(WideFrom(CP_ACP, text)); }
 
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 int DescriptorOfHandle(void* handle, int flags, const std::string& name) {
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
     if (fd < 0) {
