@@ -50,7 +50,7 @@ class TFormStorage : public QObject {
     static void SetIniFileName(const QString& path);
     // "<the user's configuration folder>/<application name>.ini": the
     // generic configuration location ($XDG_CONFIG_HOME, else ~/.config on
-    // Linux), e.g. ~/.config/veltral.ini.
+    // Linux; %LOCALAPPDATA% on Windows), e.g. ~/.config/veltral.ini.
     static QString DefaultIniFileName();
 
     // `text` without blanks and control characters at either end.
