@@ -212,7 +212,8 @@ void TmainForm::FormDestroy() {
 void TmainForm::OgranClick() { FillTable(); }
 
 void TmainForm::Button1Click() {
-    Application->CreateForm(formOnly, [this] { return veltral::LimitModeFromIndex(Ogran->ItemIndex()); });
+    Application->CreateForm(formOnly,
+                            [this] { return veltral::LimitModeFromIndex(Ogran->ItemIndex()); });
     formOnly->Show();
 }
 

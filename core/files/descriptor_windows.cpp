@@ -62,7 +62,8 @@ std::size_t ReadDescriptor(int fd, char* buffer, std::size_t size, const std::st
 void WriteDescriptor(int fd, const char* data, std::size_t size, const std::string& name) {
     while (size > 0) {
         const int written = ::_write(fd, data, static_cast<unsigned>(std::min(size, kLargestCall)));
-        if (written <= 0) throw FileError(FileError::Action::Write, name, written < 0 ? errno : ENOSPC);
+        if (written <= 0)
+            throw FileError(FileError::Action::Write, name, written < 0 ? errno : ENOSPC);
         data += written;
         size -= static_cast<std::size_t>(written);
     }

@@ -9,8 +9,8 @@ bool IsSeparator(char c, PathStyle style) {
 
 // The length of a Windows drive at the start ("C:"), or 0.
 std::size_t DriveLength(std::string_view path, PathStyle style) {
-    const bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') ||
-                                          (path[0] >= 'a' && path[0] <= 'z'));
+    const bool letter =
+        !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     return style == PathStyle::Windows && letter && path.size() >= 2 && path[1] == ':' ? 2 : 0;
 }
 
@@ -49,8 +49,8 @@ std::string_view WithoutExtension(std::string_view path, PathStyle style) {
 std::string InFolder(std::string_view folder, std::string_view name, PathStyle style) {
     std::string path(folder);
     if (path.empty()) return std::string(name);
-    const bool joined = (IsSeparator(path.back(), style) ||
-                                          DriveLength(path, style) == path.size());
+    const bool joined =
+        (IsSeparator(path.back(), style) || DriveLength(path, style) == path.size());
     if (!joined) path += style == PathStyle::Windows ? '\\' : '/';
     path += name;
     return path;

@@ -119,7 +119,7 @@ struct OutputTarget::State {
     bool replaces = false;  // a temporary file takes the target's name
     std::string target;     // the file replaced or created
     bool targetExisted = false;
-    DWORD keptAttributes = 0;  // the replaced file's, for the new one
+    DWORD keptAttributes = 0;     // the replaced file's, for the new one
     bool deletedOnClose = false;  // the temporary goes when its handle closes
     std::string temporary;        // its name
     TemporaryRegistration registration;
@@ -153,7 +153,8 @@ void OutputTarget::State::createTemporary(OutputTarget::Temporary kind) {
             ownsHandle = true;
             temporary = candidate;
             keepAttributes();
-            deletedOnClose = kind == OutputTarget::Temporary::Unnamed && SetDeleteOnClose(handle, true);
+            deletedOnClose =
+                kind == OutputTarget::Temporary::Unnamed && SetDeleteOnClose(handle, true);
             if (!deletedOnClose) registration = TemporaryRegistration(candidate);
             return;
         }
@@ -198,7 +199,7 @@ void OutputTarget::State::replace(bool undoable) {
             if (Move(temporary, target)) return;
             const std::error_code moveError = LastSystemError();
             if (undoable && Move(aside, target)) aside.clear();  // back as it was
-            if (!aside.empty()) registration.release();  // the old file's only copy: kept
+            if (!aside.empty()) registration.release();          // the old file's only copy: kept
             Fail(FileError::Action::Replace, path, moveError);
         }
         // Otherwise nothing has changed, or the target has gone meanwhile

@@ -75,9 +75,7 @@ void TemporaryRegistration::release() noexcept {
     slot_ = -1;
 }
 
-CleanupSignalsDeferred::CleanupSignalsDeferred() noexcept : saved_{} {
-    TheRegistry().lock.lock();
-}
+CleanupSignalsDeferred::CleanupSignalsDeferred() noexcept : saved_{} { TheRegistry().lock.lock(); }
 
 CleanupSignalsDeferred::~CleanupSignalsDeferred() { TheRegistry().lock.unlock(); }
 

@@ -51,10 +51,9 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
         file.status = SmallFile::Status::NotRegular;
         return file;
     }
-    return ReadWhole(static_cast<std::uint64_t>(status.st_size), limit,
-                     [&](char* buffer, std::size_t room) {
-                         return ReadDescriptor(fd, buffer, room, path);
-                     });
+    return ReadWhole(
+        static_cast<std::uint64_t>(status.st_size), limit,
+        [&](char* buffer, std::size_t room) { return ReadDescriptor(fd, buffer, room, path); });
 }
 
 }  // namespace veltral

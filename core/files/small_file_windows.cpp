@@ -56,8 +56,8 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
         file.status = SmallFile::Status::NotRegular;
         return file;
     }
-    const std::uint64_t size = (std::uint64_t{information.nFileSizeHigh} << 32) |
-                               information.nFileSizeLow;
+    const std::uint64_t size =
+        (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
     return ReadWhole(size, limit, [&](char* buffer, std::size_t room) {
         DWORD got = 0;
         if (!::ReadFile(opened, buffer, static_cast<DWORD>(room), &got, nullptr)) {

@@ -87,8 +87,8 @@ class IntelHexReader : public ScannedWordReader {
                 case 0x00: {
                     const std::uint64_t address = base_ + offset;
                     if (address != nextAddress_) {
-                        fail(shown + " is at address " + Hex(address) +
-                                 ", not at the next one, " + Hex(nextAddress_),
+                        fail(shown + " is at address " + Hex(address) + ", not at the next one, " +
+                                 Hex(nextAddress_),
                              line_);
                     }
                     std::memcpy(data_, data, size);

@@ -44,8 +44,8 @@ double LevelError(Level level, double scaled) {
     int exponent = 0;
     const double mantissa = std::frexp(std::fabs(whole), &exponent);  // [0.5, 1) * 2^exponent
     const auto digits = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
-    UInt128 wholeBits = exponent >= 64 ? UInt128(digits) << (exponent - 64)
-                                       : UInt128(digits) >> (64 - exponent);
+    UInt128 wholeBits =
+        exponent >= 64 ? UInt128(digits) << (exponent - 64) : UInt128(digits) >> (64 - exponent);
     if (whole < 0) wholeBits = UInt128(0) - wholeBits;
     UInt128 levelBits(level.magnitude);
     if (level.negative) levelBits = UInt128(0) - levelBits;

@@ -68,11 +68,16 @@ TEST(ConvertValue, TextThatDoesNotConvertEndsTheRun) {
         std::string shown;  // as the message quotes it
     };
     const Row rows[] = {
-        {"1e400", "1e400"},   {"0,5", "0,5"},
-        {"0.5x", "0.5x"},     {"+", "+"},
-        {" ", " "},           {"e5", "e5"},
-        {"abc", "abc"},       {"0x10", "0x10"},
-        {"1e5000", "1e5000"}, {"0.5\x1B[2J", "0.5\\x1B[2J"},
+        {"1e400", "1e400"},
+        {"0,5", "0,5"},
+        {"0.5x", "0.5x"},
+        {"+", "+"},
+        {" ", " "},
+        {"e5", "e5"},
+        {"abc", "abc"},
+        {"0x10", "0x10"},
+        {"1e5000", "1e5000"},
+        {"0.5\x1B[2J", "0.5\\x1B[2J"},
         {std::string(100, '9') + "z", std::string(64, '9') + "..."},
 #ifndef _WIN32  // Windows arguments are UTF-16: a stray byte cannot be given
         {"\xB0", "\\xB0"},

@@ -39,10 +39,10 @@ std::wstring Quoted(const std::wstring& argument) {
 // A handle the child inherits, on `path` (NUL included).
 HANDLE Inherited(const std::string& path, bool write) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const HANDLE handle = ::CreateFileW(
-        Wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-        write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(Wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                      write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
     return handle;
 }
@@ -73,15 +73,16 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     startup.hStdOutput = Inherited(outPath, true);
     startup.hStdError = Inherited(errPath, true);
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr,
-                                          TRUE, 0, nullptr, Wide(workingFolder).c_str(), &startup,
-                                          &process);
+    const BOOL started =
+        ::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                         nullptr, Wide(workingFolder).c_str(), &startup, &process);
     for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         ::CloseHandle(handle);
     }
     if (!started) {
-        throw std::runtime_error("cannot start " + program + ": " +
-                                 std::system_category().message(static_cast<int>(::GetLastError())));
+        throw std::runtime_error(
+            "cannot start " + program + ": " +
+            std::system_category().message(static_cast<int>(::GetLastError())));
     }
 
     ::WaitForSingleObject(process.hProcess, INFINITE);

@@ -1,9 +1,8 @@
 // Atomic replacement on Windows: read-only files refused, devices written in
 // place, the replaced file's attributes kept, several files put back when a
 // rename fails.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <filesystem>

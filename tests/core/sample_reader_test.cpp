@@ -385,7 +385,8 @@ TEST(LoadSamples, MissingFileAndFolderFailToOpen) {
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(e.errorCode(), EISDIR);
-        EXPECT_EQ(std::string(e.what()), folder.path() + ": cannot open: " + testing::IsAFolderText());
+        EXPECT_EQ(std::string(e.what()),
+                  folder.path() + ": cannot open: " + testing::IsAFolderText());
     }
 }
 

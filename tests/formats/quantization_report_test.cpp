@@ -123,11 +123,11 @@ TEST(QuantizationReport, WidestLevelsCancelExactly) {
         double error;
     };
     const Row rows[] = {
-        {{64, 0, WordCode::Unsigned}, 0x1p64, -1.0},                      // 2^64 - 1 - 2^64
-        {{64, 0, WordCode::TwosComplement}, -0x1p64, 0x1p63},             // -2^63 + 2^64
-        {{64, 0, WordCode::TwosComplement}, 0x1p63, -1.0},                // 2^63 - 1 - 2^63
-        {{64, 10, WordCode::Unsigned}, 0x1p53 + 0.5, 0.0},                // exact in 2^-10
-        {{64, 0, WordCode::SignMagnitude}, -0x1p70, 0x1p70 - 0x1p63 + 1}, // saturated
+        {{64, 0, WordCode::Unsigned}, 0x1p64, -1.0},                       // 2^64 - 1 - 2^64
+        {{64, 0, WordCode::TwosComplement}, -0x1p64, 0x1p63},              // -2^63 + 2^64
+        {{64, 0, WordCode::TwosComplement}, 0x1p63, -1.0},                 // 2^63 - 1 - 2^63
+        {{64, 10, WordCode::Unsigned}, 0x1p53 + 0.5, 0.0},                 // exact in 2^-10
+        {{64, 0, WordCode::SignMagnitude}, -0x1p70, 0x1p70 - 0x1p63 + 1},  // saturated
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value);
