@@ -113,9 +113,11 @@ Resolved Resolve(const std::string& path) {
 // ".NAME.tmpN" beside `target`.
 std::string TemporaryName(const std::string& target) {
     static std::random_device entropy;
-    const std::string_view name = FileNameOf(target).substr(0, kNameInTemporary);
-    return InFolder(FolderOf(target),
-                    "." + std::string(name) + ".tmp" + std::to_string(entropy() % 1000000000u));
+    std::string name(1, '.');  // (not "." + ...: a false -Wrestrict in GCC 12)
+    name += FileNameOf(target).substr(0, kNameInTemporary);
+    name += ".tmp";
+    name += std::to_string(entropy() % 1000000000u);
+    return InFolder(FolderOf(target), name);
 }
 
 // An unnamed file is given its name through /proc/self/fd, which needs no

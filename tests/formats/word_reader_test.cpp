@@ -102,6 +102,14 @@ TEST(WordReaders, ReadEveryFormsOfEachFormat) {
               (Words{0x1234}));
 }
 
+// `before`, `count` times `c`, then `after`.
+std::string Repeated(const char* before, std::size_t count, char c, const char* after) {
+    std::string text(before);
+    text.append(count, c);
+    text += after;
+    return text;
+}
+
 TEST(WordReaders, ErrorsNameTheLineAndTheToken) {
     struct Case {
         MemoryFormat format;
@@ -165,16 +173,16 @@ TEST(WordReaders, ErrorsNameTheLineAndTheToken) {
         // outside UTF-8 as \xHH.
         {MemoryFormat::Hex, kSm16, "0x4\x1B[2J\n", "'0x4\\x1B[2J' is not a 16-bit word", 1},
         {MemoryFormat::Memh, kSm16, "12\xB0\n", "'12\\xB0' is not a 16-bit word", 1},
-        {MemoryFormat::Hex, kSm16, std::string(2000, '7') + "\n",
-         "'" + std::string(64, '7') + "...' is not a 16-bit word", 1},
-        {MemoryFormat::Memh, kSm16, "\n" + std::string(100, 'G') + "\n",
-         "'" + std::string(64, 'G') + "...' is not a 16-bit word", 2},
-        {MemoryFormat::Ihex, kSm16, ":" + std::string(3000, '0') + "\n",
-         "':" + std::string(63, '0') + "...' is not an Intel HEX record", 1},
+        {MemoryFormat::Hex, kSm16, Repeated("", 2000, '7', "\n"),
+         Repeated("'", 64, '7', "...' is not a 16-bit word"), 1},
+        {MemoryFormat::Memh, kSm16, Repeated("\n", 100, 'G', "\n"),
+         Repeated("'", 64, 'G', "...' is not a 16-bit word"), 2},
+        {MemoryFormat::Ihex, kSm16, Repeated(":", 3000, '0', "\n"),
+         Repeated("':", 63, '0', "...' is not an Intel HEX record"), 1},
         {MemoryFormat::Ihex, kSm16, ":0200\x01\n", "':0200\\x01' is not an Intel HEX record", 1},
         {MemoryFormat::Mif, kTc12,
-         "WIDTH=12;\nDEPTH=1;\nCONTENT BEGIN\n0 : " + std::string(70, 'Z') + ";\nEND;\n",
-         "'" + std::string(64, 'Z') + "...' is not a 12-bit word", 4},
+         Repeated("WIDTH=12;\nDEPTH=1;\nCONTENT BEGIN\n0 : ", 70, 'Z', ";\nEND;\n"),
+         Repeated("'", 64, 'Z', "...' is not a 12-bit word"), 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(MemoryFormatName(c.format)) + ": " + c.text.substr(0, 80));
