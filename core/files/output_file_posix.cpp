@@ -8,21 +8,18 @@
 #include <cerrno>
 #include <charconv>
 #include <optional>
-#include <random>
 #include <string_view>
 
 #include "files/file_error.h"
 #include "files/file_name.h"
 #include "files/output_target.h"
 #include "files/signal_cleanup.h"
+#include "files/temporary_name.h"
 
 namespace veltral {
 namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel follows them
-// The target's name within a temporary's, cut so that the whole stays
-// within the longest file name (255 bytes).
-constexpr std::size_t kNameInTemporary = 200;
 
 [[noreturn]] void Fail(FileError::Action action, const std::string& path, int errorCode) {
     throw FileError(action, path, errorCode);
@@ -108,16 +105,6 @@ Resolved Resolve(const std::string& path) {
     resolved.kind = Resolved::Kind::Existing;
     resolved.name = name;
     return resolved;
-}
-
-// ".NAME.tmpN" beside `target`.
-std::string TemporaryName(const std::string& target) {
-    static std::random_device entropy;
-    std::string name(1, '.');  // (not "." + ...: a false -Wrestrict in GCC 12)
-    name += FileNameOf(target).substr(0, kNameInTemporary);
-    name += ".tmp";
-    name += std::to_string(entropy() % 1000000000u);
-    return InFolder(FolderOf(target), name);
 }
 
 // An unnamed file is given its name through /proc/self/fd, which needs no
@@ -228,7 +215,7 @@ void OutputTarget::State::createTemporary(OutputTarget::Temporary kind,
 void OutputTarget::State::createNamedTemporary(mode_t mode) {
     const CleanupSignalsDeferred deferred;  // registered before a signal can come
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = TemporaryName(target);
+        const std::string candidate = TemporaryNameBeside(target);
         fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {
             temporary = candidate;
@@ -262,7 +249,7 @@ void OutputTarget::State::giveName() {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     const CleanupSignalsDeferred deferred;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = TemporaryName(target);
+        const std::string candidate = TemporaryNameBeside(target);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temporary = candidate;
             registration = TemporaryRegistration(candidate);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 #include <string_view>
 
 #include "files/file_error.h"
 #include "files/file_name.h"
 #include "files/output_target.h"
 #include "files/signal_cleanup.h"
+#include "files/temporary_name.h"
 #include "files/system_error.h"
 #include "files/windows_support.h"
 
@@ -32,9 +32,6 @@
 namespace veltral {
 namespace {
 
-// The target's name within a temporary's, cut so that the whole stays
-// within the longest file name (255 characters).
-constexpr std::size_t kNameInTemporary = 200;
 constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
 // What a replaced file's attributes pass on to the new one.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -90,16 +87,6 @@ std::string FinalName(HANDLE handle, const std::string& path) {
     }
 }
 
-// ".NAME.tmpN" beside `target`.
-std::string TemporaryName(const std::string& target) {
-    static std::random_device entropy;
-    std::string name(1, '.');  // (not "." + ...: a false -Wrestrict in GCC 12)
-    name += FileNameOf(target).substr(0, kNameInTemporary);
-    name += ".tmp";
-    name += std::to_string(entropy() % 1000000000u);
-    return InFolder(FolderOf(target), name);
-}
-
 bool SetDeleteOnClose(HANDLE handle, bool deleteIt) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = deleteIt ? TRUE : FALSE;
@@ -147,7 +134,7 @@ struct OutputTarget::State {
 void OutputTarget::State::createTemporary(OutputTarget::Temporary kind) {
     const CleanupSignalsDeferred deferred;  // registered before Ctrl+C can come
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = TemporaryName(target);
+        const std::string candidate = TemporaryNameBeside(target);
         // Others may delete it (the cleanup does), nobody may open it.
         handle = ::CreateFileW(Widen(candidate).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -185,7 +172,7 @@ void OutputTarget::State::replace(bool undoable) {
     const std::wstring wideTarget = Widen(target);
     const std::wstring wideTemporary = Widen(temporary);
     if (targetExisted) {
-        const std::string backup = undoable ? TemporaryName(target) : std::string();
+        const std::string backup = undoable ? TemporaryNameBeside(target) : std::string();
         const CleanupSignalsDeferred deferred;
         const BOOL replaced = ::ReplaceFileW(wideTarget.c_str(), wideTemporary.c_str(),
                                              undoable ? Widen(backup).c_str() : nullptr,
