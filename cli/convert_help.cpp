@@ -4,7 +4,7 @@ namespace veltral::cli {
 
 const char* const kConvertUsage =
     "usage: veltral-convert [WORD] [-f FORMAT] [-o OUT] [--eol crlf|lf] [--stats]\n"
-    "                       [FILE|-]\n"
+    "                       [-j N] [FILE|-]\n"
     "       veltral-convert [WORD] --value TEXT [--value TEXT ...]\n"
     "       veltral-convert [WORD] [--stats] --all FILE\n"
     "       veltral-convert --decode -i FORMAT [WORD] [-f FORMAT] [-o OUT] [FILE|-]\n"
@@ -82,6 +82,14 @@ const char* const kConvertHelp =
     "                           default word values beyond -1..1 are limited to it;\n"
     "                           may be given several times\n"
     "      --all FILE           write FILE's -hex, -bin and -tab .dat files beside it\n"
+    "\n"
+    "Speed:\n"
+    "  -j, --threads N          convert on N threads, 1 to 64 (default: the number\n"
+    "                           of cores, at most 8); the output is the same for\n"
+    "                           any N; small inputs and typed input use one\n"
+    "      --chunk-size BYTES   for testing: the input is cut into chunks of at\n"
+    "                           most BYTES bytes, 4 to 2^30 (default 262144); the\n"
+    "                           output is the same for any size\n"
     "\n"
     "Reading words back:\n"
     "      --decode             read words and write the values they stand for\n"

@@ -42,6 +42,7 @@ int ConvertMain(const std::vector<std::string>& arguments, std::ostream& out,
     }
     out.flush();
     line.options.stderrIsTerminal = StandardErrorIsTerminal();
+    line.options.stdinIsTerminal = StandardInputIsTerminal();
     return RunConvert(line.options, errors);
 }
 

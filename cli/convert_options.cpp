@@ -17,6 +17,13 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+std::optional<unsigned long long> ParseCount(std::string_view text) {
+    unsigned long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 CommandLine Usage(std::string message) {
     CommandLine line;
     line.kind = CommandLine::Kind::UsageError;
@@ -223,6 +230,23 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
             if (!eol) return Usage("unknown line end '" + text + "'");
             o.eol = *eol;
             o.eolGiven = true;
+        } else if (arg == "-j" || arg == "--threads") {
+            if (!value()) return Usage("-j needs a number of threads");
+            const auto threads = ParseInt(text);
+            if (!threads || *threads < 1 || *threads > EngineOptions::kMaxThreads) {
+                return Usage("-j must be 1 to " + std::to_string(EngineOptions::kMaxThreads) +
+                             ", not '" + text + "'");
+            }
+            o.threads = *threads;
+        } else if (arg == "--chunk-size") {
+            if (!value()) return Usage("--chunk-size needs a number of bytes");
+            const auto bytes = ParseCount(text);
+            constexpr unsigned long long kMaxChunk = 1ull << 30;
+            if (!bytes || *bytes < EngineOptions::kMinChunkBytes || *bytes > kMaxChunk) {
+                return Usage("--chunk-size must be " + std::to_string(EngineOptions::kMinChunkBytes) +
+                             " to " + std::to_string(kMaxChunk) + ", not '" + text + "'");
+            }
+            o.chunkBytes = static_cast<std::size_t>(*bytes);
         } else if (arg == "--stats") {
             o.stats = true;
         } else if (arg == "--value") {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_options.h"
 #include "formats/memory_formats.h"
 #include "words/word_format.h"
 
@@ -29,6 +30,9 @@ struct ConvertOptions {
     CType cType = CType::Unsigned;            // c
     bool stats = false;                       // the quantization report on standard error
     bool stderrIsTerminal = false;            // a progress line for long inputs
+    bool stdinIsTerminal = false;             // typed input: converted line by line, on one thread
+    int threads = DefaultThreadCount();       // -j
+    std::size_t chunkBytes = EngineOptions::kDefaultChunkBytes;  // --chunk-size, for tests
     std::string input = "-";                  // "-" is standard input
     std::string output;                       // "" is standard output
     std::vector<std::string> values;          // --value texts
@@ -49,7 +53,8 @@ struct CommandLine {
 // value, the checks of which options go together, the ranges of --bits and
 // --frac, the names after --name: a usage error names the first fault
 // found. "-h"/"--help" and "--version" win wherever they stand, unless an
-// earlier argument was already wrong. stderrIsTerminal is left false.
+// earlier argument was already wrong. stderrIsTerminal and stdinIsTerminal
+// are left false.
 CommandLine ParseConvertOptions(const std::vector<std::string>& arguments);
 
 }  // namespace veltral::cli

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "convert_command.h"
+#include "engine/word_decoding.h"
 #include "files/descriptor.h"
 #include "files/input_file.h"
 #include "formats/word_reader.h"
@@ -27,20 +28,18 @@ void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
     ProgressLine progress(errors, options.stderrIsTerminal, file ? file->size() : -1);
     OutputFile outFile =
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
-    ChunkedOutput out(outFile);
-    const std::unique_ptr<MemoryFileWriter> writer =
-        MakeMemoryFileWriter(LayoutFor(options, options.format));
-    const bool valued = ShowsValues(options.format);
-    WriteWords(
-        [&](auto&& emit) {
-            std::uint64_t word = 0;
-            while (reader->next(word)) {
-                emit(valued ? WordValue(word, options.word) : 0.0, word);
-                progress.update(reader->bytesRead());
-            }
-        },
-        options, *writer, out);
-    out.commit();
+    WordOutput output(options, outFile, progress);
+    WordDecoding decoding;
+    decoding.word = options.word;
+    if (output.wantsLines()) {
+        decoding.lines.push_back(output.layout());
+    } else {
+        decoding.words = true;
+        decoding.values = output.wantsValues();
+    }
+    output.begin();
+    DecodeWordFile(*reader, decoding, output, EngineFor(options));
+    output.finish();
     progress.finish();
 }
 

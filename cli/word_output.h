@@ -1,45 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "convert_options.h"
+#include "engine/engine_options.h"
+#include "engine/sample_conversion.h"
 #include "files/output_file.h"
 #include "files/sample_spool.h"
 #include "formats/memory_formats.h"
-#include "line_pipeline.h"
+#include "progress_line.h"
 
 namespace veltral::cli {
-
-// Text gathered in chunks and handed to an output file. On cache lines of
-// its own: the writer thread changes the text's size on every line, and a
-// local of the reading thread beside it would bounce between the cores.
-class alignas(64) ChunkedOutput {
-  public:
-    static constexpr std::size_t kChunk = 1 << 16;
-
-    explicit ChunkedOutput(OutputFile& file) : file_(file) { text.reserve(kChunk + 512); }
-    void flushIfFull() {
-        if (text.size() >= kChunk) {
-            file_.write(text);
-            text.clear();
-        }
-    }
-    // Hands the text gathered so far to the file.
-    void flush() {
-        file_.write(text);
-        text.clear();
-    }
-    void commit() {
-        flush();
-        file_.commit();
-    }
-
-    std::string text;
-
-  private:
-    OutputFile& file_;
-};
 
 // The layout of the output file in `format` for the options.
 MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format);
@@ -48,36 +24,45 @@ MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format);
 // output file, or in the temporary folder (TemporaryFolder) for standard output.
 std::string SpoolFolder(const ConvertOptions& options);
 
-// The words that produce(emit) hands to emit(value, word), in order, through
-// `writer`: straight to the output (formatted on a second thread), or by way
-// of a spool when the header holds the count, or when standard output must
-// stay empty until every value is known to fit.
-template <typename Produce>
-void WriteWords(Produce&& produce, const ConvertOptions& options, MemoryFileWriter& writer,
-                ChunkedOutput& out) {
-    const bool spooled =
-        writer.needsCount() || (options.output.empty() && options.overflow == OverflowMode::Error &&
-                                options.job != ConvertOptions::Job::DecodeFile);
-    if (spooled) {
-        std::uint64_t row = 0;
-        SampleSpool spool(SpoolFolder(options), ShowsValues(options.format),
-                          options.word.bits > 32 ? 8 : 4);
-        produce([&](double value, std::uint64_t word) { spool.append(value, word); });
-        writer.begin(out.text, spool.count());
-        spool.forEach([&](double value, std::uint64_t word) {
-            writer.append(out.text, ++row, value, word);
-            out.flushIfFull();
-        });
-    } else {
-        writer.begin(out.text, 0);
-        LinePipeline lines([&](std::uint64_t line, double value, std::uint64_t word) {
-            writer.append(out.text, line, value, word);
-            out.flushIfFull();
-        });
-        produce([&](double value, std::uint64_t word) { lines.push(value, word); });
-        lines.finish();
-    }
-    writer.finish(out.text);
-}
+// The engine's settings for the options: -j (one thread for typed input,
+// which is converted as it comes) and the chunk size.
+EngineOptions EngineFor(const ConvertOptions& options);
+
+// How the results of a conversion or a decoding reach the output file in
+// the options' format: a line format as the text the workers wrote, passed
+// straight on; any other format word by word through its writer, on the
+// calling thread, by way of a spool when its header holds the count or when
+// standard output must stay empty until every value is known to fit.
+class WordOutput : public ConversionSink {
+  public:
+    WordOutput(const ConvertOptions& options, OutputFile& file, ProgressLine& progress);
+
+    // What the engine is to hand on: lines in layout(), or else the words
+    // and, when wantsValues(), their values.
+    bool wantsLines() const noexcept { return lines_; }
+    bool wantsValues() const noexcept;
+    const MemoryLayout& layout() const noexcept { return layout_; }
+
+    // Writes the file's beginning; call before the engine runs.
+    void begin();
+    void text(std::size_t output, std::string_view text) override;
+    void words(std::span<const double> values, std::span<const std::uint64_t> words) override;
+    void progress(std::uint64_t bytes) override;
+    // Writes the words that waited in the spool and the file's end, then
+    // commits the file.
+    void finish();
+
+  private:
+    void flushIfFull();
+
+    OutputFile& file_;
+    ProgressLine& progress_;
+    MemoryLayout layout_;
+    std::unique_ptr<MemoryFileWriter> writer_;
+    bool lines_ = false;
+    std::optional<SampleSpool> spool_;
+    std::string text_;  // the writer's output, handed on in pieces
+    std::uint64_t row_ = 0;
+};
 
 }  // namespace veltral::cli

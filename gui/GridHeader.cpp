@@ -11,9 +11,9 @@ GridHeader::GridHeader(Qt::Orientation orientation, QWidget* parent)
     setMinimumSectionSize(0);
 }
 
-void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+void GridHeader::PaintCell(QPainter* painter, const QRect& rect, const QPalette& colours,
+                           const QString& text) {
     if (!rect.isValid()) return;
-    const QPalette& colours = palette();
     painter->save();
     painter->fillRect(rect, colours.button());
     // Raised edge, and the grid line to the next cell.
@@ -23,9 +23,6 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->setPen(colours.shadow().color());
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    const QString text = model() != nullptr
-                             ? model()->headerData(logicalIndex, orientation()).toString()
-                             : QString();
     if (!text.isEmpty()) {
         const QRect textArea = rect.adjusted(2, 2, -1, -1);
         painter->setClipRect(textArea);
@@ -33,4 +30,11 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
     painter->restore();
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    const QString text = model() != nullptr
+                             ? model()->headerData(logicalIndex, orientation()).toString()
+                             : QString();
+    PaintCell(painter, rect, palette(), text);
 }

@@ -12,6 +12,10 @@ class GridHeader : public QHeaderView {
   public:
     GridHeader(Qt::Orientation orientation, QWidget* parent);
 
+    // Draws one cell of a fixed row or column in `rect` with `text`.
+    static void PaintCell(QPainter* painter, const QRect& rect, const QPalette& colours,
+                          const QString& text);
+
   protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };

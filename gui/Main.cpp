@@ -16,11 +16,13 @@
 
 #include "DroppedFile.h"
 #include "FileErrorText.h"
+#include "LoadProgress.h"
 #include "Only.h"
 #include "Plot.h"
 #include "SelectionText.h"
+#include "engine/engine_options.h"
+#include "engine/sample_load.h"
 #include "files/file_error.h"
-#include "files/sample_reader.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
@@ -45,6 +47,25 @@ const QString kTooManyRowsText =
 // File names pass to the engine in UTF-8, which it takes on every platform.
 std::string LocalPath(const QString& fileName) { return fileName.toStdString(); }
 QString FromLocalPath(const std::string& path) { return QString::fromStdString(path); }
+
+// Loads and mode switches run on every core the engine takes.
+veltral::EngineOptions WindowEngine() {
+    veltral::EngineOptions engine;
+    engine.threads = veltral::DefaultThreadCount();
+    return engine;
+}
+
+// Ends the progress of a load however the load ends.
+class ProgressScope {
+  public:
+    explicit ProgressScope(LoadProgress& progress) : progress_(progress) { progress_.Begin(); }
+    ~ProgressScope() { progress_.Finish(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+  private:
+    LoadProgress& progress_;
+};
 
 }  // namespace
 
@@ -115,6 +136,8 @@ TmainForm::TmainForm(QWidget* owner)
     setAcceptDrops(true);
     txtFileName->setAcceptDrops(false);
 
+    loadProgress_ = new LoadProgress(this);
+
     txtFileName->setFocus();
 }
 
@@ -132,7 +155,7 @@ QString TmainForm::BinText(int codeWord) const {
 
 void TmainForm::FillTable() {
     WaitCursor wait;
-    model_.FillTable(veltral::LimitModeFromIndex(Ogran->ItemIndex()));
+    model_.FillTable(veltral::LimitModeFromIndex(Ogran->ItemIndex()), WindowEngine().threads);
 }
 
 void TmainForm::btnExitClick() { Close(); }
@@ -148,11 +171,12 @@ void TmainForm::LoadSampleFile(const QString& fileName) {
     std::optional<veltral::FileError> failure;
     {
         WaitCursor wait;
+        const ProgressScope progress(*loadProgress_);
         try {
-            veltral::ConversionTable table(
-                veltral::LoadSamples(LocalPath(fileName), veltral::DecimalSeparator()));
-            table.FillTable(veltral::LimitModeFromIndex(Ogran->ItemIndex()));
-            loaded.emplace(std::move(table));
+            loaded.emplace(veltral::LoadWindowSamples(
+                LocalPath(fileName), veltral::LimitModeFromIndex(Ogran->ItemIndex()),
+                WindowEngine(), veltral::DecimalSeparator(),
+                [this](double part) { loadProgress_->Report(part); }));
         } catch (const veltral::FileError& error) {
             failure.emplace(error);
         }

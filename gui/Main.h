@@ -13,6 +13,7 @@
 // The main window: the sample file's name and "..." button, the grid of
 // samples, the limiting mode, the three save buttons, "Значение" and
 // "Закрыть". The controls are public members named as in Main.ui.
+class LoadProgress;
 class QAction;
 class QMenu;
 class TformPlot;
@@ -44,10 +45,14 @@ class TmainForm : public TForm, public Ui::TmainForm {
     // The sample file last loaded; "" before the first.
     const QString& LoadedFileName() const { return loadedFileName_; }
 
-    // Reads the sample file `fileName` and shows it. A file that cannot be
-    // opened brings a warning box; a token that is not a number throws
-    // veltral::TokenError. On any failure the window stays as it was.
+    // Reads the sample file `fileName` and shows it, on all the threads the
+    // engine takes; a load of more than half a second shows how far it has
+    // come. A file that cannot be opened brings a warning box; a token that
+    // is not a number throws veltral::TokenError. On any failure the window
+    // stays as it was.
     void LoadSampleFile(const QString& fileName);
+    // The panel that shows a long load's progress.
+    LoadProgress* LoadProgressPanel() const { return loadProgress_; }
     // Writes the result file of `kind` to `fileName`; a file that cannot be
     // written brings a warning box and leaves an existing one intact.
     void SaveResultFile(veltral::ResultKind kind, const QString& fileName);
@@ -92,6 +97,7 @@ class TmainForm : public TForm, public Ui::TmainForm {
     void SaveAs(veltral::ResultKind kind);
 
     SampleTableModel model_;
+    LoadProgress* loadProgress_;
     QString loadedFileName_;
     TformPlot* plot_ = nullptr;
 };

@@ -36,7 +36,7 @@ struct ColumnExtremes {
 
 // The extremes of samples [begin, end), which are not empty, in one pass that
 // the compiler can turn into vector instructions.
-ColumnExtremes FindExtremes(const double* values, const int* codes, std::size_t begin,
+ColumnExtremes FindExtremes(const double* values, const std::uint16_t* codes, std::size_t begin,
                             std::size_t end) {
     ColumnExtremes e{};
     e.lowSample = e.highSample = values[begin];
@@ -81,7 +81,7 @@ void AppendExtremes(QList<QPointF>& points, std::size_t begin, std::size_t end, 
 
 }  // namespace
 
-PlotCurves DecimatedCurves(std::span<const double> values, std::span<const int> codes,
+PlotCurves DecimatedCurves(std::span<const double> values, std::span<const std::uint16_t> codes,
                            std::size_t first, std::size_t count, int columns) {
     PlotCurves curves;
     const auto width = static_cast<std::size_t>(std::max(columns, 1));

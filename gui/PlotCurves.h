@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 // The three curves of the plot window over a range of samples, each point at
@@ -34,5 +35,5 @@ inline constexpr double kPlotLimit = 1e300;
 // their errors) is drawn at the limit, so that every axis spans a finite
 // range. `first + count` must not exceed either span; `columns` below 1
 // counts as 1.
-PlotCurves DecimatedCurves(std::span<const double> values, std::span<const int> codes,
+PlotCurves DecimatedCurves(std::span<const double> values, std::span<const std::uint16_t> codes,
                            std::size_t first, std::size_t count, int columns);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/array_conversion.h"
 #include "words/encoder.h"
 #include "words/number_text.h"
 
@@ -20,8 +21,8 @@ void SampleTableModel::SetTable(veltral::ConversionTable table) {
     endResetModel();
 }
 
-void SampleTableModel::FillTable(veltral::LimitMode mode) {
-    table_.FillTable(mode);
+void SampleTableModel::FillTable(veltral::LimitMode mode, int threads) {
+    veltral::EncodeWindowWords(table_.values, mode, table_.codes, threads);
     if (table_.count() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 
@@ -47,7 +48,7 @@ QVariant SampleTableModel::data(const QModelIndex& index, int role) const {
         case HexColumn:
             return QString::fromStdString(veltral::HexText(table_.codes[row]));
         case BinColumn: {
-            const veltral::BinaryDigits& digits = table_.binTexts[row];
+            const veltral::BinaryDigits digits = veltral::BinDigits(table_.codes[row]);
             return QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
         }
         default:

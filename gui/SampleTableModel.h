@@ -7,10 +7,11 @@
 #include "words/limit_mode.h"
 
 // The loaded samples as the grid shows them: one row per sample, the columns
-// DEC, HEX and BIN, and the row number as the row's header. Texts are made
-// from the conversion table when a cell is drawn, so a table of millions of
-// samples costs no more to show than a screenful. Before the first load it
-// has one empty, unnumbered row.
+// DEC, HEX and BIN, and the row number as the row's header. Texts (row
+// numbers too) are made from the conversion table's values and codes when a
+// cell is drawn, so a table of millions of samples costs its 10 bytes a
+// sample and no more to show than a screenful. Before the first load it has
+// one empty, unnumbered row.
 class SampleTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -26,9 +27,9 @@ class SampleTableModel : public QAbstractTableModel {
     void SetTable(veltral::ConversionTable table);
     const veltral::ConversionTable& Table() const { return table_; }
 
-    // Encodes every sample again in `mode` and redraws the DEC, HEX and BIN
-    // cells; the row numbers and headers stay.
-    void FillTable(veltral::LimitMode mode);
+    // Encodes every sample again in `mode` on up to `threads` threads and
+    // redraws the DEC, HEX and BIN cells; the row numbers and headers stay.
+    void FillTable(veltral::LimitMode mode, int threads);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

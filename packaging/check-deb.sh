@@ -39,12 +39,11 @@ package() {
 field() { dpkg-deb --field "$deb" "$1"; }
 
 package veltral
-# Depends comes from dpkg-shlibdeps: the C++ runtime always, Qt with the GUI.
-for lib in libc6 libstdc++6; do
-  printf '%s\n' "$depends_names" | grep -qxF "$lib" || fail "Depends lacks $lib"
-done
+# Depends comes from dpkg-shlibdeps: the C library always; the C++ runtime
+# and Qt with the GUI (veltral-convert carries its C++ runtime inside).
+printf '%s\n' "$depends_names" | grep -qxF libc6 || fail "Depends lacks libc6"
 if [ "$with_gui" = 1 ]; then
-  for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6charts6; do
+  for lib in libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libqt6charts6; do
     printf '%s\n' "$depends_names" | grep -qxF "$lib" || fail "Depends lacks $lib"
   done
 fi

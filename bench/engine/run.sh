@@ -1,8 +1,22 @@
 #!/bin/sh
-# Times veltral-convert -m trunc -f hex against the baseline program on
-# generated files of 1e6 and 1e7 samples, checks that both give the same
-# bytes, and measures the peak memory of each.
-# Usage: bench/engine/run.sh [WORK_FOLDER]   (default: a temporary folder in /tmp)
+# The engine benchmark, every command side by side in one hyperfine run per
+# question (the machine is shared: each row gives the median and the
+# minimum of its runs), on a generated file of 1e7 samples:
+#   - veltral-convert -m trunc -f hex on 1, 2, 4 and 8 threads against the
+#     parallel reference of the same design (veltral-bench-reference), both
+#     writing OUT atomically (temporary file, fsync, rename);
+#   - -j 1 against the one-thread baseline program (veltral-bench-baseline,
+#     which writes to standard output, here redirected to a file);
+#   - the same on 8 threads against an older veltral-convert, when BASELINE
+#     names one (for instance one built from an earlier commit);
+#   - grid and table against hex on 8 threads and on 1;
+#   - start-up: a 64-line file converted against cat of it;
+# then the peak memory of 8 threads on that file, on a file of huge values
+# in the table format (over 300 bytes of output for 6 of input) and on one
+# token of 10^8 digits.
+# Usage: [BASELINE=/path/to/veltral-convert] bench/engine/run.sh [WORK_FOLDER] [OUT_FOLDER]
+#   WORK_FOLDER holds the generated files (default: a temporary folder);
+#   OUT_FOLDER the outputs (default WORK_FOLDER; /dev/shm leaves the disk out).
 set -eu
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -13,13 +27,12 @@ build="$root/build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRAL_BUILD_GUI=OFF \
   -DVELTRAL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
-  --target veltral-convert veltral-bench-generate veltral-bench-baseline
+  --target veltral-convert veltral-bench-generate veltral-bench-reference \
+  veltral-bench-baseline >/dev/null
 convert="$build/cli/veltral-convert"
-generate="$build/bench/engine/veltral-bench-generate"
+reference="$build/bench/engine/veltral-bench-reference"
 baseline="$build/bench/engine/veltral-bench-baseline"
 
-# Generated files (about 230 MB) stay in a folder given as argument, so
-# that later runs reuse them; a folder of our own is removed at the end.
 if [ $# -ge 1 ]; then
   work=$1
   mkdir -p "$work"
@@ -27,40 +40,101 @@ else
   work=$(mktemp -d /tmp/veltral-bench.XXXXXX)
   trap 'rm -rf "$work"' EXIT
 fi
-echo "Work folder: $work"
+out=${2:-$work}
+mkdir -p "$out"
+n=10000000
+samples="$work/samples-$n.txt"
+[ -s "$samples" ] || "$build/bench/engine/veltral-bench-generate" "$n" >"$samples"
+echo "Work folder $work, outputs in $out; $n samples, $(wc -c <"$samples") bytes"
 
-for n in 1000000 10000000; do
-  samples="$work/samples-$n.txt"
-  [ -s "$samples" ] || "$generate" "$n" >"$samples"
-  echo
-  echo "== $n samples ($(wc -c <"$samples") bytes)"
+# The reference and veltral-convert give the same bytes.
+"$convert" -j 8 -m trunc -f hex -o "$out/check-convert.hex" "$samples"
+"$reference" -j 8 -o "$out/check-reference.hex" "$samples"
+cmp "$out/check-convert.hex" "$out/check-reference.hex"
+rm -f "$out/check-convert.hex" "$out/check-reference.hex"
 
-  "$convert" -m trunc -f hex "$samples" >"$work/convert-$n.hex"
-  "$baseline" "$samples" >"$work/baseline-$n.hex"
-  if cmp -s "$work/convert-$n.hex" "$work/baseline-$n.hex"; then
-    echo "Outputs are byte-identical."
-  else
-    echo "Outputs differ:" >&2
-    cmp "$work/convert-$n.hex" "$work/baseline-$n.hex" >&2 || true
-    exit 1
-  fi
-
-  hyperfine -N --warmup 2 --runs 10 --export-json "$work/times-$n.json" \
-    -n veltral-convert "$convert -m trunc -f hex $samples" \
-    -n baseline "$baseline $samples"
-  python3 - "$work/times-$n.json" <<'PY'
-import json, sys
-r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-c, b = r["veltral-convert"]["mean"], r["baseline"]["mean"]
-print(f"Ratio veltral-convert / baseline: {c / b:.3f} (goal: at most 1.3)")
+report() {  # the medians and minimums of a hyperfine export, and the ratios asked for
+  python3 - "$@" <<'PY'
+import json, statistics, sys
+results = {r["command"]: r["times"] for r in json.load(open(sys.argv[1]))["results"]}
+for name, times in results.items():
+    print(f"  {name:34} median {statistics.median(times) * 1000:8.1f} ms   "
+          f"min {min(times) * 1000:8.1f} ms")
+for pair in sys.argv[2:]:
+    a, b = pair.split("/")
+    ratios = [x / y for x, y in zip(results[a], results[b])]
+    print(f"  {a} / {b}: median {statistics.median(ratios):.2f}, "
+          f"min {min(ratios):.2f} (run by run)")
 PY
+}
 
-  for program in convert baseline; do
-    if [ "$program" = convert ]; then set -- "$convert" -m trunc -f hex "$samples"
-    else set -- "$baseline" "$samples"; fi
-    /usr/bin/time -v "$@" 2>"$work/time-$program-$n.txt" >/dev/null
-    rss=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' \
-      "$work/time-$program-$n.txt")
-    echo "Peak RSS $program: $rss kB (goal for veltral-convert: under 16384 kB)"
-  done
+hex="-m trunc -f hex"
+echo
+echo "== -m trunc -f hex on 1, 2, 4 and 8 threads, against the reference"
+set --
+for j in 1 2 4 8; do
+  set -- "$@" -n "convert -j $j" "$convert -j $j $hex -o $out/c$j.hex $samples" \
+    -n "reference -j $j" "$reference -j $j -o $out/r$j.hex $samples"
 done
+hyperfine -N --warmup 2 --runs 10 --export-json "$work/threads.json" "$@" >/dev/null
+report "$work/threads.json" "convert -j 1/reference -j 1" "convert -j 2/reference -j 2" \
+  "convert -j 4/reference -j 4" "convert -j 8/reference -j 8" "convert -j 8/convert -j 1"
+
+echo
+echo "== -j 1 against the one-thread baseline program (both through the shell)"
+hyperfine --warmup 2 --runs 10 --export-json "$work/single.json" \
+  -n "convert -j 1" "$convert -j 1 $hex -o $out/s1.hex $samples" \
+  -n "baseline program" "$baseline $samples >$out/s2.hex" >/dev/null
+report "$work/single.json" "convert -j 1/baseline program"
+rm -f "$out/s1.hex" "$out/s2.hex"
+
+if [ -n "${BASELINE:-}" ]; then
+  echo
+  echo "== on 8 threads against $BASELINE"
+  hyperfine -N --warmup 2 --runs 10 --export-json "$work/baseline.json" \
+    -n "baseline" "$BASELINE $hex -o $out/b.hex $samples" \
+    -n "convert -j 8" "$convert -j 8 $hex -o $out/c8.hex $samples" >/dev/null
+  report "$work/baseline.json" "baseline/convert -j 8"
+fi
+
+for j in 8 1; do
+  echo
+  echo "== grid and table against hex on $j threads"
+  hyperfine -N --warmup 2 --runs 10 --export-json "$work/formats-$j.json" \
+    -n "hex" "$convert -j $j $hex -o $out/f.hex $samples" \
+    -n "grid" "$convert -j $j -m trunc -f grid -o $out/f.grid $samples" \
+    -n "table" "$convert -j $j -m trunc -f table -o $out/f.table $samples" >/dev/null
+  report "$work/formats-$j.json" "grid/hex" "table/hex"
+done
+rm -f "$out"/c?.hex "$out"/r?.hex "$out"/b.hex "$out"/f.hex "$out"/f.grid "$out"/f.table
+
+echo
+echo "== start-up: 64 lines, to standard output"
+head -n 64 "$samples" >"$work/samples-64.txt"
+hyperfine -N --warmup 50 --runs 1000 --export-json "$work/startup.json" \
+  -n "cat" "cat $work/samples-64.txt" \
+  -n "convert" "$convert $work/samples-64.txt" >/dev/null
+report "$work/startup.json" "convert/cat"
+
+echo
+echo "== peak memory on 8 threads (goal: under 32 MiB)"
+awk 'BEGIN { for (i = 0; i < 1000000; i++) print (i % 2 ? "1e300" : "-3e299") }' \
+  >"$work/huge-values.txt"
+{ printf '0.'; head -c 100000000 /dev/zero | tr '\0' '7'; printf '\n0.5\n'; } \
+  >"$work/long-token.txt"
+peak() {  # label, then the command
+  label=$1
+  shift
+  /usr/bin/time -v "$@" 2>"$work/time.txt" >/dev/null
+  echo "  $label: $(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' \
+    "$work/time.txt") kB"
+}
+for f in hex grid table; do
+  peak "-f $f, 1e7 samples" "$convert" -j 8 -m trunc -f "$f" -o "$out/p.out" "$samples"
+done
+peak "-f table --stats, huge values" "$convert" -j 8 --stats -f table -o "$out/p.out" \
+  "$work/huge-values.txt"
+peak "-f c, huge values (spooled)" "$convert" -j 8 -f c -o "$out/p.out" "$work/huge-values.txt"
+peak "one token of 10^8 digits" "$convert" -j 8 -f hex -o "$out/p.out" "$work/long-token.txt"
+peak "reference -j 8" "$reference" -j 8 -o "$out/p.out" "$samples"
+rm -f "$out/p.out"

@@ -1,8 +1,9 @@
 #!/bin/sh
-# The window on 1e7 samples, beside veltral-convert -f hex on the same file:
-# time and peak memory of each, and of the empty window; then the plot
-# window on the same samples: opening it and zooming.
-# Usage: bench/gui/run.sh [WORK_FOLDER]   (default: a new folder in /tmp)
+# The window on 1e7 samples, beside veltral-convert -f hex on the same file,
+# each run several times (the machine is shared: medians and minimums):
+# the load, the mode switch, scrolling, and peak memory against the empty
+# window; then the plot window on the same samples: opening it and zooming.
+# Usage: bench/gui/run.sh [WORK_FOLDER] [RUNS]   (default: a new folder in /tmp, 5)
 set -eu
 cd "$(dirname "$0")/../.."
 scripts/install-deps
@@ -11,44 +12,56 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRAL_BUILD_TESTS=OFF >/de
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
   --target veltral-convert veltral-bench-generate veltral-bench-window >/dev/null
 work=${1:-$(mktemp -d /tmp/veltral-bench-gui.XXXXXX)}
+runs=${2:-5}
 mkdir -p "$work"
 n=10000000
 samples="$work/samples-$n.txt"
 [ -s "$samples" ] || "$build/bench/engine/veltral-bench-generate" "$n" >"$samples"
-echo "$n samples, $(wc -c <"$samples") bytes, in $work"
+echo "$n samples, $(wc -c <"$samples") bytes, in $work; $runs runs each"
 
 export QT_QPA_PLATFORM=offscreen
-python3 - "$build" "$samples" "$work" "$n" <<'PY'
-import re, resource, subprocess, sys, time
-build, samples, work, n = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+python3 - "$build" "$samples" "$work" "$n" "$runs" <<'PY'
+import re, resource, statistics, subprocess, sys, time
+build, samples, work, n, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
 
-def run(label, command):
-    """Wall time, peak resident KiB (getrusage of the one child) and output."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+def run(command):
+    """Wall time, peak resident KiB (of the one child) and output."""
     start = time.monotonic()
-    result = subprocess.run(command, stdout=subprocess.PIPE, text=True, check=True)
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                            check=True)
     elapsed = time.monotonic() - start
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    if peak < before:
-        peak = before
-    print(f"{label}: {elapsed:.3f} s wall, peak {peak} KiB")
-    for line in result.stdout.splitlines():
-        print("    " + line)
-    return elapsed, result.stdout
+    return elapsed, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, result.stdout
 
-convert_time, _ = run("veltral-convert -f hex",
-                      [f"{build}/cli/veltral-convert", "-f", "hex", "-o", f"{work}/out-hex.dat", samples])
-_, empty = run("empty window", [f"{build}/bench/gui/veltral-bench-window", "empty"])
-_, window = run("window", [f"{build}/bench/gui/veltral-bench-window", samples])
-load = float(re.search(r"^load ([0-9.]+) s", window, re.M).group(1))
-empty_peak = int(re.search(r"peak (\d+) KiB", empty).group(1))
-window_peak = int(re.search(r"^peak (\d+) KiB", window, re.M).group(1))
-print(f"load / veltral-convert: {load / convert_time:.2f} (goal: at most 1.5)")
-print(f"memory above the empty window: {(window_peak - empty_peak) * 1024 / n:.1f} bytes per sample "
-      "(goal: at most 40)")
-before_plot = int(re.search(r"^peak before the plot (\d+) KiB", window, re.M).group(1))
-print(f"  of which before the plot window opened: {(before_plot - empty_peak) * 1024 / n:.1f} bytes per sample")
-plot_open = float(re.search(r"^plot open .* ([0-9.]+) s", window, re.M).group(1))
-plot_zoom = float(re.search(r"^plot zoom into the middle half ([0-9.]+) s", window, re.M).group(1))
-print(f"plot open: {plot_open * 1000:.0f} ms, zoom: {plot_zoom * 1000:.0f} ms (goal: under 100 ms each)")
+def figure(text, pattern):
+    return float(re.search(pattern, text, re.M).group(1))
+
+def line(label, values, unit, scale=1.0):
+    print(f"{label}: median {statistics.median(values) * scale:.3f} {unit}, "
+          f"min {min(values) * scale:.3f} {unit} ({len(values)} runs)")
+
+convert = [f"{build}/cli/veltral-convert", "-f", "hex", "-o", f"{work}/out-hex.dat", samples]
+window = [f"{build}/bench/gui/veltral-bench-window", samples]
+_, _, empty = run([f"{build}/bench/gui/veltral-bench-window", "empty"])
+empty_peak = figure(empty, r"peak (\d+) KiB")
+converts, loads, switches, scrolls, peaks, plots, zooms = [], [], [], [], [], [], []
+for _ in range(runs):  # side by side, in turn
+    converts.append(run(convert)[0])
+    _, _, out = run(window)
+    loads.append(figure(out, r"^load ([0-9.]+) s"))
+    switches.append(figure(out, r"^mode switch ([0-9.]+) s"))
+    scrolls.append(figure(out, r"^scroll to last row \+ repaint ([0-9.]+) s"))
+    peaks.append(figure(out, r"^peak before the plot (\d+) KiB"))
+    plots.append(figure(out, r"^plot open .* ([0-9.]+) s"))
+    zooms.append(figure(out, r"^plot zoom into the middle half ([0-9.]+) s"))
+line("veltral-convert -f hex", converts, "s")
+line("load through SpeedButton1Click", loads, "s")
+ratios = [l / c for l, c in zip(loads, converts)]
+line("  load / veltral-convert, run by run (goal: at most 1.2)", ratios, "")
+line("mode switch (goal: under 30 ms)", switches, "ms", 1000)
+line("scroll to the last row and repaint", scrolls, "ms", 1000)
+per_sample = [(p - empty_peak) * 1024 / n for p in peaks]
+print(f"empty window: peak {empty_peak:.0f} KiB")
+line("memory above the empty window (goal: at most 12)", per_sample, "bytes per sample")
+line("plot open", plots, "ms", 1000)
+line("plot zoom into the middle half", zooms, "ms", 1000)
 PY

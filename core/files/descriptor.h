@@ -21,6 +21,14 @@ int StandardInputDescriptor() noexcept;
 // Retries reads interrupted by a signal. Throws FileError (Read).
 std::size_t ReadDescriptor(int fd, char* buffer, std::size_t size, const std::string& name);
 
+// Reads up to `size` (> 0) bytes from byte `offset` of a regular file;
+// returns how many, 0 at or past the end. Several threads may read the same
+// descriptor so at once. Where the position read by ReadDescriptor moves
+// with it is the platform's (Windows moves it), so a caller reading both
+// ways uses a descriptor of its own for each. Throws FileError (Read).
+std::size_t ReadDescriptorAt(int fd, std::uint64_t offset, char* buffer, std::size_t size,
+                             const std::string& name);
+
 // Writes all `size` bytes. Throws FileError (Write), for instance when the
 // disk is full.
 void WriteDescriptor(int fd, const char* data, std::size_t size, const std::string& name);

@@ -34,6 +34,15 @@ std::size_t ReadDescriptor(int fd, char* buffer, std::size_t size, const std::st
     }
 }
 
+std::size_t ReadDescriptorAt(int fd, std::uint64_t offset, char* buffer, std::size_t size,
+                             const std::string& name) {
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw FileError(FileError::Action::Read, name, LastSystemError());
+    }
+}
+
 void WriteDescriptor(int fd, const char* data, std::size_t size, const std::string& name) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);

@@ -59,6 +59,20 @@ std::size_t ReadDescriptor(int fd, char* buffer, std::size_t size, const std::st
     return static_cast<std::size_t>(got);
 }
 
+std::size_t ReadDescriptorAt(int fd, std::uint64_t offset, char* buffer, std::size_t size,
+                             const std::string& name) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(HandleOf(fd), buffer, static_cast<DWORD>(std::min(size, kLargestCall)), &got,
+                    &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+        throw FileError(FileError::Action::Read, name, LastSystemError());
+    }
+    return static_cast<std::size_t>(got);
+}
+
 void WriteDescriptor(int fd, const char* data, std::size_t size, const std::string& name) {
     while (size > 0) {
         const int written = ::_write(fd, data, static_cast<unsigned>(std::min(size, kLargestCall)));

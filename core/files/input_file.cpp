@@ -32,4 +32,8 @@ std::size_t InputFile::read(char* buffer, std::size_t size) {
     return ReadDescriptor(fd_, buffer, size, name_);
 }
 
+std::size_t InputFile::readAt(std::uint64_t offset, char* buffer, std::size_t size) const {
+    return ReadDescriptorAt(fd_, offset, buffer, size, name_);
+}
+
 }  // namespace veltral

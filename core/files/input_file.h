@@ -27,6 +27,12 @@ class InputFile : public ByteSource {
     // Retries reads interrupted by a signal. Throws FileError (Read).
     std::size_t read(char* buffer, std::size_t size) override;
 
+    // Reads up to `size` bytes from byte `offset` of a regular file into
+    // `buffer`, without moving the position read() reads from; returns how
+    // many, 0 at or past the end. Several threads may read at once.
+    // Retries reads interrupted by a signal. Throws FileError (Read).
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) const;
+
     // The descriptor, for the platform's other calls on it (a copy, a rewind).
     int fd() const noexcept { return fd_; }
     // The size in bytes of a regular file, otherwise -1.

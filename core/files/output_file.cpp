@@ -6,6 +6,8 @@ namespace veltral {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+// Data this large goes to the target at once, never copied into the buffer.
+constexpr std::size_t kDirectWrite = kBufferSize / 8;
 
 }  // namespace
 
@@ -22,11 +24,16 @@ OutputFile OutputFile::StandardOutput() {
 }
 
 void OutputFile::write(std::string_view data) {
-    if (buffer_.size() + data.size() > kBufferSize) flushBuffer();
-    buffer_.append(data);
+    if (buffer_.size() + data.size() > kBufferSize || data.size() >= kDirectWrite) flushBuffer();
+    if (data.size() >= kDirectWrite) {
+        target_.write(data);
+    } else {
+        buffer_.append(data);
+    }
 }
 
 void OutputFile::flushBuffer() {
+    if (buffer_.empty()) return;
     target_.write(buffer_);
     buffer_.clear();
 }

@@ -1,55 +1,12 @@
 #include "files/sample_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "files/sample_text.h"
 #include "words/shown_token.h"
 
 namespace veltral {
-namespace {
-
-constexpr char kEndOfText = 0x1A;
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-// Whitespace by the sample file's rules, and the end-of-text byte, as a table.
-struct ByteClasses {
-    bool separator[256] = {};
-    constexpr ByteClasses() {
-        for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
-            separator[static_cast<unsigned char>(c)] = true;
-        }
-        separator[static_cast<unsigned char>(kEndOfText)] = true;
-    }
-};
-constexpr ByteClasses kClasses;
-
-bool EndsToken(char c) { return kClasses.separator[static_cast<unsigned char>(c)]; }
-
-// The first byte from `p` on that ends a token, or `end`. Eight bytes at a
-// time while none of them is below 0x21, the range that holds every byte
-// ending a token; a word with such a byte is looked at from that byte on.
-const char* TokenEnd(const char* p, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            // The lowest byte flagged here is exactly the first one below 0x21.
-            const std::uint64_t low = (word - 0x21 * kOnes) & ~word & kHighBits;
-            if (low != 0) {
-                p += std::countr_zero(low) / 8;
-                break;
-            }
-            p += 8;
-        }
-    }
-    while (p < end && !EndsToken(*p)) ++p;
-    return p;
-}
-
-}  // namespace
 
 TokenReader::TokenReader(ByteSource& source, char separator, std::size_t blockSize)
     : source_(source),
@@ -106,13 +63,13 @@ bool TokenReader::next(double& value) {
             pos_ = end_ = 0;
             return false;
         }
-        if (!EndsToken(c)) break;
+        if (!EndsSampleToken(c)) break;
         if (c == '\n') ++currentLine_;
         ++p;
     }
     tokenLine_ = currentLine_;
     const char* begin = p;
-    p = TokenEnd(p, end);
+    p = SampleTokenEnd(p, end);
     if (p == end) return readLongToken(begin, p, value);
     pos_ = static_cast<std::size_t>(p - block_.get());
     const std::string_view token(begin, static_cast<std::size_t>(p - begin));
@@ -132,7 +89,7 @@ bool TokenReader::nextPiece(const char*& begin, const char*& end, bool& more) {
     if (!fill()) return false;
     begin = block_.get() + pos_;
     const char* blockEnd = block_.get() + end_;
-    end = TokenEnd(begin, blockEnd);
+    end = SampleTokenEnd(begin, blockEnd);
     pos_ = static_cast<std::size_t>(end - block_.get());
     more = end == blockEnd;
     return true;

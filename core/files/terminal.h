@@ -9,4 +9,8 @@ namespace veltral {
 // garbled is drawn.
 bool StandardErrorIsTerminal() noexcept;
 
+// Whether standard input is a terminal (on Windows, a console): input typed
+// there is converted as it comes, line by line.
+bool StandardInputIsTerminal() noexcept;
+
 }  // namespace veltral

@@ -6,4 +6,6 @@ namespace veltral {
 
 bool StandardErrorIsTerminal() noexcept { return ::isatty(STDERR_FILENO) == 1; }
 
+bool StandardInputIsTerminal() noexcept { return ::isatty(STDIN_FILENO) == 1; }
+
 }  // namespace veltral

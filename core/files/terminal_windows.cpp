@@ -18,4 +18,10 @@ bool StandardErrorIsTerminal() noexcept {
            ::SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
+bool StandardInputIsTerminal() noexcept {
+    const HANDLE handle = ::GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
+}
+
 }  // namespace veltral

@@ -11,33 +11,9 @@
 namespace veltral {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 char* PutText(char* out, std::string_view text) noexcept {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
-}
-
-// The hot line of the HEX file of 16-bit words. The line is composed in a
-// register and stored at once: built byte by byte in memory, its bytes would
-// be read back as one word before those stores had completed, a costly stall.
-void AppendFourDigitHexLine(std::string& out, std::uint64_t word, LineEnd eol) {
-    const char text[8] = {'0',
-                          'x',
-                          kHexDigits[(word >> 12) & 0xF],
-                          kHexDigits[(word >> 8) & 0xF],
-                          kHexDigits[(word >> 4) & 0xF],
-                          kHexDigits[word & 0xF],
-                          eol == LineEnd::CrLf ? '\r' : '\n',
-                          '\n'};
-    std::uint64_t packed = 0;
-    for (int i = 0; i < 8; ++i) {
-        const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
-        packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << shift;
-    }
-    char line[8];
-    std::memcpy(line, &packed, sizeof line);
-    out.append(line, eol == LineEnd::CrLf ? 8 : 7);
 }
 
 }  // namespace
@@ -57,27 +33,20 @@ bool IsLineFormat(MemoryFormat format) noexcept {
     }
 }
 
-void AppendWordLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,
-                    std::uint64_t word, const WordFormat& words, LineEnd eol) {
+char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double value,
+                  std::uint64_t word, const WordFormat& words, LineEnd eol) noexcept {
     const int digits = words.hexDigits();
     const int bits = words.bits;
-    // The widest line: the table's value field of a huge value, then the
-    // spaces, 0x, 16 hex and 64 binary digits and the line end.
-    char line[kFixed6MaxLength + 96];
-    char* end = line;
+    char* end = out;
     switch (format) {
         case MemoryFormat::Hex:
-            if (digits == 4) return AppendFourDigitHexLine(out, word, eol);
+            if (digits == 4) return PutFourDigitHexLine(out, word, eol);
             end = PutHexDigits(PutText(end, "0x"), word, digits);
             break;
         case MemoryFormat::Bin:
         case MemoryFormat::Memb:
-            // Written in place: the digits come from a table in wide stores,
-            // which a copy would read back before they had completed.
-            AppendWritten(out, static_cast<std::size_t>(bits) + 2, [&](char* at) {
-                return PutLineEnd(PutBinaryDigits(at, word, bits), eol);
-            });
-            return;
+            end = PutBinaryDigits(end, word, bits);
+            break;
         case MemoryFormat::Table:
             end = PutFixed6(end, value);
             end = PutHexDigits(PutText(end, "    0x"), word, digits);
@@ -98,9 +67,23 @@ void AppendWordLine(std::string& out, MemoryFormat format, std::uint64_t row, do
             end = PutExactValue(end, words.levelOf(word), words.fractionBits);
             break;
         default:
-            return;
+            return out;
     }
-    end = PutLineEnd(end, eol);
+    return PutLineEnd(end, eol);
+}
+
+void AppendWordLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,
+                    std::uint64_t word, const WordFormat& words, LineEnd eol) {
+    if (format == MemoryFormat::Bin || format == MemoryFormat::Memb) {
+        // Written in place: the digits come from a table in wide stores,
+        // which a copy would read back before they had completed.
+        AppendWritten(out, static_cast<std::size_t>(words.bits) + 2, [&](char* at) {
+            return PutWordLine(at, format, row, value, word, words, eol);
+        });
+        return;
+    }
+    char line[kMaxWordLine];
+    const char* const end = PutWordLine(line, format, row, value, word, words, eol);
     out.append(line, static_cast<std::size_t>(end - line));
 }
 

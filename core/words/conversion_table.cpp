@@ -2,15 +2,13 @@
 
 namespace veltral {
 
-ConversionTable::ConversionTable(std::vector<double> samples)
-    : values(std::move(samples)), codes(values.size(), 0), binTexts(values.size()) {}
+ConversionTable::ConversionTable(const std::vector<double>& samples)
+    : values(samples.begin(), samples.end()), codes(samples.size(), 0) {}
 
 void ConversionTable::FillTable(LimitMode mode) {
     codes.resize(values.size());
-    binTexts.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        codes[i] = EncodeWord(values[i], mode);
-        binTexts[i] = BinDigits(codes[i]);
+        codes[i] = static_cast<std::uint16_t>(EncodeWord(values[i], mode));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "words/limit_mode.h"
@@ -16,21 +17,49 @@ inline constexpr int kMaxMagnitude = 32767;
 // nearest to 0.9999999 (bit pattern 0x3FEFFFFFCA501ACB).
 inline constexpr double kMagnitudeLimit = 0.9999999;
 
+namespace detail {
+// |value| limited to kMagnitudeLimit, in units of 2^-15 (exact: it only
+// shifts the exponent); a NaN gives 0, so that no caller can ever reach an
+// undefined float-to-int conversion.
+inline double LimitedUnits(double value) noexcept {
+    if (std::isnan(value)) return 0.0;
+    const double m = std::fabs(value);
+    return (m >= 1.0 ? kMagnitudeLimit : m) * 32768.0;
+}
+inline int WithSign(double value, int magnitude) noexcept {
+    return value < 0.0 ? -magnitude : magnitude;
+}
+}  // namespace detail
+
 // Signed magnitude of `value` in rounding mode, -32767..32767.
 // m = |value|, limited to kMagnitudeLimit when m >= 1 (infinities included);
 // the magnitude is floor(m * 32768) plus one when the fraction left over is at
 // least one half (ties away from zero), never above 32767. The result carries
 // the value's sign; -0.0 and every negative value whose magnitude encodes to 0
-// give 0. Exact for every double; a NaN gives 0. Never throws.
-int RoundCode(double value) noexcept;
+// give 0. Exact for every double; a NaN gives 0. Never throws. Inline, so
+// that a loop over millions of samples pays no call for each.
+inline int RoundCode(double value) noexcept {
+    // units lies in 0..32767.99: converting to int truncates, which for a
+    // value >= 0 is the floor, without a call or a rounding-mode change.
+    const double units = detail::LimitedUnits(value);
+    const int whole = static_cast<int>(units);
+    const double fraction = units - whole;  // exact: removes the leading digits
+    int magnitude = whole + (fraction >= 0.5 ? 1 : 0);
+    if (magnitude > kMaxMagnitude) magnitude = kMaxMagnitude;
+    return detail::WithSign(value, magnitude);
+}
 
 // Signed magnitude of `value` in truncation mode, -32767..32767:
 // floor(m * 32768) with the value's sign, m limited as in RoundCode.
 // Exact for every double; a NaN gives 0. Never throws.
-int TruncCode(double value) noexcept;
+inline int TruncCode(double value) noexcept {
+    return detail::WithSign(value, static_cast<int>(detail::LimitedUnits(value)));
+}
 
 // RoundCode or TruncCode by mode.
-int EncodeMagnitude(double value, LimitMode mode) noexcept;
+inline int EncodeMagnitude(double value, LimitMode mode) noexcept {
+    return mode == LimitMode::Round ? RoundCode(value) : TruncCode(value);
+}
 
 // The code word of a signed magnitude r: r itself when r >= 0, otherwise
 // |r| with bit 15 set. A magnitude of 0 is always 0x0000, never 0x8000.

@@ -16,6 +16,17 @@ void FractionChooser::add(double value, std::size_t line) noexcept {
     any_ = true;
 }
 
+void FractionChooser::merge(const FractionChooser& later, std::size_t lineOffset) noexcept {
+    if (!later.any_) return;
+    if (!any_ || later.lowest_ < lowest_) lowest_ = later.lowest_;
+    if (!any_ || later.highest_ > highest_) highest_ = later.highest_;
+    if (!any_ || later.largestMagnitude_ > largestMagnitude_) {
+        largestMagnitude_ = later.largestMagnitude_;
+        largestLine_ = lineOffset + later.largestLine_;
+    }
+    any_ = true;
+}
+
 std::optional<int> FractionChooser::choose(const WordFormat& format,
                                            RoundingMode mode) const noexcept {
     WordFormat candidate = format;

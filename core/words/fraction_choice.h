@@ -16,6 +16,10 @@ class FractionChooser {
     // One more value (finite; a NaN is ignored), of line `line`.
     void add(double value, std::size_t line) noexcept;
 
+    // Takes in the values that follow this one's, whose lines were counted
+    // from the `lineOffset` lines before them.
+    void merge(const FractionChooser& later, std::size_t lineOffset) noexcept;
+
     // The largest F in 0..maxFractionBits() of `format` (its fractionBits
     // is not read) with which no value added so far overflows when rounded
     // in `mode`; maxFractionBits() when no value was added or all are zero;

@@ -18,26 +18,12 @@ namespace {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The common case in one pass: a short text that std::from_chars reads whole
-// to a value neither zero nor out of range. Starting with a digit or the
-// point, it then holds only characters of the syntax above, and its exponent
-// is far inside the digit rule's limit (which amounts to "below 5000"): a
-// non-zero double lies within 10^-324..10^309, and at most 64 mantissa
-// digits can shift that range. Returns false for everything else, which the
-// full scan decides.
-bool ReadCommonNumber(std::string_view t, char separator, double& out) {
-    constexpr std::size_t kShortText = 64;
-    if (separator != '.' || t.size() < 1 || t.size() > kShortText) return false;
-    const bool plus = t[0] == '+';
-    const std::size_t begin = static_cast<std::size_t>(plus | (t[0] == '-'));
-    if (begin == t.size()) return false;
-    // from_chars also reads "inf" and "nan", and after our "+", a sign of its own.
-    const char lead = t[begin];
-    if (!(IsDigit(lead) || lead == '.')) return false;
+// The common case in one pass, on a whole text.
+bool ReadCommonText(std::string_view t, char separator, double& out) {
+    if (separator != '.' || t.empty()) return false;
     const char* const last = t.data() + t.size();
     double value = 0.0;
-    const std::from_chars_result result = std::from_chars(t.data() + plus, last, value);
-    if (result.ec != std::errc() || result.ptr != last || value == 0.0) return false;
+    if (veltral::ReadCommonNumber(t.data(), last, value) != last) return false;
     out = value;
     return true;
 }
@@ -267,7 +253,7 @@ ConvertError::ConvertError(std::string text)
     : std::runtime_error(NotANumberMessage(text)), text_(std::move(text)) {}
 
 ParseStatus ParseNumber(std::string_view text, char separator, double& out) noexcept {
-    if (ReadCommonNumber(text, separator, out)) return ParseStatus::Ok;
+    if (ReadCommonText(text, separator, out)) return ParseStatus::Ok;
     DecimalScanner scanner(separator);
     if (!scanner.feed(text)) return ParseStatus::Invalid;
     return scanner.finish(out);

@@ -10,8 +10,8 @@
 namespace veltral {
 namespace {
 
-// Below it, the squares of scaled values sum in double without overflow, for
-// any count; above it, scaled values are taken in units of 2^kHugeUnit.
+// Below it, a scaled value and its error are taken as doubles; above it, in
+// units of 2^kHugeUnit.
 constexpr double kSquarable = 0x1p400;
 constexpr int kHugeUnit = 700;
 
@@ -58,10 +58,22 @@ double LevelError(Level level, double scaled) {
     return (negative ? -magnitude : magnitude) - (scaled - whole);
 }
 
-// x + huge * 2^(2 * kHugeUnit), as the base-10 logarithm; both >= 0.
-double Log10OfSum(double x, double huge) {
-    if (huge == 0) return std::log10(x);
-    return std::log10(huge + std::ldexp(x, -2 * kHugeUnit)) + 2 * kHugeUnit * std::log10(2.0);
+// The base-10 logarithm of a sum > 0, however large.
+double Log10Of(const ExactSum& sum) {
+    const ExactSum::Split split = sum.split();
+    return std::log10(split.mantissa) + split.exponent * std::log10(2.0);
+}
+
+// level - scaled in double, and whether that double is the difference
+// exactly (TwoSum: the rounding error of the subtraction is zero).
+bool ExactLevelError(Level level, double scaled, double& error) {
+    if (level.magnitude >> 53 != 0) return false;
+    const double a = SignedLevel(level);
+    const double b = -scaled;
+    const double x = a + b;
+    const double z = x - a;
+    error = x;
+    return (a - (x - z)) + (b - z) == 0.0;
 }
 
 std::string Decibels(double db) {
@@ -85,17 +97,32 @@ void QuantizationReport::add(double value, const QuantizedValue& word, std::size
         ++overflows_;
         if (overflowLines_.size() < kListedLines) overflowLines_.push_back(line);
     }
+    // The sums take each sample's terms exactly: the scaled value, and the
+    // error when a double holds it exactly, otherwise level - scaled term by term.
+    const BinaryNumber exactScaled = BinaryNumber::OfDouble(value).scaled(format_.fractionBits);
+    signalSquares_.addProduct(exactScaled, exactScaled);
     double error = 0;
     const double scaled = value * scale_;  // exact, or infinite beyond 2^1024
-    if (std::fabs(scaled) < kSquarable) {
-        error = LevelError(word.level, scaled);
-        sums_.add(error, scaled);
+    if (std::fabs(scaled) < kSquarable && ExactLevelError(word.level, scaled, error)) {
+        const BinaryNumber exactError = BinaryNumber::OfDouble(error);
+        errors_.add(exactError);
+        errorSquares_.addProduct(exactError, exactError);
     } else {
-        // Exact: the value's exponent is far above any the shift could cut.
-        const double hugeScaled = std::ldexp(value, format_.fractionBits - kHugeUnit);
-        const double hugeError = std::ldexp(SignedLevel(word.level), -kHugeUnit) - hugeScaled;
-        huge_.add(hugeError, hugeScaled);
-        error = std::ldexp(hugeError, kHugeUnit);
+        const BinaryNumber level = BinaryNumber::OfInteger(word.level.negative, word.level.magnitude);
+        const BinaryNumber minusScaled = exactScaled.negated();
+        errors_.add(level);
+        errors_.add(minusScaled);
+        errorSquares_.addProduct(level, level);
+        errorSquares_.addProduct(level, minusScaled.scaled(1));
+        errorSquares_.addProduct(exactScaled, exactScaled);
+        if (std::fabs(scaled) < kSquarable) {
+            error = LevelError(word.level, scaled);
+        } else {
+            // Exact: the value's exponent is far above any the shift could cut.
+            const double hugeScaled = std::ldexp(value, format_.fractionBits - kHugeUnit);
+            error = std::ldexp(std::ldexp(SignedLevel(word.level), -kHugeUnit) - hugeScaled,
+                               kHugeUnit);
+        }
     }
     if (count_ == 1 || std::fabs(error) > std::fabs(maxError_)) {
         maxError_ = error;
@@ -104,32 +131,48 @@ void QuantizationReport::add(double value, const QuantizedValue& word, std::size
     }
 }
 
+void QuantizationReport::merge(const QuantizationReport& later, std::size_t lineOffset) {
+    if (later.count_ == 0) return;
+    const bool first = count_ == 0;
+    count_ += later.count_;
+    overflows_ += later.overflows_;
+    for (const std::size_t line : later.overflowLines_) {
+        if (overflowLines_.size() < kListedLines) overflowLines_.push_back(lineOffset + line);
+    }
+    if (first || std::fabs(later.maxError_) > std::fabs(maxError_)) {
+        maxError_ = later.maxError_;
+        maxErrorLine_ = lineOffset + later.maxErrorLine_;
+        maxErrorToken_ = later.maxErrorToken_;
+    }
+    errors_.add(later.errors_);
+    errorSquares_.add(later.errorSquares_);
+    signalSquares_.add(later.signalSquares_);
+}
+
+void QuantizationReport::setMaxErrorToken(std::string_view token) {
+    maxErrorToken_.assign(token.substr(0, kTokenTextKept));
+}
+
 double QuantizationReport::meanError() const noexcept {
     if (count_ == 0) return 0.0;
-    const auto count = static_cast<double>(count_);
-    return sums_.error.value() / count + std::ldexp(huge_.error.value() / count, kHugeUnit);
+    const ExactSum::Split sum = errors_.split();
+    return std::ldexp(sum.mantissa / static_cast<double>(count_), sum.exponent);
 }
 
 double QuantizationReport::rmsError() const noexcept {
     if (count_ == 0) return 0.0;
-    const auto count = static_cast<double>(count_);
-    const double squares = sums_.errorSquares.value();
-    const double hugeSquares = huge_.errorSquares.value();
-    if (hugeSquares == 0) return std::sqrt(squares / count);
-    return std::ldexp(std::sqrt((hugeSquares + std::ldexp(squares, -2 * kHugeUnit)) / count),
-                      kHugeUnit);
+    ExactSum::Split sum = errorSquares_.split();
+    if (sum.exponent % 2 != 0) {  // an even exponent halves exactly under the root
+        sum.mantissa *= 2;
+        --sum.exponent;
+    }
+    return std::ldexp(std::sqrt(sum.mantissa / static_cast<double>(count_)), sum.exponent / 2);
 }
 
 double QuantizationReport::sqnrDb() const noexcept {
-    if (sums_.errorSquares.isZero() && huge_.errorSquares.isZero()) {
-        return std::numeric_limits<double>::infinity();
-    }
-    if (sums_.signalSquares.isZero() && huge_.signalSquares.isZero()) {
-        return -std::numeric_limits<double>::infinity();
-    }
-    const double signal = Log10OfSum(sums_.signalSquares.value(), huge_.signalSquares.value());
-    const double noise = Log10OfSum(sums_.errorSquares.value(), huge_.errorSquares.value());
-    return 10 * (signal - noise);
+    if (errorSquares_.isZero()) return std::numeric_limits<double>::infinity();
+    if (signalSquares_.isZero()) return -std::numeric_limits<double>::infinity();
+    return 10 * (Log10Of(signalSquares_) - Log10Of(errorSquares_));
 }
 
 std::string QuantizationReport::text() const {

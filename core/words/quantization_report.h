@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compensated_sum.h"
+#include "exact_sum.h"
 #include "word_format.h"
 
 namespace veltral {
@@ -14,13 +14,14 @@ namespace veltral {
 // Figures on how far the words lie from the samples, gathered one sample at a
 // time in constant memory. The error of a sample is (level - value * 2^F) in
 // LSB (units of 2^-F): positive when the word stands for more than the value.
-// The sums are compensated (CompensatedSum), so the mean error stays good to
-// far more than the decimals printed whatever the count and however the
-// errors cancel, also where long double is only a double. Values whose
-// scaled square a double could not sum (|value * 2^F| >= 2^400, up to the
-// 2^1088 of the largest double in 64 fraction bits) are summed apart in units
-// of 2^700 (their squares in units of 2^1400), so that no sum overflows; a
-// figure beyond the range of a double comes out infinite.
+// The sums of the errors, of their squares and of the squared scaled values
+// are exact (ExactSum), every term exact too, and rounded only when a figure
+// is asked for, in double arithmetic (no long double needed): so the figures
+// stay good whatever the count and however the errors cancel, even for the
+// 2^1088 of the largest double in 64 fraction bits, and reports of parts of
+// the samples merged in their order give the very same figures as one
+// report of them all, however the samples were split. A figure beyond the
+// range of a double comes out infinite.
 class QuantizationReport {
   public:
     static constexpr std::size_t kListedLines = 5;
@@ -31,6 +32,11 @@ class QuantizationReport {
     // of an array give their index as the line; see ReportValues.)
     void add(double value, const QuantizedValue& word, std::size_t line, std::string_view token);
 
+    // Takes in the report of the samples that follow this one's, whose lines
+    // were counted from `lineOffset` (so line n there is line lineOffset + n
+    // here). Both must be of the same words.
+    void merge(const QuantizationReport& later, std::size_t lineOffset);
+
     std::uint64_t count() const noexcept { return count_; }
     std::uint64_t overflowCount() const noexcept { return overflows_; }
     // The lines of the first kListedLines samples that overflowed.
@@ -40,6 +46,9 @@ class QuantizationReport {
     double maxError() const noexcept { return maxError_; }
     std::size_t maxErrorLine() const noexcept { return maxErrorLine_; }
     const std::string& maxErrorToken() const noexcept { return maxErrorToken_; }
+    // Names the sample of the largest error, for samples that came without
+    // their text (its first kTokenTextKept bytes are kept).
+    void setMaxErrorToken(std::string_view token);
     // Mean error (the bias) and root mean square error in LSB; 0 without samples.
     double meanError() const noexcept;
     double rmsError() const noexcept;
@@ -60,18 +69,6 @@ class QuantizationReport {
     std::string text() const;
 
   private:
-    // Sums of errors, squared errors and squared scaled values.
-    struct Sums {
-        CompensatedSum error;
-        CompensatedSum errorSquares;
-        CompensatedSum signalSquares;
-        void add(double e, double scaled) noexcept {
-            error.add(e);
-            errorSquares.add(e * e);
-            signalSquares.add(scaled * scaled);
-        }
-    };
-
     WordFormat format_;
     RoundingMode mode_;
     OverflowMode overflow_;
@@ -82,8 +79,9 @@ class QuantizationReport {
     double maxError_ = 0;
     std::size_t maxErrorLine_ = 0;
     std::string maxErrorToken_;
-    Sums sums_;  // of the samples below 2^400
-    Sums huge_;  // of the others, in units of 2^700
+    ExactSum errors_;
+    ExactSum errorSquares_;
+    ExactSum signalSquares_;
 };
 
 }  // namespace veltral

@@ -201,12 +201,14 @@ TEST(ConversionTable, FillTableEncodesEverySampleInTheChosenMode) {
     ConversionTable table({0.1, -0.00001, 1.5, -2.0, -0.5});
     ASSERT_EQ(table.count(), 5u);
     table.FillTable(LimitMode::Round);
-    EXPECT_EQ(table.codes, (std::vector<int>{0x0CCD, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
-    EXPECT_EQ(std::string(table.binTexts[0].begin(), table.binTexts[0].end()), "0000110011001101");
+    const auto codes = [&table] { return std::vector<int>(table.codes.begin(), table.codes.end()); };
+    EXPECT_EQ(codes(), (std::vector<int>{0x0CCD, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
+    EXPECT_EQ(BinText(table.codes[0]), "0000110011001101");
     table.FillTable(LimitMode::Trunc);
-    EXPECT_EQ(table.codes, (std::vector<int>{0x0CCC, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
-    EXPECT_EQ(std::string(table.binTexts[0].begin(), table.binTexts[0].end()), "0000110011001100");
-    EXPECT_EQ(table.values, (std::vector<double>{0.1, -0.00001, 1.5, -2.0, -0.5}));
+    EXPECT_EQ(codes(), (std::vector<int>{0x0CCC, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
+    EXPECT_EQ(BinText(table.codes[0]), "0000110011001100");
+    EXPECT_EQ(std::vector<double>(table.values.begin(), table.values.end()),
+              (std::vector<double>{0.1, -0.00001, 1.5, -2.0, -0.5}));
     EXPECT_EQ(table.count(), 5u);
 
     ConversionTable empty;

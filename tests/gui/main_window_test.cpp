@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "FileErrorText.h"
+#include "LoadProgress.h"
 #include "Main.h"
 #include "Plot.h"
 #include "SampleGrid.h"
@@ -84,6 +86,7 @@ class MainWindowTest : public QObject {
     void load_data();
     void load();
     void reloadOfShorterFile();
+    void longLoadShowsItsProgressAndTakesNoEvents();
     void modeSwitchRewritesCodesOnly();
     void gridRowsAreEighteenPixelsAndGridLine();
     void lastRowScrollsFullyIntoView_data();
@@ -246,8 +249,8 @@ WindowState MainWindowTest::Capture() const {
                       mainForm->Table->RowCount(),
                       mainForm->Table->ColWidth(1),
                       {},
-                      mainForm->Samples().values,
-                      mainForm->Samples().codes};
+                      {mainForm->Samples().values.begin(), mainForm->Samples().values.end()},
+                      {mainForm->Samples().codes.begin(), mainForm->Samples().codes.end()}};
     for (int row = 0; row < state.rowCount; ++row) {
         for (int column = 0; column < 4; ++column) state.cells << Cell(column, row);
     }
@@ -471,6 +474,49 @@ void MainWindowTest::reloadOfShorterFile() {
     QCOMPARE(Cell(1, 5), QStringLiteral("-1"));
     QCOMPARE(Cell(2, 5), QStringLiteral("0xFFFF"));
     QCOMPARE(mainForm->txtFileName->text(), folder_->filePath("short.dat"));
+}
+
+// A load that runs long shows its progress on a panel over the window, drawn
+// while the load runs; no other handler runs meanwhile (a timer due at once
+// waits), and the panel goes when the load is over, also when it fails.
+void MainWindowTest::longLoadShowsItsProgressAndTakesNoEvents() {
+    QByteArray samples;
+    for (int i = 0; i < 300000; ++i) samples += i % 2 == 0 ? "0.25\r\n" : "-0.5\r\n";
+    const QString path = WriteFile("long.dat", samples);
+    LoadProgress* progress = mainForm->LoadProgressPanel();
+    bool timerRan = false;
+    bool ranDuringLoad = false;
+    QTimer::singleShot(0, this, [&] { timerRan = true; });
+    // Each look at the clock finds 0.2 s more gone.
+    auto now = std::chrono::steady_clock::now();
+    progress->SetClock([&] {
+        ranDuringLoad = ranDuringLoad || timerRan;
+        now += std::chrono::milliseconds(200);
+        return now;
+    });
+    Load(path);
+    QVERIFY(!ranDuringLoad);
+    QCOMPARE(progress->TimesShown(), 1);
+    QCOMPARE(progress->ShownPercent(), 100);
+    QVERIFY(progress->isHidden());
+    QCOMPARE(mainForm->Samples().count(), std::size_t{300000});
+    QCOMPARE(Cell(2, 300000), QStringLiteral("0xC000"));
+    QTRY_VERIFY(timerRan);
+
+    // A failed load takes the panel away too, and changes nothing else.
+    const WindowState before = Capture();
+    Load(WriteFile("bad.dat", samples + "1.5x\r\n"));
+    QCOMPARE(progress->TimesShown(), 2);
+    QVERIFY(progress->isHidden());
+    WindowState after = Capture();
+    after.fileName = before.fileName;  // the box about the bad token aside
+    QCOMPARE(after.rowCount, before.rowCount);
+    QVERIFY(after.codes == before.codes);
+
+    // A quick load shows nothing.
+    progress->SetClock(std::chrono::steady_clock::now);
+    Load(WriteFile("short.dat", "0.5\n"));
+    QCOMPARE(progress->TimesShown(), 2);
 }
 
 void MainWindowTest::modeSwitchRewritesCodesOnly() {

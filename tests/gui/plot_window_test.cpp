@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Main.h"
@@ -32,7 +34,7 @@ constexpr std::size_t kSamples = 1000000;
 
 // The curves by the rule, straight from their definition: per pixel column
 // the first smallest and the first largest point of each curve, in order.
-PlotCurves Reference(const std::vector<double>& values, const std::vector<int>& codes,
+PlotCurves Reference(std::span<const double> values, std::span<const std::uint16_t> codes,
                      std::size_t first, std::size_t count, int columns) {
     std::vector<double> samples;
     std::vector<double> quantized;
@@ -128,9 +130,11 @@ std::pair<double, double> Fitted(std::initializer_list<const QList<QPointF>*> cu
 
 std::pair<double, double> Range(const QValueAxis* axis) { return {axis->min(), axis->max()}; }
 
-std::vector<int> Codes(const std::vector<double>& values, veltral::LimitMode mode) {
-    std::vector<int> codes;
-    for (const double value : values) codes.push_back(veltral::EncodeWord(value, mode));
+std::vector<std::uint16_t> Codes(const std::vector<double>& values, veltral::LimitMode mode) {
+    std::vector<std::uint16_t> codes;
+    for (const double value : values) {
+        codes.push_back(static_cast<std::uint16_t>(veltral::EncodeWord(value, mode)));
+    }
     return codes;
 }
 
@@ -164,7 +168,7 @@ class PlotWindowTest : public QObject {
     // Waits until the curves of the last change are drawn.
     void Drawn(TformPlot* plot);
     // The curves the plot should show for its current row range.
-    PlotCurves Expected(const TformPlot& plot, const std::vector<int>& codes) const;
+    PlotCurves Expected(const TformPlot& plot, std::span<const std::uint16_t> codes) const;
 
     QTemporaryDir folder_;
     QString samplesPath_;
@@ -198,7 +202,7 @@ void PlotWindowTest::initTestCase() {
     QVERIFY(QTest::qWaitForWindowActive(mainForm));
     mainForm->LoadSampleFile(samplesPath_);
     QCOMPARE(mainForm->Samples().count(), kSamples);
-    values_ = mainForm->Samples().values;
+    values_.assign(mainForm->Samples().values.begin(), mainForm->Samples().values.end());
 }
 
 void PlotWindowTest::cleanupTestCase() {
@@ -232,7 +236,8 @@ void PlotWindowTest::Drawn(TformPlot* plot) {
     plot->RedrawIfDue();
 }
 
-PlotCurves PlotWindowTest::Expected(const TformPlot& plot, const std::vector<int>& codes) const {
+PlotCurves PlotWindowTest::Expected(const TformPlot& plot,
+                                    std::span<const std::uint16_t> codes) const {
     // The rows in view and one more on each side.
     const double rows = double(values_.size());
     const double firstRow = std::clamp(std::ceil(plot.RowAxis->min()) - 1, 1.0, rows);
@@ -276,7 +281,7 @@ void PlotWindowTest::decimation() {
     QFETCH(int, columns);
     QFETCH(QList<QPointF>, samples);
     const std::vector<double> input(values.begin(), values.end());
-    const std::vector<int> codes = Codes(input, veltral::LimitMode::Round);
+    const std::vector<std::uint16_t> codes = Codes(input, veltral::LimitMode::Round);
     const PlotCurves curves =
         DecimatedCurves(input, codes, std::size_t(first), std::size_t(count), columns);
     QString why;
@@ -293,7 +298,7 @@ void PlotWindowTest::decimationSweep() {
     for (int i = 0; i < 997; ++i) values.push_back(random.bounded(2.4) - 1.2);
     values[10] = -0.0;
     values[11] = -1e-9;  // encodes to 0x0000
-    std::vector<int> codes = Codes(values, veltral::LimitMode::Trunc);
+    std::vector<std::uint16_t> codes = Codes(values, veltral::LimitMode::Trunc);
     codes[12] = 0x8000;  // not made by the encoder, but a word all the same
     for (int columns = 1; columns <= 520; ++columns) {
         for (const std::size_t first : {std::size_t{0}, std::size_t{333}}) {
@@ -351,7 +356,7 @@ void PlotWindowTest::followsModeSwitch() {
     mainForm->Ogran->Button(1)->click();
     Drawn(plot);
     QCOMPARE(plot->Chart->title(), QStringLiteral("Усечение"));
-    const std::vector<int> truncated = Codes(values_, veltral::LimitMode::Trunc);
+    const std::vector<std::uint16_t> truncated = Codes(values_, veltral::LimitMode::Trunc);
     const PlotCurves shown = Shown(*plot);
     COMPARE_CURVES(shown, Expected(*plot, truncated));
     QString why;

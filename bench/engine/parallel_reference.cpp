@@ -1,0 +1,263 @@
+// The parallel yardstick of the engine benchmark: the least work that turns a
+// sample file into its HEX lines in truncation mode on N threads, by the
+// engine's own design. Worker threads take turns reading the next chunk
+// (cut after its last whitespace byte), parse its tokens with
+// std::from_chars, truncate each to the 15-bit magnitude and append its
+// "0x%04X\r\n" line from a table into the chunk's own buffer; the main
+// thread writes the buffers in file order. The output is written as
+// veltral-convert -o writes it: a temporary file beside OUT, synced, then
+// renamed over OUT, and the folder synced. Checks nothing beyond what
+// from_chars checks.
+// Usage: veltral-bench-reference [-j N] [--chunk-size BYTES] -o OUT FILE
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kLine = 8;  // "0xHHHH\r\n"
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+struct HexLines {
+    std::array<char, 65536 * kLine> text;
+    HexLines() {
+        const char* digits = "0123456789ABCDEF";
+        for (unsigned code = 0; code < 65536; ++code) {
+            char* line = &text[code * kLine];
+            line[0] = '0';
+            line[1] = 'x';
+            for (unsigned i = 0; i < 4; ++i) line[5 - i] = digits[(code >> (4 * i)) & 0xF];
+            line[6] = '\r';
+            line[7] = '\n';
+        }
+    }
+};
+const HexLines kLines;
+
+unsigned TruncWord(double value) {
+    const double m = std::fabs(value);
+    const unsigned magnitude = m >= 1.0 ? 32767u : static_cast<unsigned>(std::floor(m * 32768.0));
+    return value < 0 && magnitude != 0 ? magnitude | 0x8000u : magnitude;
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::perror(what);
+    std::exit(1);
+}
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) Fail("write");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+struct Slot {
+    std::unique_ptr<char[]> input;
+    std::size_t inputSize = 0;
+    std::unique_ptr<char[]> output;
+    std::size_t outputSize = 0;
+    std::size_t chunk = 0;
+    enum { Free, Working, Ready } state = Free;
+};
+
+class Reference {
+  public:
+    Reference(int fd, std::size_t chunkBytes, int threads)
+        : fd_(fd), chunkBytes_(chunkBytes), slots_(threads <= 1 ? 1u : 2u * static_cast<unsigned>(threads)),
+          carry_(new char[chunkBytes]) {
+        for (Slot& slot : slots_) {
+            slot.input.reset(new char[chunkBytes]);
+            slot.output.reset(new char[(chunkBytes / 2 + 1) * kLine]);
+        }
+    }
+
+    // Reads the next chunk into `slot`; false at the end of the input.
+    bool read(Slot& slot) {
+        if (ended_) return false;
+        std::memcpy(slot.input.get(), carry_.get(), carried_);
+        std::size_t filled = carried_;
+        carried_ = 0;
+        while (filled < chunkBytes_) {
+            const ssize_t got = ::read(fd_, slot.input.get() + filled, chunkBytes_ - filled);
+            if (got < 0) Fail("read");
+            if (got == 0) {
+                ended_ = true;
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        }
+        std::size_t cut = filled;
+        if (!ended_) {
+            while (cut > 0 && !IsSpace(slot.input[cut - 1])) --cut;
+            if (cut == 0) {
+                std::fprintf(stderr, "token longer than a chunk\n");
+                std::exit(1);
+            }
+            carried_ = filled - cut;
+            std::memcpy(carry_.get(), slot.input.get() + cut, carried_);
+        }
+        slot.inputSize = cut;
+        return filled > 0;
+    }
+
+    static void convert(Slot& slot) {
+        const char* p = slot.input.get();
+        const char* const end = p + slot.inputSize;
+        char* out = slot.output.get();
+        while (p < end) {
+            while (p < end && IsSpace(*p)) ++p;
+            if (p == end) break;
+            double value = 0.0;
+            const auto result = std::from_chars(p, end, value);
+            if (result.ec != std::errc() || (result.ptr != end && !IsSpace(*result.ptr))) {
+                std::fprintf(stderr, "bad token\n");
+                std::exit(1);
+            }
+            p = result.ptr;
+            std::memcpy(out, &kLines.text[TruncWord(value) * kLine], kLine);
+            out += kLine;
+        }
+        slot.outputSize = static_cast<std::size_t>(out - slot.output.get());
+    }
+
+    void runAlone(int out) {
+        Slot& slot = slots_[0];
+        while (read(slot)) {
+            convert(slot);
+            WriteAll(out, slot.output.get(), slot.outputSize);
+        }
+    }
+
+    void run(int out, int threads) {
+        std::vector<std::thread> workers;
+        for (int i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
+        for (std::size_t chunk = 0;; ++chunk) {
+            Slot& slot = slots_[chunk % slots_.size()];
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [&] {
+                    return (slot.state == Slot::Ready && slot.chunk == chunk) || chunks_ <= chunk;
+                });
+                if (!(slot.state == Slot::Ready && slot.chunk == chunk)) break;
+            }
+            WriteAll(out, slot.output.get(), slot.outputSize);
+            std::lock_guard<std::mutex> lock(mutex_);
+            slot.state = Slot::Free;
+            freed_.notify_all();
+        }
+        for (std::thread& worker : workers) worker.join();
+    }
+
+  private:
+    void work() {
+        for (;;) {
+            Slot* slot = nullptr;
+            {
+                std::lock_guard<std::mutex> reading(readMutex_);
+                if (readEnded_) return;
+                const std::size_t chunk = nextChunk_;
+                slot = &slots_[chunk % slots_.size()];
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    freed_.wait(lock, [&] { return slot->state == Slot::Free; });
+                    slot->state = Slot::Working;
+                    slot->chunk = chunk;
+                }
+                if (!read(*slot)) {
+                    readEnded_ = true;
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    slot->state = Slot::Free;
+                    chunks_ = chunk;
+                    ready_.notify_all();
+                    return;
+                }
+                ++nextChunk_;
+            }
+            convert(*slot);
+            std::lock_guard<std::mutex> lock(mutex_);
+            slot->state = Slot::Ready;
+            ready_.notify_all();
+        }
+    }
+
+    int fd_;
+    std::size_t chunkBytes_;
+    std::vector<Slot> slots_;
+    std::unique_ptr<char[]> carry_;
+    std::size_t carried_ = 0;
+    bool ended_ = false;
+
+    std::mutex readMutex_;
+    std::size_t nextChunk_ = 0;
+    bool readEnded_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::condition_variable ready_;
+    std::size_t chunks_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int threads = 8;
+    std::size_t chunkBytes = std::size_t{256} << 10;
+    std::string output;
+    const char* input = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-j" && i + 1 < argc) {
+            threads = std::atoi(argv[++i]);
+        } else if (arg == "--chunk-size" && i + 1 < argc) {
+            chunkBytes = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "-o" && i + 1 < argc) {
+            output = argv[++i];
+        } else {
+            input = argv[i];
+        }
+    }
+    if (input == nullptr || output.empty() || threads < 1 || chunkBytes < 64) {
+        std::fprintf(stderr, "usage: veltral-bench-reference [-j N] [--chunk-size BYTES] -o OUT FILE\n");
+        return 2;
+    }
+    const int in = ::open(input, O_RDONLY | O_CLOEXEC);
+    if (in < 0) Fail(input);
+    const std::size_t slash = output.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash + 1);
+    std::string temporary = folder + "/.reference.tmpXXXXXX";
+    const int out = ::mkstemp(temporary.data());
+    if (out < 0) Fail("mkstemp");
+
+    Reference reference(in, chunkBytes, threads);
+    if (threads == 1) {
+        reference.runAlone(out);
+    } else {
+        reference.run(out, threads);
+    }
+    if (::fsync(out) != 0) Fail("fsync");
+    if (::close(out) != 0) Fail("close");
+    if (::rename(temporary.c_str(), output.c_str()) != 0) Fail("rename");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) Fail("fsync folder");
+    ::close(dir);
+    ::close(in);
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+
+namespace veltral {
+
+// How a conversion spreads over the machine's cores.
+struct EngineOptions {
+    // Input bytes per chunk: big enough that handing a chunk over costs
+    // nothing beside its work, small enough that every thread's chunks and
+    // their output stay in a few MiB.
+    static constexpr std::size_t kDefaultChunkBytes = std::size_t{256} << 10;
+    // The smallest chunk: tests use chunks of a few bytes, so that tokens
+    // and line ends straddle their borders.
+    static constexpr std::size_t kMinChunkBytes = 4;
+    static constexpr int kMaxThreads = 64;
+
+    // Worker threads, 1..kMaxThreads; 1 runs everything on the calling
+    // thread, and so does an input that fits one chunk.
+    int threads = 1;
+    std::size_t chunkBytes = kDefaultChunkBytes;
+};
+
+// The default number of threads: the machine's cores, at most 8 (beyond
+// that, writing the output in order bounds the speed), at least 1.
+int DefaultThreadCount() noexcept;
+
+// `options` with threads and chunkBytes brought into their ranges.
+EngineOptions Checked(EngineOptions options) noexcept;
+
+}  // namespace veltral

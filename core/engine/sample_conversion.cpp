@@ -1,0 +1,351 @@
+#include "engine/sample_conversion.h"
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "engine/ordered_pipeline.h"
+#include "engine/sample_errors.h"
+#include "engine/sample_scan.h"
+#include "engine/text_chunk_reader.h"
+#include "files/sample_reader.h"
+#include "formats/word_lines.h"
+#include "words/encoder.h"
+
+namespace veltral {
+
+void ConversionSink::text(std::size_t, std::string_view) {}
+void ConversionSink::words(std::span<const double>, std::span<const std::uint64_t>) {}
+void ConversionSink::progress(std::uint64_t) {}
+
+namespace {
+
+// A chunk's text output is handed on when it comes within a line of this
+// (all outputs together), its words when there are this many.
+constexpr std::size_t kTextCap = std::size_t{1} << 20;
+constexpr std::size_t kWordCap = std::size_t{1} << 15;
+// The most line formats one conversion writes (the three result files).
+constexpr std::size_t kMaxLineOutputs = 3;
+
+// The window's word by the window's own encoder.
+struct WindowEncode {
+    LimitMode mode;
+    bool operator()(double value, std::string_view, std::size_t, std::uint64_t& word) const noexcept {
+        word = static_cast<std::uint64_t>(EncodeWord(value, mode));
+        return true;
+    }
+};
+
+// Any word by the quantizer; an overflow is a fault where it is an error;
+// the report, when there is one, takes every sample.
+struct QuantizeEncode {
+    const Quantizer& quantizer;
+    SampleFault& fault;
+    QuantizationReport* report;
+    bool operator()(double value, std::string_view token, std::size_t line, std::uint64_t& word) {
+        const QuantizedValue q = quantizer(value);
+        if (q.overflowed && quantizer.overflow() == OverflowMode::Error) {
+            fault.set(SampleFault::Kind::DoesNotFit, line, token);
+            return false;
+        }
+        if (report != nullptr) report->add(value, q, line, token);
+        word = q.word;
+        return true;
+    }
+};
+
+// For the fraction's choice, which needs no word.
+struct NoEncode {
+    bool operator()(double, std::string_view, std::size_t, std::uint64_t&) const noexcept {
+        return true;
+    }
+};
+
+bool IsWindowEncoding(const SampleConversion& conversion) {
+    return conversion.word.isDefault() && !conversion.report &&
+           (conversion.mode == RoundingMode::Round || conversion.mode == RoundingMode::Trunc) &&
+           conversion.overflow == OverflowMode::Saturate;
+}
+
+class ConversionJob : public PipelineJob {
+  public:
+    ConversionJob(ByteSource& source, const SampleConversion& conversion, ConversionSink& sink,
+                  const EngineOptions& engine)
+        : conversion_(conversion),
+          sink_(sink),
+          reader_(source, engine.chunkBytes, conversion.separator, conversion.fillChunks),
+          quantizer_(conversion.word, conversion.mode, conversion.overflow),
+          slots_(OrderedPipeline::SlotsFor(engine.threads)) {
+        if (conversion.lines.size() > kMaxLineOutputs) {
+            throw std::invalid_argument("more line outputs than a conversion writes");
+        }
+        for (const MemoryLayout& layout : conversion.lines) {
+            needsRows_ = needsRows_ || layout.format == MemoryFormat::Grid;
+        }
+        if (conversion.report) result_.report.emplace(conversion.word, conversion.mode, conversion.overflow);
+        if (conversion.chooseFraction) result_.fractionChooser.emplace();
+        process_ = PickProcess();
+    }
+
+    ConversionResult takeResult() { return std::move(result_); }
+
+    bool produce(std::size_t index) override {
+        Slot& slot = slots_[index];
+        if (!slot.buffer) allocate(slot);
+        if (!reader_.next(slot.buffer.get(), slot.chunk)) return false;
+        slot.cursor = ScanCursor(slot.chunk);
+        slot.started = false;
+        slot.finished = false;
+        slot.samples = slot.delivered = 0;
+        slot.fault = SampleFault{};
+        return true;
+    }
+
+    bool inputEnded() const noexcept override { return reader_.ended(); }
+
+    Step process(std::size_t index, ChunkOrder& order) override {
+        return (this->*process_)(slots_[index], order);
+    }
+
+    void deliver(std::size_t index) override {
+        Slot& slot = slots_[index];
+        for (std::size_t i = 0; i < conversion_.lines.size(); ++i) {
+            TextBuffer& text = slot.texts[i];
+            if (text.size == 0) continue;
+            sink_.text(i, std::string_view(text.data.get(), text.size));
+            text.size = 0;
+        }
+        if (!slot.words.empty()) {
+            if (slot.values.empty()) slot.values.resize(slot.words.size(), 0.0);
+            sink_.words(slot.values, slot.words);
+            slot.words.clear();
+            slot.values.clear();
+        }
+        if (slot.report) {
+            result_.report->merge(*slot.report, lines_);
+            slot.report.reset();
+        }
+        if (slot.chooser) {
+            result_.fractionChooser->merge(*slot.chooser, lines_);
+            slot.chooser.reset();
+        }
+        result_.samples += slot.samples - slot.delivered;
+        slot.delivered = slot.samples;
+        const SampleFault& fault = slot.fault;
+        if (fault.kind == SampleFault::Kind::NotANumber) throw TokenError(fault.token, lines_ + fault.line);
+        if (fault.kind == SampleFault::Kind::DoesNotFit) {
+            throw SampleRangeError(fault.token, conversion_.word, lines_ + fault.line);
+        }
+        if (slot.finished) {
+            lines_ += slot.cursor.lines;
+            sink_.progress(slot.chunk.endOffset);
+        }
+    }
+
+  private:
+    // A chunk's text for one output, written in place and handed on whole.
+    struct TextBuffer {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
+
+    // On cache lines of its own: each worker changes its slot's texts and
+    // counts all the time, which would bounce between cores beside another's.
+    struct alignas(64) Slot {
+        std::unique_ptr<char[]> buffer;
+        TextChunk chunk;
+        ScanCursor cursor;
+        bool started = false;
+        bool finished = false;
+        std::uint64_t firstRow = 0;   // the samples before the chunk's
+        std::uint64_t samples = 0;    // of the chunk, taken so far
+        std::uint64_t delivered = 0;  // of them, handed on so far
+        std::array<TextBuffer, kMaxLineOutputs> texts;
+        std::vector<double> values;
+        std::vector<std::uint64_t> words;
+        std::optional<QuantizationReport> report;
+        std::optional<FractionChooser> chooser;
+        SampleFault fault;
+    };
+
+    using Process = Step (ConversionJob::*)(Slot&, ChunkOrder&);
+
+    // A slot's buffers, made when it is first used: a small input takes one.
+    // Not zeroed, so only the pages written are ever touched.
+    void allocate(Slot& slot) const {
+        slot.buffer.reset(new char[reader_.chunkBytes()]);
+        for (std::size_t i = 0; i < conversion_.lines.size(); ++i) {
+            slot.texts[i].data.reset(new char[TextRoom() + kMaxWordLine]);
+        }
+        if (conversion_.words) slot.words.reserve(kWordCap);
+        if (conversion_.values) slot.values.reserve(kWordCap);
+    }
+
+    // The room for text in each output's buffer before it is handed on.
+    std::size_t TextRoom() const noexcept {
+        return conversion_.lines.empty() ? 0 : kTextCap / conversion_.lines.size();
+    }
+
+    // Lines of every output, written in place into the chunk's own texts;
+    // each buffer keeps kMaxWordLine characters beyond its room for the
+    // line that fills it.
+    struct EmitLines {
+        EmitLines(const ConversionJob& job, Slot& slot) : job_(job), slot_(slot) {
+            outputs_ = job.conversion_.lines.size();
+            for (std::size_t i = 0; i < outputs_; ++i) {
+                char* const data = slot.texts[i].data.get();
+                at_[i] = data + slot.texts[i].size;
+                limit_[i] = data + job.TextRoom();
+            }
+        }
+        bool operator()(std::uint64_t row, double value, std::uint64_t word, std::size_t) {
+            bool room = true;
+            for (std::size_t i = 0; i < outputs_; ++i) {
+                const MemoryLayout& layout = job_.conversion_.lines[i];
+                at_[i] = PutWordLine(at_[i], layout.format, row, value, word, layout.word,
+                                     layout.eol);
+                room = room && at_[i] < limit_[i];
+            }
+            return room;
+        }
+        void done() {
+            for (std::size_t i = 0; i < outputs_; ++i) {
+                slot_.texts[i].size = static_cast<std::size_t>(at_[i] - slot_.texts[i].data.get());
+            }
+        }
+
+        const ConversionJob& job_;
+        Slot& slot_;
+        std::size_t outputs_ = 0;
+        std::array<char*, kMaxLineOutputs> at_{};
+        std::array<char*, kMaxLineOutputs> limit_{};
+    };
+    // The HEX lines of 16-bit words alone: the default output, inline.
+    struct EmitFourDigitHex {
+        EmitFourDigitHex(const ConversionJob& job, Slot& slot)
+            : slot_(slot),
+              eol_(job.conversion_.lines[0].eol),
+              at_(slot.texts[0].data.get() + slot.texts[0].size),
+              limit_(slot.texts[0].data.get() + job.TextRoom()) {}
+        bool operator()(std::uint64_t, double, std::uint64_t word, std::size_t) {
+            at_ = PutFourDigitHexLine(at_, word, eol_);
+            return at_ < limit_;
+        }
+        void done() { slot_.texts[0].size = static_cast<std::size_t>(at_ - slot_.texts[0].data.get()); }
+
+        Slot& slot_;
+        LineEnd eol_;
+        char* at_;
+        char* limit_;
+    };
+    struct EmitWords {
+        EmitWords(const ConversionJob& job, Slot& slot) : values_(job.conversion_.values), slot_(slot) {}
+        bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t) {
+            slot_.words.push_back(word);
+            if (values_) slot_.values.push_back(value);
+            return slot_.words.size() < kWordCap;
+        }
+        void done() {}
+
+        bool values_;
+        Slot& slot_;
+    };
+    struct EmitChoice {
+        EmitChoice(const ConversionJob&, Slot& slot) : chooser_(*slot.chooser) {}
+        bool operator()(std::uint64_t, double value, std::uint64_t, std::size_t line) {
+            chooser_.add(value, line);
+            return true;
+        }
+        void done() {}
+
+        FractionChooser& chooser_;
+    };
+
+    Process PickProcess() const {
+        if (conversion_.chooseFraction) return &ConversionJob::processWith<NoEncode, EmitChoice>;
+        const bool window = IsWindowEncoding(conversion_);
+        const bool fourDigitHex = conversion_.lines.size() == 1 &&
+                                  conversion_.lines[0].format == MemoryFormat::Hex &&
+                                  conversion_.lines[0].word.hexDigits() == 4;
+        if (fourDigitHex) {
+            return window ? &ConversionJob::processWith<WindowEncode, EmitFourDigitHex>
+                          : &ConversionJob::processWith<QuantizeEncode, EmitFourDigitHex>;
+        }
+        if (!conversion_.lines.empty()) {
+            return window ? &ConversionJob::processWith<WindowEncode, EmitLines>
+                          : &ConversionJob::processWith<QuantizeEncode, EmitLines>;
+        }
+        return window ? &ConversionJob::processWith<WindowEncode, EmitWords>
+                      : &ConversionJob::processWith<QuantizeEncode, EmitWords>;
+    }
+
+    template <typename Encoder>
+    Encoder MakeEncoder(Slot& slot) const {
+        if constexpr (std::is_same_v<Encoder, WindowEncode>) {
+            return WindowEncode{conversion_.mode == RoundingMode::Round ? LimitMode::Round
+                                                                        : LimitMode::Trunc};
+        } else if constexpr (std::is_same_v<Encoder, QuantizeEncode>) {
+            return QuantizeEncode{quantizer_, slot.fault, slot.report ? &*slot.report : nullptr};
+        } else {
+            return NoEncode{};
+        }
+    }
+
+    template <typename Encoder, typename Emitter>
+    Step processWith(Slot& slot, ChunkOrder& order) {
+        if (!slot.started) {
+            slot.started = true;
+            if (needsRows_) {
+                if (order.parallel()) {
+                    order.publishCount(CountTokens(slot.chunk));
+                    slot.firstRow = order.itemsBefore();
+                } else {
+                    slot.firstRow = result_.samples;  // every chunk before is delivered
+                }
+            }
+        }
+        if (conversion_.report && !slot.report) {
+            slot.report.emplace(conversion_.word, conversion_.mode, conversion_.overflow);
+        }
+        if (conversion_.chooseFraction && !slot.chooser) slot.chooser.emplace();
+        Encoder encode = MakeEncoder<Encoder>(slot);
+        Emitter emit(*this, slot);
+        std::uint64_t row = slot.firstRow + slot.samples;
+        const ScanEnd end = ScanSamples(
+            slot.chunk, slot.cursor, conversion_.separator, slot.fault,
+            [&](double value, std::string_view token, std::size_t line) {
+                std::uint64_t word = 0;
+                if (!encode(value, token, line, word)) return Take::Fault;
+                return emit(++row, value, word, line) ? Take::Next : Take::Full;
+            });
+        emit.done();
+        slot.samples = row - slot.firstRow;
+        slot.finished = end != ScanEnd::Full;
+        return slot.finished ? Step::Done : Step::Full;
+    }
+
+    const SampleConversion& conversion_;
+    ConversionSink& sink_;
+    TextChunkReader reader_;
+    Quantizer quantizer_;
+    bool needsRows_ = false;
+    std::vector<Slot> slots_;
+    Process process_ = nullptr;
+    // Delivery's own, on the calling thread.
+    ConversionResult result_;
+    std::size_t lines_ = 0;  // line feeds before the chunk being delivered
+};
+
+}  // namespace
+
+ConversionResult ConvertSamples(ByteSource& source, const SampleConversion& conversion,
+                                ConversionSink& sink, const EngineOptions& engine) {
+    const EngineOptions checked = Checked(engine);
+    ConversionJob job(source, conversion, sink, checked);
+    OrderedPipeline::Run(job, checked.threads);
+    return job.takeResult();
+}
+
+}  // namespace veltral

@@ -1,0 +1,22 @@
+#include "engine/sample_errors.h"
+
+#include "words/shown_token.h"
+#include "words/word_value.h"
+
+namespace veltral {
+namespace {
+
+std::string DoesNotFit(std::string_view token, const WordFormat& word) {
+    std::string text(1, '\'');
+    text += ShownToken(token);
+    text += "' does not fit in ";
+    text += WordRangeText(word);
+    return text;
+}
+
+}  // namespace
+
+SampleRangeError::SampleRangeError(std::string_view token, const WordFormat& word, std::size_t line)
+    : std::range_error(DoesNotFit(token, word)), line_(line) {}
+
+}  // namespace veltral

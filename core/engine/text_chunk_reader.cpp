@@ -1,0 +1,172 @@
+#include "engine/text_chunk_reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "files/sample_text.h"
+#include "words/decimal_scanner.h"
+#include "words/shown_token.h"
+
+namespace veltral {
+namespace {
+
+// The index just after the last whitespace byte of [begin, end), counted
+// from `base`; 0 when there is none.
+std::size_t EndOfLastSpace(const char* base, const char* begin, const char* end) noexcept {
+    for (const char* p = end; p != begin; --p) {
+        if (IsSampleSpace(p[-1])) return static_cast<std::size_t>(p - base);
+    }
+    return 0;
+}
+
+void Keep(std::string& kept, const char* begin, const char* end) {
+    const std::size_t room = kTokenTextKept - std::min(kept.size(), kTokenTextKept);
+    kept.append(begin, std::min(room, static_cast<std::size_t>(end - begin)));
+}
+
+// Per byte of `word`, the high bit set where the byte is whitespace (space
+// or 0x09..0x0D), every other bit clear. Exact: no sum carries into the next
+// byte.
+constexpr std::uint64_t SpaceBits(std::uint64_t word) noexcept {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t low = word & kLow7;
+    const std::uint64_t x = (word ^ (0x20 * kOnes)) & kLow7;
+    const std::uint64_t notSpaceByte = ((x + kLow7) | word) & kHigh;  // high bit: byte != 0x20
+    const std::uint64_t atLeast9 = low + (0x80 - 0x09) * kOnes;
+    const std::uint64_t atLeast14 = low + (0x80 - 0x0E) * kOnes;
+    const std::uint64_t control = atLeast9 & ~atLeast14 & ~word & kHigh;
+    return (~notSpaceByte & kHigh) | control;
+}
+
+}  // namespace
+
+TextChunkReader::TextChunkReader(ByteSource& source, std::size_t chunkBytes, char separator,
+                                 bool fillChunks)
+    : source_(source),
+      chunkBytes_(std::max<std::size_t>(chunkBytes, 4)),
+      separator_(separator),
+      fillChunks_(fillChunks),
+      carry_(new char[chunkBytes_]) {}
+
+std::size_t TextChunkReader::readMore(char* buffer, std::size_t filled) {
+    if (textEnded_ || filled >= chunkBytes_) return 0;
+    std::size_t got = source_.read(buffer + filled, chunkBytes_ - filled);
+    if (got == 0) {
+        textEnded_ = true;
+        return 0;
+    }
+    bytesRead_ += got;
+    if (const void* stop = std::memchr(buffer + filled, kEndOfText, got)) {
+        got = static_cast<std::size_t>(static_cast<const char*>(stop) - (buffer + filled));
+        textEnded_ = true;
+    }
+    return got;
+}
+
+bool TextChunkReader::next(char* buffer, TextChunk& chunk) {
+    if (ended_) return false;
+    std::memcpy(buffer, carry_.get(), carried_);
+    std::size_t filled = carried_;
+    carried_ = 0;
+    std::size_t start = 0;
+    if (atStart_) {
+        atStart_ = false;
+        // Short reads may bring the first three bytes one at a time.
+        while (filled < 3 && std::memcmp(buffer, kByteOrderMark, filled) == 0) {
+            const std::size_t got = readMore(buffer, filled);
+            if (got == 0) break;
+            filled += got;
+        }
+        if (filled >= 3 && std::memcmp(buffer, kByteOrderMark, 3) == 0) start = 3;
+    }
+    std::size_t cut = EndOfLastSpace(buffer, buffer + start, buffer + filled);
+    while ((fillChunks_ || cut == 0) && filled < chunkBytes_ && !textEnded_) {
+        const std::size_t got = readMore(buffer, filled);
+        if (got == 0) break;
+        cut = std::max(cut, EndOfLastSpace(buffer, buffer + filled, buffer + filled + got));
+        filled += got;
+    }
+    chunk.longToken = false;
+    chunk.begin = buffer + start;
+    if (textEnded_) {
+        chunk.end = buffer + filled;
+        ended_ = true;
+    } else if (cut > start) {
+        chunk.end = buffer + cut;
+        carried_ = filled - cut;
+        std::memcpy(carry_.get(), buffer + cut, carried_);
+    } else {
+        readLongToken(buffer, start, filled, chunk);
+    }
+    chunk.endOffset = bytesRead_ - carried_;
+    if (chunk.begin == chunk.end && !chunk.longToken) return false;  // nothing but the end
+    return true;
+}
+
+void TextChunkReader::readLongToken(char* buffer, std::size_t start, std::size_t filled,
+                                    TextChunk& chunk) {
+    DecimalScanner scanner(separator_);
+    std::string& kept = chunk.longText;
+    kept.clear();
+    Keep(kept, buffer + start, buffer + filled);
+    bool valid = scanner.feed(std::string_view(buffer + start, filled - start));
+    bool goesOn = true;
+    // A token that cannot be a number is read only as far as its message shows.
+    while (goesOn && (valid || kept.size() < kTokenTextKept)) {
+        const std::size_t got = readMore(buffer, 0);
+        if (got == 0) break;
+        const char* const end = SampleTokenEnd(buffer, buffer + got);
+        Keep(kept, buffer, end);
+        if (valid) valid = scanner.feed(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+        if (end != buffer + got) {
+            goesOn = false;
+            carried_ = static_cast<std::size_t>(buffer + got - end);
+            std::memcpy(carry_.get(), end, carried_);
+        }
+    }
+    chunk.longToken = true;
+    chunk.begin = chunk.end = buffer;
+    chunk.longValue = 0.0;
+    chunk.longStatus = valid ? scanner.finish(chunk.longValue) : ParseStatus::Invalid;
+    // Nothing after a bad token is wanted.
+    if (chunk.longStatus != ParseStatus::Ok || (textEnded_ && carried_ == 0)) ended_ = true;
+    if (chunk.longStatus != ParseStatus::Ok) carried_ = 0;
+}
+
+std::uint64_t CountTokenStarts(const char* begin, const char* end, bool afterSpace) noexcept {
+    const char* p = begin;
+    std::uint64_t count = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        // The high bit of the byte before the word: whitespace.
+        std::uint64_t before = afterSpace ? 0x80 : 0;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t space = SpaceBits(word);
+            const std::uint64_t previous = (space << 8) | before;
+            // The flags are the bytes' high bits: their sum, by one multiply
+            // (no population-count instruction is assumed).
+            const std::uint64_t starts = (~space & previous & kHigh) >> 7;
+            count += (starts * 0x0101010101010101u) >> 56;
+            before = space >> 56;
+            p += 8;
+        }
+        afterSpace = before != 0;
+    }
+    for (; p != end; ++p) {
+        const bool space = IsSampleSpace(*p);
+        if (!space && afterSpace) ++count;
+        afterSpace = space;
+    }
+    return count;
+}
+
+std::uint64_t CountTokens(const TextChunk& chunk) noexcept {
+    return chunk.longToken ? 1 : CountTokenStarts(chunk.begin, chunk.end, true);
+}
+
+}  // namespace veltral

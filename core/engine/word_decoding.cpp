@@ -1,0 +1,119 @@
+#include "engine/word_decoding.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/ordered_pipeline.h"
+#include "formats/word_lines.h"
+#include "words/word_value.h"
+
+namespace veltral {
+namespace {
+
+// Words per chunk: their lines stay within about a MiB, whatever the format.
+constexpr std::size_t kChunkWords = std::size_t{1} << 13;
+
+class DecodeJob : public PipelineJob {
+  public:
+    DecodeJob(WordReader& reader, const WordDecoding& decoding, ConversionSink& sink, int threads)
+        : reader_(reader), decoding_(decoding), sink_(sink), slots_(OrderedPipeline::SlotsFor(threads)) {
+        for (Slot& slot : slots_) slot.texts.resize(decoding.lines.size());
+        showsValues_ = decoding.values;
+        for (const MemoryLayout& layout : decoding.lines) {
+            showsValues_ = showsValues_ || ShowsValues(layout.format);
+        }
+    }
+
+    std::uint64_t words() const noexcept { return delivered_; }
+
+    // The reader runs here, one chunk at a time in file order; a fault ends
+    // the input after the words before it.
+    bool produce(std::size_t index) override {
+        Slot& slot = slots_[index];
+        slot.words.clear();
+        slot.values.clear();
+        slot.fault = nullptr;
+        slot.firstRow = read_;
+        try {
+            std::uint64_t word = 0;
+            while (slot.words.size() < kChunkWords && reader_.next(word)) slot.words.push_back(word);
+        } catch (...) {
+            slot.fault = std::current_exception();
+            ended_ = true;
+        }
+        if (slot.words.size() < kChunkWords) ended_ = true;
+        read_ += slot.words.size();
+        slot.bytesRead = reader_.bytesRead();
+        return !slot.words.empty() || slot.fault;
+    }
+
+    bool inputEnded() const noexcept override { return ended_; }
+
+    Step process(std::size_t index, ChunkOrder&) override {
+        Slot& slot = slots_[index];
+        const WordFormat& format = decoding_.word;
+        if (showsValues_) {
+            slot.values.resize(slot.words.size());
+            for (std::size_t i = 0; i < slot.words.size(); ++i) {
+                slot.values[i] = WordValue(slot.words[i], format);
+            }
+        }
+        for (std::size_t out = 0; out < slot.texts.size(); ++out) {
+            const MemoryLayout& layout = decoding_.lines[out];
+            std::string& text = slot.texts[out];
+            for (std::size_t i = 0; i < slot.words.size(); ++i) {
+                AppendWordLine(text, layout.format, slot.firstRow + i + 1,
+                               showsValues_ ? slot.values[i] : 0.0, slot.words[i], layout.word,
+                               layout.eol);
+            }
+        }
+        return Step::Done;
+    }
+
+    void deliver(std::size_t index) override {
+        Slot& slot = slots_[index];
+        for (std::size_t out = 0; out < slot.texts.size(); ++out) {
+            if (!slot.texts[out].empty()) sink_.text(out, slot.texts[out]);
+            slot.texts[out].clear();
+        }
+        if (decoding_.words && !slot.words.empty()) {
+            if (!decoding_.values) slot.values.assign(slot.words.size(), 0.0);
+            sink_.words(slot.values, slot.words);
+        }
+        delivered_ += slot.words.size();
+        if (slot.fault) std::rethrow_exception(slot.fault);
+        sink_.progress(slot.bytesRead);
+    }
+
+  private:
+    // On cache lines of its own, away from the other workers' slots.
+    struct alignas(64) Slot {
+        std::vector<std::uint64_t> words;
+        std::vector<double> values;
+        std::vector<std::string> texts;
+        std::uint64_t firstRow = 0;
+        std::uint64_t bytesRead = 0;
+        std::exception_ptr fault;
+    };
+
+    WordReader& reader_;
+    const WordDecoding& decoding_;
+    ConversionSink& sink_;
+    std::vector<Slot> slots_;
+    bool showsValues_ = false;
+    bool ended_ = false;
+    std::uint64_t read_ = 0;       // words read, under the pipeline's reading lock
+    std::uint64_t delivered_ = 0;  // words handed on, on the calling thread
+};
+
+}  // namespace
+
+std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, ConversionSink& sink,
+                          const EngineOptions& engine) {
+    const EngineOptions checked = Checked(engine);
+    DecodeJob job(reader, decoding, sink, checked.threads);
+    OrderedPipeline::Run(job, checked.threads);
+    return job.words();
+}
+
+}  // namespace veltral

@@ -1,0 +1,33 @@
+#include "RowNumberColumn.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <algorithm>
+
+RowNumberColumn::RowNumberColumn(int rowHeight, QWidget* parent)
+    : GridHeader(Qt::Vertical, parent) {
+    setDefaultSectionSize(rowHeight);
+    setMinimumSectionSize(rowHeight);
+}
+
+void RowNumberColumn::ShowRows(const QAbstractItemModel* model, qint64 offset, qint64 count) {
+    if (model == rows_ && offset == offset_ && count == count_) return;
+    rows_ = model;
+    offset_ = offset;
+    count_ = count;
+    viewport()->update();
+}
+
+void RowNumberColumn::paintEvent(QPaintEvent* event) {
+    if (rows_ == nullptr) return;
+    QPainter painter(viewport());
+    const int height = defaultSectionSize();
+    const QRect area = event->rect();
+    const qint64 top = (offset_ + std::max(0, area.top())) / height;
+    const qint64 bottom = std::min(count_ - 1, (offset_ + area.bottom()) / height);
+    for (qint64 row = top; row <= bottom; ++row) {
+        const QRect cell(0, static_cast<int>(row * height - offset_), viewport()->width(), height);
+        PaintCell(&painter, cell, palette(),
+                  rows_->headerData(static_cast<int>(row), Qt::Vertical).toString());
+    }
+}

@@ -1,0 +1,190 @@
+// veltral-convert on several threads and in chunks of any size gives, byte
+// for byte, what it gives on one: standard output and error, exit status,
+// the output file, and an existing output file left as it was after an
+// error. Tiny chunks make tokens and CR LF pairs straddle chunk ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert_tool.h"
+
+namespace veltral::testing {
+namespace {
+
+// What one run left: its streams, status and the output file (or a mark
+// that there is none).
+struct Outcome {
+    ProgramResult result;
+    std::string outFile;
+};
+
+const char* const kOldContent = "the file as it was\n";
+
+Outcome ConvertToFile(const std::vector<std::string>& arguments, const TempFolder& folder,
+                  bool toFile, bool throughPipe) {
+    std::vector<std::string> all = arguments;
+    if (toFile) {
+        WriteBytes(folder.file("out.dat"), kOldContent);
+        all.insert(all.begin(), {"-o", "out.dat"});
+    }
+    Outcome run;
+    if (throughPipe) {
+        std::vector<std::string> shell = {"-c", "cat in.dat | \"$@\"", "sh", VELTRAL_CONVERT_PATH};
+        shell.insert(shell.end(), all.begin(), all.end());
+        shell.push_back("-");
+        run.result = RunProgram("/bin/sh", shell, folder.path());
+    } else {
+        all.push_back("in.dat");
+        run.result = Convert(all, folder);
+    }
+    run.outFile = toFile ? ReadBytes(folder.file("out.dat")) : "";
+    return run;
+}
+
+std::string Samples(int count, const char* separator) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char sample[32];
+        std::snprintf(sample, sizeof sample, "%.9g%s", (i * 0.0137) - 1.1 + (i % 7) * 1e-7,
+                      i % 5 == 0 ? " " : separator);
+        text += sample;
+    }
+    return text;
+}
+
+struct Input {
+    const char* name;
+    std::string text;
+};
+
+std::vector<Input> Inputs() {
+    const std::string longToken = "0." + std::string(700, '4');
+    return {
+        {"LinesOfCrLf", Samples(500, "\r\n")},
+        {"AByteOrderMarkAndLongTokens",
+         "\xEF\xBB\xBF" + Samples(50, "\n") + longToken + "\r\n-" + longToken + "e-2\n"},
+        {"ABadTokenLate", Samples(300, "\r\n") + "\r\n1.5x\r\n" + Samples(30, "\n")},
+        {"ABadLongToken", Samples(90, "\n") + "\n" + longToken + "q\n1\n"},
+        {"OutOfRange", Samples(200, "\n") + "3.5\n" + Samples(20, "\n")},
+        {"EndOfText", Samples(80, "\r\n") + "\x1A garbage"},
+        {"Empty", ""},
+    };
+}
+
+class ConvertThreadsOn : public ::testing::TestWithParam<Input> {};
+
+TEST_P(ConvertThreadsOn, EveryRunGivesTheOneThreadBytes) {
+    const Input& input = GetParam();
+    const std::vector<std::vector<std::string>> argumentSets = {
+        {"-f", "hex"},
+        {"-m", "trunc"},
+        {"-f", "table", "--eol", "lf"},
+        {"-f", "memh", "--header", "--bits", "12", "--code", "tc"},
+        {"-f", "c", "--bits", "24", "--frac", "22", "--code", "tc", "--name", "taps"},
+        {"-f", "mif", "--overflow", "wrap"},
+        {"-f", "ihex", "--bits", "20", "--byte-order", "big"},
+        {"-f", "coe", "--radix", "dec", "--code", "tc"},
+        {"-f", "values", "-m", "half-odd", "--bits", "40", "--frac", "38"},
+        {"--stats", "--bits", "18", "-m", "convergent"},
+        {"-f", "hex", "--overflow", "error"},
+        {"--frac", "auto", "--bits", "10", "--stats"},
+    };
+    const std::vector<std::vector<std::string>> spreads = {
+        {"-j", "2", "--chunk-size", "5"},
+        {"-j", "8", "--chunk-size", "7"},
+        {"-j", "8"},
+    };
+    // To a file from a file, to standard output from a pipe, to a file from a pipe.
+    const std::pair<bool, bool> ways[] = {{true, false}, {false, true}, {true, true}};
+    TempFolder folder;
+    folder.write("in.dat", input.text);
+    const bool bad = input.text.find_first_of("qx") != std::string::npos;
+    for (const std::vector<std::string>& arguments : argumentSets) {
+        for (const auto& [toFile, pipe] : ways) {
+            std::string name;
+            for (const std::string& argument : arguments) name += argument + " ";
+            SCOPED_TRACE(name + (toFile ? "-o out.dat" : "") + (pipe ? " from a pipe" : ""));
+            std::vector<std::string> one = arguments;
+            one.insert(one.begin(), {"-j", "1"});
+            const Outcome expected = ConvertToFile(one, folder, toFile, pipe);
+            if (bad) {
+                EXPECT_EQ(expected.result.exitCode, 1);
+            }
+            if (expected.result.exitCode != 0 && toFile) {
+                EXPECT_EQ(expected.outFile, kOldContent);
+            }
+            for (const std::vector<std::string>& spread : spreads) {
+                std::vector<std::string> many = arguments;
+                many.insert(many.begin(), spread.begin(), spread.end());
+                SCOPED_TRACE(spread[1] + " threads");
+                const Outcome run = ConvertToFile(many, folder, toFile, pipe);
+                EXPECT_EQ(run.result.exitCode, expected.result.exitCode);
+                EXPECT_EQ(run.result.err, expected.result.err);
+                EXPECT_TRUE(run.result.out == expected.result.out) << "standard output differs";
+                EXPECT_TRUE(run.outFile == expected.outFile) << "the output file differs";
+            }
+        }
+    }
+}
+
+std::string InputName(const ::testing::TestParamInfo<Input>& input) { return input.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ConvertThreadsOn, ::testing::ValuesIn(Inputs()), InputName);
+
+TEST(ConvertThreads, TheThreeResultFilesAndDecoding) {
+    TempFolder folder;
+    folder.write("w.dat", Samples(900, "\r\n"));
+    const auto results = [&] {
+        return ReadBytes(folder.file("w-hex.dat")) + ReadBytes(folder.file("w-bin.dat")) +
+               ReadBytes(folder.file("w-tab.dat"));
+    };
+    ASSERT_EQ(Convert({"-j", "1", "--all", "w.dat"}, folder).exitCode, 0);
+    const std::string one = results();
+    const ProgramResult words = Convert({"-j", "1", "-f", "memh", "-o", "w.memh", "w.dat"}, folder);
+    ASSERT_EQ(words.exitCode, 0);
+    for (const char* threads : {"2", "8"}) {
+        SCOPED_TRACE(std::string(threads) + " threads");
+        ASSERT_EQ(Convert({"-j", threads, "--chunk-size", "9", "--all", "w.dat"}, folder).exitCode, 0);
+        EXPECT_TRUE(results() == one);
+        for (const char* format : {"values", "grid", "table", "mif", "c"}) {
+            SCOPED_TRACE(format);
+            const ProgramResult expected =
+                Convert({"-j", "1", "--decode", "-i", "memh", "-f", format, "w.memh"}, folder);
+            const ProgramResult decoded =
+                Convert({"-j", threads, "--decode", "-i", "memh", "-f", format, "w.memh"}, folder);
+            EXPECT_EQ(expected.exitCode, 0);
+            EXPECT_EQ(decoded.exitCode, 0);
+            EXPECT_TRUE(decoded.out == expected.out) << "the decoded words differ";
+        }
+    }
+}
+
+TEST(ConvertThreads, ThreadCountsAndChunkSizesAreChecked) {
+    TempFolder folder;
+    folder.write("in.dat", "0.5\n");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } rows[] = {
+        {{"-j", "0"}, "-j must be 1 to 64, not '0'"},
+        {{"-j", "65"}, "-j must be 1 to 64, not '65'"},
+        {{"--threads", "x"}, "-j must be 1 to 64, not 'x'"},
+        {{"-j"}, "-j needs a number of threads"},
+        {{"--chunk-size", "3"}, "--chunk-size must be 4 to 1073741824, not '3'"},
+        {{"--chunk-size", "1073741825"}, "--chunk-size must be 4 to 1073741824, not '1073741825'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        const ProgramResult result = Convert(row.arguments, folder);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+                  std::string("veltral-convert: ") + row.message);
+    }
+    const ProgramResult result = Convert({"--threads", "64", "--chunk-size", "4", "-f", "hex", "in.dat"}, folder);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "0x4000\r\n");
+}
+
+}  // namespace
+}  // namespace veltral::testing

@@ -1,0 +1,314 @@
+// The conversion engine against a plain one-sample-at-a-time conversion by
+// TokenReader, on a table of inputs, for every way of spreading the work:
+// threads, chunk sizes down to a few bytes (so that tokens and CR LF pairs
+// straddle chunk ends), and reads of a file or of a pipe's small pieces.
+// Every run must give the same texts, words, report and error.
+#include "engine/sample_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/sample_errors.h"
+#include "files/sample_reader.h"
+#include "formats/word_lines.h"
+#include "piece_source.h"
+
+namespace veltral {
+namespace {
+
+using testing::PieceSource;
+
+// Everything a conversion handed on, and how it ended.
+struct Outcome {
+    std::vector<std::string> texts;
+    std::vector<double> values;
+    std::vector<std::uint64_t> words;
+    std::string error;   // "" when it succeeded
+    std::string report;  // the report's text, when asked for
+    std::string choice;  // the fraction chooser's figures, when asked for
+    std::uint64_t samples = 0;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+class Capture : public ConversionSink {
+  public:
+    explicit Capture(Outcome& outcome) : outcome_(outcome) {}
+    void text(std::size_t output, std::string_view text) override {
+        outcome_.texts.at(output) += text;
+    }
+    void words(std::span<const double> values, std::span<const std::uint64_t> words) override {
+        ASSERT_EQ(values.size(), words.size());
+        outcome_.values.insert(outcome_.values.end(), values.begin(), values.end());
+        outcome_.words.insert(outcome_.words.end(), words.begin(), words.end());
+    }
+    void progress(std::uint64_t bytes) override {
+        EXPECT_GE(bytes, lastProgress_);
+        lastProgress_ = bytes;
+    }
+
+  private:
+    Outcome& outcome_;
+    std::uint64_t lastProgress_ = 0;
+};
+
+std::string ErrorText(const std::exception& error, std::size_t line) {
+    return std::to_string(line) + ": " + error.what();
+}
+
+std::string ChoiceText(const FractionChooser& chooser) {
+    return std::to_string(chooser.largestMagnitude()) + " at " +
+           std::to_string(chooser.largestMagnitudeLine());
+}
+
+// The engine's outcome; `piece` 0 reads as a file does, otherwise as a
+// pipe that brings at most `piece` bytes at a time.
+Outcome Engine(const std::string& input, SampleConversion conversion, int threads,
+               std::size_t chunkBytes, std::size_t piece) {
+    Outcome outcome;
+    outcome.texts.resize(conversion.lines.size());
+    PieceSource source(input, piece);
+    conversion.fillChunks = piece == 0;
+    Capture capture(outcome);
+    try {
+        const ConversionResult result =
+            ConvertSamples(source, conversion, capture, EngineOptions{threads, chunkBytes});
+        outcome.samples = result.samples;
+        if (result.report) outcome.report = result.report->text();
+        if (result.fractionChooser) outcome.choice = ChoiceText(*result.fractionChooser);
+    } catch (const TokenError& error) {
+        outcome.error = "token " + ErrorText(error, error.line());
+    } catch (const SampleRangeError& error) {
+        outcome.error = "range " + ErrorText(error, error.line());
+    }
+    return outcome;
+}
+
+// The same, one sample at a time: TokenReader, the quantizer, the report and
+// each line format's AppendWordLine.
+Outcome Plain(const std::string& input, const SampleConversion& conversion) {
+    Outcome outcome;
+    outcome.texts.resize(conversion.lines.size());
+    PieceSource source(input);
+    TokenReader reader(source, conversion.separator);
+    const Quantizer quantize(conversion.word, conversion.mode, conversion.overflow);
+    std::optional<QuantizationReport> report;
+    if (conversion.report) report.emplace(conversion.word, conversion.mode, conversion.overflow);
+    FractionChooser chooser;
+    std::uint64_t row = 0;
+    try {
+        double value = 0.0;
+        while (reader.next(value)) {
+            ++row;
+            if (conversion.chooseFraction) {
+                chooser.add(value, reader.line());
+                continue;
+            }
+            const QuantizedValue q = quantize(value);
+            if (q.overflowed && conversion.overflow == OverflowMode::Error) {
+                throw SampleRangeError(reader.token(), conversion.word, reader.line());
+            }
+            if (report) report->add(value, q, reader.line(), reader.token());
+            for (std::size_t i = 0; i < conversion.lines.size(); ++i) {
+                const MemoryLayout& layout = conversion.lines[i];
+                AppendWordLine(outcome.texts[i], layout.format, row, value, q.word, layout.word,
+                               layout.eol);
+            }
+            if (conversion.words) {
+                outcome.words.push_back(q.word);
+                outcome.values.push_back(conversion.values ? value : 0.0);
+            }
+        }
+        outcome.samples = row;
+        if (report) outcome.report = report->text();
+        if (conversion.chooseFraction) outcome.choice = ChoiceText(chooser);
+    } catch (const TokenError& error) {
+        outcome.error = "token " + ErrorText(error, error.line());
+    } catch (const SampleRangeError& error) {
+        outcome.error = "range " + ErrorText(error, error.line());
+    }
+    return outcome;
+}
+
+MemoryLayout Layout(MemoryFormat format, const WordFormat& word = {},
+                    LineEnd eol = LineEnd::CrLf) {
+    MemoryLayout layout;
+    layout.format = format;
+    layout.word = word;
+    layout.eol = eol;
+    return layout;
+}
+
+struct Input {
+    const char* name;
+    std::string text;
+};
+
+std::vector<Input> Inputs() {
+    std::string many;
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> values(-1.2, 1.2);
+    const char* separators[] = {"\r\n", "\n", " ", "\t", "\r\n\r\n", "  \n"};
+    for (int i = 0; i < 800; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() % 17), values(random));
+        many += text;
+        many += separators[random() % 6];
+    }
+    const std::string digits300(300, '3');
+    return {
+        {"empty", ""},
+        {"white space only", " \r\n\t\n\v\f"},
+        {"CR LF lines", "0.5\r\n-0.25\r\n0.125\r\n"},
+        {"CR only", "0.5\r-0.25\r0.125"},
+        {"one line", "0.5 -0.25\t0.125  1e-3"},
+        {"rare forms", ".5 5. +1 1e 2.5E+1 . -0 0e5 1e-400 -.5e-3 0.000030517578125 +.5e"},
+        {"byte-order mark", "\xEF\xBB\xBF" "0.5\n0.25\n"},
+        {"byte-order mark alone", "\xEF\xBB\xBF"},
+        {"end of text", "0.5\n0.25\x1A" "0.125 bad"},
+        {"long tokens", "0." + digits300 + "\n1\n-" + digits300 + "e-300\n." + digits300 + "5"},
+        {"beyond the range", "0.5\n5\n-3\n1e300\n-1e300\n0.99999999\n-0.99999999\n"},
+        {"a bad token", "0.5\n0.25\nabc\n0.1\n"},
+        {"a bad first token", "x 0.5"},
+        {"a bad last token", "0.5\n0.25\n1.5x"},
+        {"a bad long token", "0.5\n\n" + digits300 + "x\n1\n"},
+        {"beyond a double", "0.5\r\n1e400\r\n"},
+        {"a NUL byte", std::string("0.5\n0.5\0\n", 9)},
+        {"many", many},
+    };
+}
+
+struct Case {
+    const char* name;
+    SampleConversion conversion;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    const auto add = [&](const char* name, auto&& set) {
+        Case c{name, SampleConversion{}};
+        set(c.conversion);
+        cases.push_back(c);
+    };
+    add("hex, round", [](SampleConversion& c) { c.lines = {Layout(MemoryFormat::Hex)}; });
+    add("hex, trunc", [](SampleConversion& c) {
+        c.mode = RoundingMode::Trunc;
+        c.lines = {Layout(MemoryFormat::Hex, {}, LineEnd::Lf)};
+    });
+    add("grid", [](SampleConversion& c) {
+        c.lines = {Layout(MemoryFormat::Grid, {}, LineEnd::Lf)};
+    });
+    add("the three result files", [](SampleConversion& c) {
+        c.mode = RoundingMode::Trunc;
+        c.lines = {Layout(MemoryFormat::Hex), Layout(MemoryFormat::Bin),
+                   Layout(MemoryFormat::Table)};
+    });
+    add("24-bit two's complement, convergent, wrapped, with the report", [](SampleConversion& c) {
+        c.word = {24, 20, WordCode::TwosComplement};
+        c.mode = RoundingMode::Convergent;
+        c.overflow = OverflowMode::Wrap;
+        c.report = true;
+        c.lines = {Layout(MemoryFormat::Grid, c.word), Layout(MemoryFormat::Memh, c.word)};
+    });
+    add("the report of the window's word", [](SampleConversion& c) {
+        c.report = true;
+        c.lines = {Layout(MemoryFormat::Values)};
+    });
+    add("overflow is an error", [](SampleConversion& c) {
+        c.overflow = OverflowMode::Error;
+        c.lines = {Layout(MemoryFormat::Hex)};
+    });
+    add("words", [](SampleConversion& c) {
+        c.word = {64, 40, WordCode::SignMagnitude};
+        c.words = true;
+    });
+    add("words and values", [](SampleConversion& c) {
+        c.mode = RoundingMode::Floor;
+        c.words = c.values = true;
+    });
+    add("the fraction's choice", [](SampleConversion& c) { c.chooseFraction = true; });
+    return cases;
+}
+
+TEST(ConvertSamples, TheSameResultsHoweverTheWorkIsSpread) {
+    const std::vector<Input> inputs = Inputs();
+    for (const Case& c : Cases()) {
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(std::string(c.name) + " of " + input.name);
+            const Outcome plain = Plain(input.text, c.conversion);
+            for (const int threads : {1, 3, 8}) {
+                for (const std::size_t chunk : {std::size_t{4}, std::size_t{7}, std::size_t{64},
+                                                EngineOptions::kDefaultChunkBytes}) {
+                    for (const std::size_t piece : {std::size_t{0}, std::size_t{3}}) {
+                        SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " +
+                                     std::to_string(chunk) + ", reads of " +
+                                     std::to_string(piece));
+                        const Outcome engine = Engine(input.text, c.conversion, threads, chunk, piece);
+                        EXPECT_EQ(engine.error, plain.error);
+                        EXPECT_EQ(engine.report, plain.report);
+                        EXPECT_EQ(engine.choice, plain.choice);
+                        EXPECT_TRUE(engine == plain) << "the texts or words differ";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Chunks whose output outgrows what a chunk may hold are handed on in parts:
+// table lines of huge values (over 300 characters from 6 bytes), and words
+// of one-byte tokens.
+TEST(ConvertSamples, ChunksOfLargeOutputAreHandedOnInParts) {
+    std::string huge;
+    for (int i = 0; i < 12000; ++i) huge += i % 2 == 0 ? "1e300\n" : "-3e299\r\n";
+    std::string ones;
+    for (int i = 0; i < 150000; ++i) ones += i % 3 == 0 ? "1 " : "0\n";
+    ones += "x";
+    SampleConversion table;
+    table.report = true;
+    table.lines = {Layout(MemoryFormat::Table), Layout(MemoryFormat::Grid)};
+    SampleConversion words;
+    words.words = true;
+    for (const auto& [input, conversion] : {std::pair{huge, table}, std::pair{ones, words}}) {
+        const Outcome plain = Plain(input, conversion);
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const Outcome engine =
+                Engine(input, conversion, threads, EngineOptions::kDefaultChunkBytes, 0);
+            EXPECT_EQ(engine.error, plain.error);
+            EXPECT_TRUE(engine == plain) << "the texts or words differ";
+        }
+    }
+}
+
+// A sink that fails (a full disk) stops the run with its error, at once.
+TEST(ConvertSamples, ASinkThatFailsStopsTheRun) {
+    class Failing : public ConversionSink {
+      public:
+        void text(std::size_t, std::string_view) override {
+            if (++calls_ == 3) throw std::runtime_error("disk full");
+        }
+        int calls() const { return calls_; }
+
+      private:
+        int calls_ = 0;
+    };
+    std::string input;
+    for (int i = 0; i < 20000; ++i) input += "0.25\n";
+    SampleConversion conversion;
+    conversion.lines = {Layout(MemoryFormat::Hex)};
+    for (const int threads : {1, 8}) {
+        PieceSource source(input);
+        Failing sink;
+        EXPECT_THROW(ConvertSamples(source, conversion, sink, EngineOptions{threads, 64}),
+                     std::runtime_error);
+        EXPECT_EQ(sink.calls(), 3);
+    }
+}
+
+}  // namespace
+}  // namespace veltral
