@@ -195,7 +195,13 @@ ConversionTable LoadWindowSamples(const std::string& path, LimitMode mode,
         return samples;
     }
     if (progress) progress(0.0);
-    const std::uint64_t count = CountFileTokens(file, checked.threads);
+    std::uint64_t count = 0;
+    {
+        // A descriptor of its own: reading at offsets moves the position
+        // on some platforms (Windows), and the second reading starts at 0.
+        const InputFile counted(path);
+        count = CountFileTokens(counted, checked.threads);
+    }
     samples.values.resize(count);
     samples.codes.resize(count);
     const double total = static_cast<double>(std::max<std::int64_t>(file.size(), 1));

@@ -95,8 +95,14 @@ TEST_P(ConvertThreadsOn, EveryRunGivesTheOneThreadBytes) {
         {"-j", "8", "--chunk-size", "7"},
         {"-j", "8"},
     };
-    // To a file from a file, to standard output from a pipe, to a file from a pipe.
+    // To a file from a file, to standard output from a pipe, to a file from
+    // a pipe (through the POSIX shell; on Windows to standard output from the
+    // file instead).
+#ifdef _WIN32
+    const std::pair<bool, bool> ways[] = {{true, false}, {false, false}};
+#else
     const std::pair<bool, bool> ways[] = {{true, false}, {false, true}, {true, true}};
+#endif
     TempFolder folder;
     folder.write("in.dat", input.text);
     const bool bad = input.text.find_first_of("qx") != std::string::npos;
