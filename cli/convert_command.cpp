@@ -120,12 +120,7 @@ void ConvertFile(ConvertOptions options, std::ostream& errors) {
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
     WordOutput output(options, outFile, progress);
     SampleConversion conversion = ConversionFor(options, input);
-    if (output.wantsLines()) {
-        conversion.lines.push_back(output.layout());
-    } else {
-        conversion.words = true;
-        conversion.values = output.wantsValues();
-    }
+    output.askFor(conversion);
     output.begin();
     const ConversionResult result = ConvertSamples(source, conversion, output, EngineFor(options));
     output.finish();

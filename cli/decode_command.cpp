@@ -31,12 +31,7 @@ void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
     WordOutput output(options, outFile, progress);
     WordDecoding decoding;
     decoding.word = options.word;
-    if (output.wantsLines()) {
-        decoding.lines.push_back(output.layout());
-    } else {
-        decoding.words = true;
-        decoding.values = output.wantsValues();
-    }
+    output.askFor(decoding);
     output.begin();
     DecodeWordFile(*reader, decoding, output, EngineFor(options));
     output.finish();

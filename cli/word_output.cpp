@@ -56,8 +56,6 @@ WordOutput::WordOutput(const ConvertOptions& options, OutputFile& file, Progress
     text_.reserve(kTextPiece + 1024);
 }
 
-bool WordOutput::wantsValues() const noexcept { return !lines_ && ShowsValues(layout_.format); }
-
 void WordOutput::begin() {
     if (spool_) return;  // the beginning may hold the count
     writer_->begin(text_, 0);

@@ -37,11 +37,18 @@ class WordOutput : public ConversionSink {
   public:
     WordOutput(const ConvertOptions& options, OutputFile& file, ProgressLine& progress);
 
-    // What the engine is to hand on: lines in layout(), or else the words
-    // and, when wantsValues(), their values.
-    bool wantsLines() const noexcept { return lines_; }
-    bool wantsValues() const noexcept;
-    const MemoryLayout& layout() const noexcept { return layout_; }
+    // Asks a conversion or a decoding (SampleConversion, WordDecoding) for
+    // what this output takes: its line format's text, or else the words and,
+    // for a spooled grid or table, their values.
+    template <typename Plan>
+    void askFor(Plan& plan) const {
+        if (lines_) {
+            plan.lines.push_back(layout_);
+        } else {
+            plan.words = true;
+            plan.values = ShowsValues(layout_.format);
+        }
+    }
 
     // Writes the file's beginning; call before the engine runs.
     void begin();

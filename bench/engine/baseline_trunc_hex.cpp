@@ -16,35 +16,17 @@
 #include <memory>
 #include <string>
 
+#include "hex_yardstick.h"
+
 namespace {
 
+using veltral::bench::HexLines;
+using veltral::bench::IsSpace;
+using veltral::bench::kLine;
+using veltral::bench::TruncWord;
+
 constexpr std::size_t kBlock = 1 << 20;
-constexpr std::size_t kLine = 8;  // "0xHHHH\r\n"
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-struct HexLines {
-    std::array<char, 65536 * kLine> text;
-    HexLines() {
-        const char* digits = "0123456789ABCDEF";
-        for (unsigned code = 0; code < 65536; ++code) {
-            char* line = &text[code * kLine];
-            line[0] = '0';
-            line[1] = 'x';
-            for (unsigned i = 0; i < 4; ++i) line[5 - i] = digits[(code >> (4 * i)) & 0xF];
-            line[6] = '\r';
-            line[7] = '\n';
-        }
-    }
-};
-
-unsigned TruncWord(double value) {
-    const double m = std::fabs(value);
-    const unsigned magnitude = m >= 1.0 ? 32767u : static_cast<unsigned>(std::floor(m * 32768.0));
-    return value < 0 && magnitude != 0 ? magnitude | 0x8000u : magnitude;
-}
 
 class Output {
   public:

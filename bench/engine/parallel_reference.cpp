@@ -25,35 +25,18 @@
 #include <thread>
 #include <vector>
 
+#include "hex_yardstick.h"
+
 namespace {
 
-constexpr std::size_t kLine = 8;  // "0xHHHH\r\n"
+using veltral::bench::HexLines;
+using veltral::bench::IsSpace;
+using veltral::bench::kLine;
+using veltral::bench::TruncWord;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-struct HexLines {
-    std::array<char, 65536 * kLine> text;
-    HexLines() {
-        const char* digits = "0123456789ABCDEF";
-        for (unsigned code = 0; code < 65536; ++code) {
-            char* line = &text[code * kLine];
-            line[0] = '0';
-            line[1] = 'x';
-            for (unsigned i = 0; i < 4; ++i) line[5 - i] = digits[(code >> (4 * i)) & 0xF];
-            line[6] = '\r';
-            line[7] = '\n';
-        }
-    }
-};
 const HexLines kLines;
 
-unsigned TruncWord(double value) {
-    const double m = std::fabs(value);
-    const unsigned magnitude = m >= 1.0 ? 32767u : static_cast<unsigned>(std::floor(m * 32768.0));
-    return value < 0 && magnitude != 0 ? magnitude | 0x8000u : magnitude;
-}
+
 
 [[noreturn]] void Fail(const char* what) {
     std::perror(what);

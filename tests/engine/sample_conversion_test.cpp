@@ -240,9 +240,15 @@ TEST(ConvertSamples, TheSameResultsHoweverTheWorkIsSpread) {
         for (const Input& input : inputs) {
             SCOPED_TRACE(std::string(c.name) + " of " + input.name);
             const Outcome plain = Plain(input.text, c.conversion);
-            for (const int threads : {1, 3, 8}) {
-                for (const std::size_t chunk : {std::size_t{4}, std::size_t{7}, std::size_t{64},
-                                                EngineOptions::kDefaultChunkBytes}) {
+#ifdef VELTRAL_SHORT_SPREADS
+            const int threadCounts[] = {1, 8};
+            const std::size_t chunks[] = {5, EngineOptions::kDefaultChunkBytes};
+#else
+            const int threadCounts[] = {1, 3, 8};
+            const std::size_t chunks[] = {4, 7, 64, EngineOptions::kDefaultChunkBytes};
+#endif
+            for (const int threads : threadCounts) {
+                for (const std::size_t chunk : chunks) {
                     for (const std::size_t piece : {std::size_t{0}, std::size_t{3}}) {
                         SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " +
                                      std::to_string(chunk) + ", reads of " +
