@@ -9,7 +9,9 @@
 #     which writes to standard output, here redirected to a file);
 #   - the same on 8 threads against an older veltral-convert, when BASELINE
 #     names one (for instance one built from an earlier commit);
-#   - grid and table against hex on 8 threads and on 1;
+#   - grid and table against hex on 8 threads and on 1, written to OUT, and
+#     on 8 threads written to /dev/null (the formatting alone: a file of
+#     their size is bound by one writer's write bandwidth);
 #   - start-up: a 64-line file converted against cat of it;
 # then the peak memory of 8 threads on that file, on a file of huge values
 # in the table format (over 300 bytes of output for 6 of input) and on one
@@ -107,6 +109,14 @@ for j in 8 1; do
   report "$work/formats-$j.json" "grid/hex" "table/hex"
 done
 rm -f "$out"/c?.hex "$out"/r?.hex "$out"/b.hex "$out"/f.hex "$out"/f.grid "$out"/f.table
+
+echo
+echo "== grid and table against hex on 8 threads, to /dev/null"
+hyperfine -N --warmup 2 --runs 10 --export-json "$work/formats-null.json" \
+  -n "hex" "$convert -j 8 $hex -o /dev/null $samples" \
+  -n "grid" "$convert -j 8 -m trunc -f grid -o /dev/null $samples" \
+  -n "table" "$convert -j 8 -m trunc -f table -o /dev/null $samples" >/dev/null
+report "$work/formats-null.json" "grid/hex" "table/hex"
 
 echo
 echo "== start-up: 64 lines, to standard output"

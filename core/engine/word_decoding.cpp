@@ -1,6 +1,7 @@
 #include "engine/word_decoding.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "engine/ordered_pipeline.h"
@@ -10,7 +11,8 @@
 namespace veltral {
 namespace {
 
-// Words per chunk: their lines stay within about a MiB, whatever the format.
+// Words per chunk: their lines stay within about a MiB, whatever the format
+// (the widest, the grid of 64-bit words, is about 130 bytes).
 constexpr std::size_t kChunkWords = std::size_t{1} << 13;
 
 class DecodeJob : public PipelineJob {
@@ -30,6 +32,13 @@ class DecodeJob : public PipelineJob {
     // the input after the words before it.
     bool produce(std::size_t index) override {
         Slot& slot = slots_[index];
+        if (slot.words.capacity() == 0) {  // made when first used: a small file takes one
+            slot.words.reserve(kChunkWords);
+            for (TextBuffer& text : slot.texts) {
+                // Not zeroed: only the pages written are ever touched.
+                text.data.reset(new char[kChunkWords * kMaxWordLine]);
+            }
+        }
         slot.words.clear();
         slot.values.clear();
         slot.fault = nullptr;
@@ -60,12 +69,14 @@ class DecodeJob : public PipelineJob {
         }
         for (std::size_t out = 0; out < slot.texts.size(); ++out) {
             const MemoryLayout& layout = decoding_.lines[out];
-            std::string& text = slot.texts[out];
+            TextBuffer& text = slot.texts[out];
+            char* at = text.data.get();
             for (std::size_t i = 0; i < slot.words.size(); ++i) {
-                AppendWordLine(text, layout.format, slot.firstRow + i + 1,
-                               showsValues_ ? slot.values[i] : 0.0, slot.words[i], layout.word,
-                               layout.eol);
+                at = PutWordLine(at, layout.format, slot.firstRow + i + 1,
+                                 showsValues_ ? slot.values[i] : 0.0, slot.words[i], layout.word,
+                                 layout.eol);
             }
+            text.size = static_cast<std::size_t>(at - text.data.get());
         }
         return Step::Done;
     }
@@ -73,8 +84,9 @@ class DecodeJob : public PipelineJob {
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
         for (std::size_t out = 0; out < slot.texts.size(); ++out) {
-            if (!slot.texts[out].empty()) sink_.text(out, slot.texts[out]);
-            slot.texts[out].clear();
+            TextBuffer& text = slot.texts[out];
+            if (text.size != 0) sink_.text(out, std::string_view(text.data.get(), text.size));
+            text.size = 0;
         }
         if (decoding_.words && !slot.words.empty()) {
             if (!decoding_.values) slot.values.assign(slot.words.size(), 0.0);
@@ -86,11 +98,17 @@ class DecodeJob : public PipelineJob {
     }
 
   private:
+    // A chunk's lines of one output, written in place (each word's line at
+    // most kMaxWordLine characters).
+    struct TextBuffer {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
     // On cache lines of its own, away from the other workers' slots.
     struct alignas(64) Slot {
         std::vector<std::uint64_t> words;
         std::vector<double> values;
-        std::vector<std::string> texts;
+        std::vector<TextBuffer> texts;
         std::uint64_t firstRow = 0;
         std::uint64_t bytesRead = 0;
         std::exception_ptr fault;

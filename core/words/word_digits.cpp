@@ -8,12 +8,23 @@ namespace {
 
 constexpr std::string_view kRadixNames[] = {"hex", "dec", "bin"};
 
-int DigitValue(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 99;
-}
+// The value of each hex digit, 99 for every other byte: by table, since
+// hex words mix digits and letters at random, which branches would guess
+// wrong.
+struct DigitValues {
+    unsigned char value[256] = {};
+    constexpr DigitValues() {
+        for (int c = 0; c < 256; ++c) value[c] = 99;
+        for (int d = 0; d < 10; ++d) value['0' + d] = static_cast<unsigned char>(d);
+        for (int d = 0; d < 6; ++d) {
+            value['A' + d] = static_cast<unsigned char>(10 + d);
+            value['a' + d] = static_cast<unsigned char>(10 + d);
+        }
+    }
+};
+constexpr DigitValues kDigitValues;
+
+int DigitValue(char c) noexcept { return kDigitValues.value[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -54,14 +65,25 @@ char* PutWordDigits(char* out, std::uint64_t word, const WordFormat& format, Rad
 
 std::optional<std::uint64_t> ParseUnsigned(std::string_view text, int base) noexcept {
     if (text.empty()) return std::nullopt;
-    const auto ubase = static_cast<std::uint64_t>(base);
     std::uint64_t n = 0;
+    if (base != 10) {
+        // 2, 8 or 16: a digit shifts in, and overflow is a bit pushed out the
+        // top (no division per digit: the readers of words run on this).
+        const int shift = base == 16 ? 4 : base == 8 ? 3 : 1;
+        for (const char c : text) {
+            const int digit = DigitValue(c);
+            if (digit >= base || (n >> (64 - shift)) != 0) return std::nullopt;
+            n = (n << shift) | static_cast<std::uint64_t>(digit);
+        }
+        return n;
+    }
+    constexpr std::uint64_t kMax = ~std::uint64_t{0};
     for (const char c : text) {
         const int digit = DigitValue(c);
-        if (digit >= base) return std::nullopt;
+        if (digit >= 10) return std::nullopt;
         const auto d = static_cast<std::uint64_t>(digit);
-        if (n > (~std::uint64_t{0} - d) / ubase) return std::nullopt;
-        n = n * ubase + d;
+        if (n > (kMax - d) / 10) return std::nullopt;
+        n = n * 10 + d;
     }
     return n;
 }
