@@ -145,6 +145,8 @@ done
 peak "-f table --stats, huge values" "$convert" -j 8 --stats -f table -o "$out/p.out" \
   "$work/huge-values.txt"
 peak "-f c, huge values (spooled)" "$convert" -j 8 -f c -o "$out/p.out" "$work/huge-values.txt"
+peak "--all, huge values (three outputs)" "$convert" -j 8 --all "$work/huge-values.txt"
+rm -f "$work"/huge-values-*.dat
 peak "one token of 10^8 digits" "$convert" -j 8 -f hex -o "$out/p.out" "$work/long-token.txt"
 peak "reference -j 8" "$reference" -j 8 -o "$out/p.out" "$samples"
 rm -f "$out/p.out"
