@@ -243,8 +243,9 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
             const auto bytes = ParseCount(text);
             constexpr unsigned long long kMaxChunk = 1ull << 30;
             if (!bytes || *bytes < EngineOptions::kMinChunkBytes || *bytes > kMaxChunk) {
-                return Usage("--chunk-size must be " + std::to_string(EngineOptions::kMinChunkBytes) +
-                             " to " + std::to_string(kMaxChunk) + ", not '" + text + "'");
+                return Usage("--chunk-size must be " +
+                             std::to_string(EngineOptions::kMinChunkBytes) + " to " +
+                             std::to_string(kMaxChunk) + ", not '" + text + "'");
             }
             o.chunkBytes = static_cast<std::size_t>(*bytes);
         } else if (arg == "--stats") {

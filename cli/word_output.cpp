@@ -45,9 +45,9 @@ WordOutput::WordOutput(const ConvertOptions& options, OutputFile& file, Progress
       progress_(progress),
       layout_(LayoutFor(options, options.format)),
       writer_(MakeMemoryFileWriter(layout_)) {
-    const bool spooled =
-        writer_->needsCount() || (options.output.empty() && options.overflow == OverflowMode::Error &&
-                                  options.job != ConvertOptions::Job::DecodeFile);
+    const bool spooled = writer_->needsCount() ||
+                         (options.output.empty() && options.overflow == OverflowMode::Error &&
+                          options.job != ConvertOptions::Job::DecodeFile);
     lines_ = IsLineFormat(options.format) && !spooled;
     if (spooled) {
         spool_.emplace(SpoolFolder(options), ShowsValues(options.format),

@@ -1,7 +1,7 @@
 #include "RowNumberColumn.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 
 RowNumberColumn::RowNumberColumn(int rowHeight, QWidget* parent)

@@ -85,9 +85,7 @@ void SampleGrid::ApplyWidths() {
 
 void SampleGrid::keyboardSearch(const QString&) {}
 
-int SampleGrid::Rows() const {
-    return model() != nullptr ? model()->rowCount(rootIndex()) : 0;
-}
+int SampleGrid::Rows() const { return model() != nullptr ? model()->rowCount(rootIndex()) : 0; }
 
 int SampleGrid::Columns() const { return columns_->count(); }
 
@@ -233,16 +231,17 @@ int SampleGrid::verticalOffset() const { return Clamped(PixelOffset()); }
 bool SampleGrid::isIndexHidden(const QModelIndex&) const { return false; }
 
 void SampleGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
-    const QModelIndex topLeft = indexAt(QPoint(std::min(rect.left(), rect.right()),
-                                               std::min(rect.top(), rect.bottom())));
-    const QModelIndex bottomRight = indexAt(QPoint(std::max(rect.left(), rect.right()),
-                                                   std::max(rect.top(), rect.bottom())));
+    const QModelIndex topLeft =
+        indexAt(QPoint(std::min(rect.left(), rect.right()), std::min(rect.top(), rect.bottom())));
+    const QModelIndex bottomRight =
+        indexAt(QPoint(std::max(rect.left(), rect.right()), std::max(rect.top(), rect.bottom())));
     if (selectionModel() == nullptr || !topLeft.isValid() || !bottomRight.isValid()) return;
     const int left = std::min(columns_->visualIndex(topLeft.column()),
                               columns_->visualIndex(bottomRight.column()));
     const int right = std::max(columns_->visualIndex(topLeft.column()),
                                columns_->visualIndex(bottomRight.column()));
-    const QModelIndex first = model()->index(topLeft.row(), columns_->logicalIndex(left), rootIndex());
+    const QModelIndex first =
+        model()->index(topLeft.row(), columns_->logicalIndex(left), rootIndex());
     const QModelIndex last =
         model()->index(bottomRight.row(), columns_->logicalIndex(right), rootIndex());
     selectionModel()->select(QItemSelection(first, last), command);
@@ -254,7 +253,8 @@ QRegion SampleGrid::visualRegionForSelection(const QItemSelection& selection) co
     for (const QItemSelectionRange& range : selection) {
         if (!range.isValid() || range.parent() != rootIndex()) continue;
         const int left = columnViewportPosition(range.left());
-        const int right = columnViewportPosition(range.right()) + columns_->sectionSize(range.right());
+        const int right =
+            columnViewportPosition(range.right()) + columns_->sectionSize(range.right());
         const int top = rowViewportPosition(range.top());
         const int bottom = RowPosition(qint64{range.bottom()} + 1);
         region += QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(shown);
@@ -323,7 +323,8 @@ void SampleGrid::paintEvent(QPaintEvent* event) {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const int gridHint = style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this);
-    const QPen gridPen(QColor::fromRgba(static_cast<QRgb>(gridHint)), kGridLineWidth, Qt::SolidLine);
+    const QPen gridPen(QColor::fromRgba(static_cast<QRgb>(gridHint)), kGridLineWidth,
+                       Qt::SolidLine);
     QPainter painter(viewport());
 
     // Only the cells' area: below the last row and right of the last column
@@ -361,7 +362,8 @@ void SampleGrid::paintEvent(QPaintEvent* event) {
     }
     for (int visual = left; visual <= right; ++visual) {
         const int column = columns_->logicalIndex(visual);
-        const int x = columnViewportPosition(column) + columns_->sectionSize(column) - kGridLineWidth;
+        const int x =
+            columnViewportPosition(column) + columns_->sectionSize(column) - kGridLineWidth;
         painter.drawLine(x, area.top(), x, area.bottom());
     }
     painter.setPen(old);

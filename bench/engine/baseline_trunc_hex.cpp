@@ -27,7 +27,6 @@ using veltral::bench::TruncWord;
 
 constexpr std::size_t kBlock = 1 << 20;
 
-
 class Output {
   public:
     ~Output() { flush(); }

@@ -36,8 +36,6 @@ using veltral::bench::TruncWord;
 
 const HexLines kLines;
 
-
-
 [[noreturn]] void Fail(const char* what) {
     std::perror(what);
     std::exit(1);
@@ -64,7 +62,9 @@ struct Slot {
 class Reference {
   public:
     Reference(int fd, std::size_t chunkBytes, int threads)
-        : fd_(fd), chunkBytes_(chunkBytes), slots_(threads <= 1 ? 1u : 2u * static_cast<unsigned>(threads)),
+        : fd_(fd),
+          chunkBytes_(chunkBytes),
+          slots_(threads <= 1 ? 1u : 2u * static_cast<unsigned>(threads)),
           carry_(new char[chunkBytes]) {
         for (Slot& slot : slots_) {
             slot.input.reset(new char[chunkBytes]);
@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
         }
     }
     if (input == nullptr || output.empty() || threads < 1 || chunkBytes < 64) {
-        std::fprintf(stderr, "usage: veltral-bench-reference [-j N] [--chunk-size BYTES] -o OUT FILE\n");
+        std::fprintf(stderr,
+                     "usage: veltral-bench-reference [-j N] [--chunk-size BYTES] -o OUT FILE\n");
         return 2;
     }
     const int in = ::open(input, O_RDONLY | O_CLOEXEC);

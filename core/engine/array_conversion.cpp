@@ -26,18 +26,19 @@ struct BlockFault {
 template <typename Work, typename Rethrow>
 void RunBlocks(std::size_t count, int threads, Work&& work, Rethrow&& rethrow) {
     std::vector<BlockFault> faults(BlockCount(count, kBlock));
-    ForEachBlock(count, kBlock, threads, [&](std::size_t begin, std::size_t end, std::size_t block) {
-        BlockFault& fault = faults[block];
-        try {
-            work(begin, end, block);
-        } catch (const NotANumberError& error) {
-            fault = {BlockFault::Kind::NotANumber, begin + error.index()};
-        } catch (const OverflowError& error) {
-            fault = {BlockFault::Kind::Overflow, begin + error.index()};
-        } catch (const WordRangeError& error) {
-            fault = {BlockFault::Kind::WordRange, begin + error.index()};
-        }
-    });
+    ForEachBlock(count, kBlock, threads,
+                 [&](std::size_t begin, std::size_t end, std::size_t block) {
+                     BlockFault& fault = faults[block];
+                     try {
+                         work(begin, end, block);
+                     } catch (const NotANumberError& error) {
+                         fault = {BlockFault::Kind::NotANumber, begin + error.index()};
+                     } catch (const OverflowError& error) {
+                         fault = {BlockFault::Kind::Overflow, begin + error.index()};
+                     } catch (const WordRangeError& error) {
+                         fault = {BlockFault::Kind::WordRange, begin + error.index()};
+                     }
+                 });
     for (const BlockFault& fault : faults) {
         if (fault.kind != BlockFault::Kind::None) rethrow(fault);
     }
@@ -99,14 +100,15 @@ QuantizationReport ReportValues(std::span<const double> values, const WordFormat
 
 void EncodeWindowWords(std::span<const double> values, LimitMode mode,
                        std::span<std::uint16_t> words, int threads) {
-    ForEachBlock(values.size(), kBlock, threads, [&](std::size_t begin, std::size_t end, std::size_t) {
-        for (std::size_t i = begin; i < end; ++i) {
-            words[i] = static_cast<std::uint16_t>(EncodeWord(values[i], mode));
-        }
-    });
+    ForEachBlock(values.size(), kBlock, threads,
+                 [&](std::size_t begin, std::size_t end, std::size_t) {
+                     for (std::size_t i = begin; i < end; ++i) {
+                         words[i] = static_cast<std::uint16_t>(EncodeWord(values[i], mode));
+                     }
+                 });
 }
 
-#define VELTRAL_THREADED_ENCODE(Word)                                                   \
+#define VELTRAL_THREADED_ENCODE(Word)                                                       \
     template void EncodeValues(std::span<const double>, std::span<Word>, const WordFormat&, \
                                RoundingMode, OverflowMode, int);
 VELTRAL_THREADED_ENCODE(std::uint8_t)

@@ -252,7 +252,7 @@ class Runner {
     std::uint64_t nextChunk_ = 0;
     bool inputDone_ = false;
 
-    std::mutex mutex_;  // guards everything below
+    std::mutex mutex_;                 // guards everything below
     std::condition_variable freed_;    // a slot became free
     std::condition_variable ready_;    // a chunk's results wait for delivery, or the input ended
     std::condition_variable resumed_;  // a Full chunk was delivered

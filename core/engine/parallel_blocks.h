@@ -13,9 +13,9 @@ namespace veltral {
 // order are the same for any number of threads. Every block runs; when
 // calls throw, the exception of the lowest block that threw is rethrown once
 // all have finished.
-void ForEachBlock(std::size_t count, std::size_t blockSize, int threads,
-                  const std::function<void(std::size_t begin, std::size_t end, std::size_t block)>&
-                      work);
+void ForEachBlock(
+    std::size_t count, std::size_t blockSize, int threads,
+    const std::function<void(std::size_t begin, std::size_t end, std::size_t block)>& work);
 
 // The number of blocks ForEachBlock makes of `count` indexes.
 constexpr std::size_t BlockCount(std::size_t count, std::size_t blockSize) noexcept {

@@ -32,7 +32,8 @@ constexpr std::size_t kMaxLineOutputs = 3;
 // The window's word by the window's own encoder.
 struct WindowEncode {
     LimitMode mode;
-    bool operator()(double value, std::string_view, std::size_t, std::uint64_t& word) const noexcept {
+    bool operator()(double value, std::string_view, std::size_t,
+                    std::uint64_t& word) const noexcept {
         word = static_cast<std::uint64_t>(EncodeWord(value, mode));
         return true;
     }
@@ -84,7 +85,8 @@ class ConversionJob : public PipelineJob {
         for (const MemoryLayout& layout : conversion.lines) {
             needsRows_ = needsRows_ || layout.format == MemoryFormat::Grid;
         }
-        if (conversion.report) result_.report.emplace(conversion.word, conversion.mode, conversion.overflow);
+        if (conversion.report)
+            result_.report.emplace(conversion.word, conversion.mode, conversion.overflow);
         if (conversion.chooseFraction) result_.fractionChooser.emplace();
         process_ = PickProcess();
     }
@@ -134,7 +136,8 @@ class ConversionJob : public PipelineJob {
         result_.samples += slot.samples - slot.delivered;
         slot.delivered = slot.samples;
         const SampleFault& fault = slot.fault;
-        if (fault.kind == SampleFault::Kind::NotANumber) throw TokenError(fault.token, lines_ + fault.line);
+        if (fault.kind == SampleFault::Kind::NotANumber)
+            throw TokenError(fault.token, lines_ + fault.line);
         if (fault.kind == SampleFault::Kind::DoesNotFit) {
             throw SampleRangeError(fault.token, conversion_.word, lines_ + fault.line);
         }
@@ -204,8 +207,8 @@ class ConversionJob : public PipelineJob {
             bool room = true;
             for (std::size_t i = 0; i < outputs_; ++i) {
                 const MemoryLayout& layout = job_.conversion_.lines[i];
-                at_[i] = PutWordLine(at_[i], layout.format, row, value, word, layout.word,
-                                     layout.eol);
+                at_[i] =
+                    PutWordLine(at_[i], layout.format, row, value, word, layout.word, layout.eol);
                 room = room && at_[i] < limit_[i];
             }
             return room;
@@ -233,7 +236,9 @@ class ConversionJob : public PipelineJob {
             at_ = PutFourDigitHexLine(at_, word, eol_);
             return at_ < limit_;
         }
-        void done() { slot_.texts[0].size = static_cast<std::size_t>(at_ - slot_.texts[0].data.get()); }
+        void done() {
+            slot_.texts[0].size = static_cast<std::size_t>(at_ - slot_.texts[0].data.get());
+        }
 
         Slot& slot_;
         LineEnd eol_;
@@ -241,7 +246,8 @@ class ConversionJob : public PipelineJob {
         char* limit_;
     };
     struct EmitWords {
-        EmitWords(const ConversionJob& job, Slot& slot) : values_(job.conversion_.values), slot_(slot) {}
+        EmitWords(const ConversionJob& job, Slot& slot)
+            : values_(job.conversion_.values), slot_(slot) {}
         bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t) {
             slot_.words.push_back(word);
             if (values_) slot_.values.push_back(value);
@@ -313,13 +319,13 @@ class ConversionJob : public PipelineJob {
         Encoder encode = MakeEncoder<Encoder>(slot);
         Emitter emit(*this, slot);
         std::uint64_t row = slot.firstRow + slot.samples;
-        const ScanEnd end = ScanSamples(
-            slot.chunk, slot.cursor, conversion_.separator, slot.fault,
-            [&](double value, std::string_view token, std::size_t line) {
-                std::uint64_t word = 0;
-                if (!encode(value, token, line, word)) return Take::Fault;
-                return emit(++row, value, word, line) ? Take::Next : Take::Full;
-            });
+        const ScanEnd end =
+            ScanSamples(slot.chunk, slot.cursor, conversion_.separator, slot.fault,
+                        [&](double value, std::string_view token, std::size_t line) {
+                            std::uint64_t word = 0;
+                            if (!encode(value, token, line, word)) return Take::Fault;
+                            return emit(++row, value, word, line) ? Take::Next : Take::Full;
+                        });
         emit.done();
         slot.samples = row - slot.firstRow;
         slot.finished = end != ScanEnd::Full;

@@ -58,7 +58,7 @@ class ConversionSink {
 
 struct ConversionResult {
     std::uint64_t samples = 0;
-    std::optional<QuantizationReport> report;     // when asked for
+    std::optional<QuantizationReport> report;        // when asked for
     std::optional<FractionChooser> fractionChooser;  // when asked for
 };
 

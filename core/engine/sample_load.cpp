@@ -41,7 +41,8 @@ std::uint64_t CountFileTokens(const InputFile& file, int threads) {
                      const std::size_t from = begin == 0 ? 0 : begin - 1;
                      std::size_t got = 0;
                      while (from + got < end) {
-                         const std::size_t n = file.readAt(from + got, buffer + got, end - from - got);
+                         const std::size_t n =
+                             file.readAt(from + got, buffer + got, end - from - got);
                          if (n == 0) break;
                          got += n;
                      }
@@ -55,7 +56,8 @@ std::uint64_t CountFileTokens(const InputFile& file, int threads) {
                      const char* stop = static_cast<const char*>(
                          std::memchr(text, kEndOfText, static_cast<std::size_t>(last - text)));
                      blocks[block].endsText = stop != nullptr;
-                     blocks[block].tokens = CountTokenStarts(text, stop != nullptr ? stop : last, afterSpace);
+                     blocks[block].tokens =
+                         CountTokenStarts(text, stop != nullptr ? stop : last, afterSpace);
                  });
     std::uint64_t tokens = 0;
     for (const Counted& block : blocks) {
@@ -83,7 +85,8 @@ class LoadJob : public PipelineJob {
 
     bool produce(std::size_t index) override {
         Slot& slot = slots_[index];
-        if (!slot.buffer) slot.buffer.reset(new char[reader_.chunkBytes()]);  // a small file takes one
+        if (!slot.buffer)
+            slot.buffer.reset(new char[reader_.chunkBytes()]);  // a small file takes one
         if (!reader_.next(slot.buffer.get(), slot.chunk)) return false;
         slot.count = 0;
         slot.beyond = false;
@@ -136,7 +139,9 @@ class LoadJob : public PipelineJob {
     }
 
     bool changed() const noexcept { return changed_; }
-    void onProgress(std::function<void(std::uint64_t)> progress) { progress_ = std::move(progress); }
+    void onProgress(std::function<void(std::uint64_t)> progress) {
+        progress_ = std::move(progress);
+    }
 
   private:
     // On cache lines of its own, away from the other workers' slots.
@@ -167,7 +172,8 @@ class GrowingSink : public ConversionSink {
     explicit GrowingSink(ConversionTable& into) : into_(into) {}
     void words(std::span<const double> values, std::span<const std::uint64_t> words) override {
         into_.values.insert(into_.values.end(), values.begin(), values.end());
-        for (const std::uint64_t word : words) into_.codes.push_back(static_cast<std::uint16_t>(word));
+        for (const std::uint64_t word : words)
+            into_.codes.push_back(static_cast<std::uint16_t>(word));
     }
 
   private:
@@ -177,8 +183,8 @@ class GrowingSink : public ConversionSink {
 }  // namespace
 
 ConversionTable LoadWindowSamples(const std::string& path, LimitMode mode,
-                                const EngineOptions& engine, char separator,
-                                const std::function<void(double)>& progress) {
+                                  const EngineOptions& engine, char separator,
+                                  const std::function<void(double)>& progress) {
     const EngineOptions checked = Checked(engine);
     ConversionTable samples;
     InputFile file(path);

@@ -120,7 +120,8 @@ void TextChunkReader::readLongToken(char* buffer, std::size_t start, std::size_t
         if (got == 0) break;
         const char* const end = SampleTokenEnd(buffer, buffer + got);
         Keep(kept, buffer, end);
-        if (valid) valid = scanner.feed(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+        if (valid)
+            valid = scanner.feed(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
         if (end != buffer + got) {
             goesOn = false;
             carried_ = static_cast<std::size_t>(buffer + got - end);

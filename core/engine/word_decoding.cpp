@@ -18,7 +18,10 @@ constexpr std::size_t kChunkWords = std::size_t{1} << 13;
 class DecodeJob : public PipelineJob {
   public:
     DecodeJob(WordReader& reader, const WordDecoding& decoding, ConversionSink& sink, int threads)
-        : reader_(reader), decoding_(decoding), sink_(sink), slots_(OrderedPipeline::SlotsFor(threads)) {
+        : reader_(reader),
+          decoding_(decoding),
+          sink_(sink),
+          slots_(OrderedPipeline::SlotsFor(threads)) {
         for (Slot& slot : slots_) slot.texts.resize(decoding.lines.size());
         showsValues_ = decoding.values;
         for (const MemoryLayout& layout : decoding.lines) {
@@ -45,7 +48,8 @@ class DecodeJob : public PipelineJob {
         slot.firstRow = read_;
         try {
             std::uint64_t word = 0;
-            while (slot.words.size() < kChunkWords && reader_.next(word)) slot.words.push_back(word);
+            while (slot.words.size() < kChunkWords && reader_.next(word))
+                slot.words.push_back(word);
         } catch (...) {
             slot.fault = std::current_exception();
             ended_ = true;
@@ -127,7 +131,7 @@ class DecodeJob : public PipelineJob {
 }  // namespace
 
 std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, ConversionSink& sink,
-                          const EngineOptions& engine) {
+                             const EngineOptions& engine) {
     const EngineOptions checked = Checked(engine);
     DecodeJob job(reader, decoding, sink, checked.threads);
     OrderedPipeline::Run(job, checked.threads);

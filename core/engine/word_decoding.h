@@ -31,6 +31,6 @@ struct WordDecoding {
 // the reader comes out after every word before it has reached the sink;
 // what the sink throws comes out too.
 std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, ConversionSink& sink,
-                          const EngineOptions& engine);
+                             const EngineOptions& engine);
 
 }  // namespace veltral

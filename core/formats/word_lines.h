@@ -53,8 +53,8 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
 inline char* PutFourDigitHexLine(char* out, std::uint64_t word, LineEnd eol) noexcept {
     // The four nibbles, most significant first, one to a byte.
     const std::uint64_t n = word & 0xFFFF;
-    std::uint64_t digits = (n >> 12) | (((n >> 8) & 0xF) << 8) | (((n >> 4) & 0xF) << 16) |
-                           ((n & 0xF) << 24);
+    std::uint64_t digits =
+        (n >> 12) | (((n >> 8) & 0xF) << 8) | (((n >> 4) & 0xF) << 16) | ((n & 0xF) << 24);
     const std::uint64_t letters = ((digits + 0x06060606u) >> 4) & 0x01010101u;  // nibble >= 10
     digits += 0x30303030u + letters * 7;  // '0'..'9', 'A'..'F'
     const std::uint64_t end = eol == LineEnd::CrLf ? 0x0A0Du : 0x0Au;

@@ -16,8 +16,8 @@ namespace veltral {
 // After FillTable(mode): for every i below count(), codes[i] is the code
 // word of values[i] in `mode`.
 struct ConversionTable {
-    SampleArray<double> values;         // in file order
-    SampleArray<std::uint16_t> codes;   // 0x0000..0xFFFF
+    SampleArray<double> values;        // in file order
+    SampleArray<std::uint16_t> codes;  // 0x0000..0xFFFF
 
     ConversionTable() = default;
     // Takes the samples; codes are sized, FillTable fills them.

@@ -19,7 +19,7 @@ BinaryNumber BinaryNumber::OfDouble(double value) noexcept {
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t fraction = bits & kFractionMask;
-    if (biased == 0x7FF) return {};  // not finite
+    if (biased == 0x7FF) return {};                                        // not finite
     if (biased == 0) return {negative && fraction != 0, fraction, -1074};  // subnormal or zero
     return {negative, fraction | (std::uint64_t{1} << 52), biased - 1075};
 }
@@ -67,8 +67,8 @@ void ExactSum::add(const ExactSum& other) noexcept {
         for (std::size_t i = 0; i < kLimbs; ++i) {
             const std::uint64_t sum = into[i] + from[i];
             const std::uint64_t total = sum + carry;
-            carry = static_cast<std::uint64_t>(sum < into[i]) +
-                    static_cast<std::uint64_t>(total < sum);
+            carry =
+                static_cast<std::uint64_t>(sum < into[i]) + static_cast<std::uint64_t>(total < sum);
             into[i] = total;
         }
     }

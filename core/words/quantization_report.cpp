@@ -108,7 +108,8 @@ void QuantizationReport::add(double value, const QuantizedValue& word, std::size
         errors_.add(exactError);
         errorSquares_.addProduct(exactError, exactError);
     } else {
-        const BinaryNumber level = BinaryNumber::OfInteger(word.level.negative, word.level.magnitude);
+        const BinaryNumber level =
+            BinaryNumber::OfInteger(word.level.negative, word.level.magnitude);
         const BinaryNumber minusScaled = exactScaled.negated();
         errors_.add(level);
         errors_.add(minusScaled);
@@ -120,8 +121,8 @@ void QuantizationReport::add(double value, const QuantizedValue& word, std::size
         } else {
             // Exact: the value's exponent is far above any the shift could cut.
             const double hugeScaled = std::ldexp(value, format_.fractionBits - kHugeUnit);
-            error = std::ldexp(std::ldexp(SignedLevel(word.level), -kHugeUnit) - hugeScaled,
-                               kHugeUnit);
+            error =
+                std::ldexp(std::ldexp(SignedLevel(word.level), -kHugeUnit) - hugeScaled, kHugeUnit);
         }
     }
     if (count_ == 1 || std::fabs(error) > std::fabs(maxError_)) {

@@ -22,7 +22,7 @@ struct Outcome {
 const char* const kOldContent = "the file as it was\n";
 
 Outcome ConvertToFile(const std::vector<std::string>& arguments, const TempFolder& folder,
-                  bool toFile, bool throughPipe) {
+                      bool toFile, bool throughPipe) {
     std::vector<std::string> all = arguments;
     if (toFile) {
         WriteBytes(folder.file("out.dat"), kOldContent);
@@ -151,7 +151,8 @@ TEST(ConvertThreads, TheThreeResultFilesAndDecoding) {
     ASSERT_EQ(words.exitCode, 0);
     for (const char* threads : {"2", "8"}) {
         SCOPED_TRACE(std::string(threads) + " threads");
-        ASSERT_EQ(Convert({"-j", threads, "--chunk-size", "9", "--all", "w.dat"}, folder).exitCode, 0);
+        ASSERT_EQ(Convert({"-j", threads, "--chunk-size", "9", "--all", "w.dat"}, folder).exitCode,
+                  0);
         EXPECT_TRUE(results() == one);
         for (const char* format : {"values", "grid", "table", "mif", "c"}) {
             SCOPED_TRACE(format);
@@ -187,7 +188,8 @@ TEST(ConvertThreads, ThreadCountsAndChunkSizesAreChecked) {
         EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
                   std::string("veltral-convert: ") + row.message);
     }
-    const ProgramResult result = Convert({"--threads", "64", "--chunk-size", "4", "-f", "hex", "in.dat"}, folder);
+    const ProgramResult result =
+        Convert({"--threads", "64", "--chunk-size", "4", "-f", "hex", "in.dat"}, folder);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "0x4000\r\n");
 }

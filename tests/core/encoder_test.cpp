@@ -201,7 +201,9 @@ TEST(ConversionTable, FillTableEncodesEverySampleInTheChosenMode) {
     ConversionTable table({0.1, -0.00001, 1.5, -2.0, -0.5});
     ASSERT_EQ(table.count(), 5u);
     table.FillTable(LimitMode::Round);
-    const auto codes = [&table] { return std::vector<int>(table.codes.begin(), table.codes.end()); };
+    const auto codes = [&table] {
+        return std::vector<int>(table.codes.begin(), table.codes.end());
+    };
     EXPECT_EQ(codes(), (std::vector<int>{0x0CCD, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
     EXPECT_EQ(BinText(table.codes[0]), "0000110011001101");
     table.FillTable(LimitMode::Trunc);

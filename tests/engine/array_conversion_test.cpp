@@ -30,7 +30,8 @@ std::vector<double> Samples(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         switch (i % 11) {
             case 0:
-                values[i] = std::ldexp(static_cast<double>(static_cast<int>(random() % 4096) - 2048), -11);
+                values[i] =
+                    std::ldexp(static_cast<double>(static_cast<int>(random() % 4096) - 2048), -11);
                 break;
             case 1:
                 values[i] = i % 2 == 0 ? 0.0 : -0.0;
@@ -47,7 +48,8 @@ std::vector<double> Samples(std::size_t count) {
 
 TEST(ArrayConversion, TheSameForAnyNumberOfThreadsAsOnOne) {
     const std::vector<double> values = Samples(200003);
-    const WordFormat words[] = {{}, {24, 20, WordCode::TwosComplement}, {64, 30, WordCode::Unsigned}};
+    const WordFormat words[] = {
+        {}, {24, 20, WordCode::TwosComplement}, {64, 30, WordCode::Unsigned}};
     for (const WordFormat& word : words) {
         for (const OverflowMode overflow : {OverflowMode::Saturate, OverflowMode::Wrap}) {
             const RoundingMode mode = RoundingMode::Convergent;
@@ -64,12 +66,12 @@ TEST(ArrayConversion, TheSameForAnyNumberOfThreadsAsOnOne) {
                 std::vector<double> decoded(values.size());
                 DecodeWords(std::span<const std::uint64_t>(encoded), std::span<double>(decoded),
                             word, threads);
-                EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), decodedOnce.begin(),
-                                       [](double a, double b) {
-                                           return std::bit_cast<std::uint64_t>(a) ==
-                                                  std::bit_cast<std::uint64_t>(b);
-                                       }));
-                const QuantizationReport report = ReportValues(values, word, mode, overflow, threads);
+                EXPECT_TRUE(std::equal(
+                    decoded.begin(), decoded.end(), decodedOnce.begin(), [](double a, double b) {
+                        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+                    }));
+                const QuantizationReport report =
+                    ReportValues(values, word, mode, overflow, threads);
                 EXPECT_EQ(report.text(), once.text());
                 EXPECT_EQ(report.meanError(), once.meanError());
                 EXPECT_EQ(report.rmsError(), once.rmsError());
@@ -160,9 +162,9 @@ TEST(LoadWindowSamples, TheSamplesOfTokenReaderWithTheirWords) {
         for (const std::size_t chunk : {std::size_t{4096}, EngineOptions::kDefaultChunkBytes}) {
             SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
             std::vector<double> parts;
-            const ConversionTable loaded = LoadWindowSamples(
-                path, LimitMode::Trunc, EngineOptions{threads, chunk}, '.',
-                [&](double part) { parts.push_back(part); });
+            const ConversionTable loaded =
+                LoadWindowSamples(path, LimitMode::Trunc, EngineOptions{threads, chunk}, '.',
+                                  [&](double part) { parts.push_back(part); });
             ASSERT_EQ(loaded.values.size(), expected.size());
             ASSERT_EQ(loaded.codes.size(), expected.size());
             for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -192,8 +194,8 @@ TEST(LoadWindowSamples, FailuresAreTokenReadersOwn) {
     }
     EXPECT_THROW(LoadWindowSamples(folder.file("none.dat"), LimitMode::Round, EngineOptions{}),
                  FileError);
-    const ConversionTable empty =
-        LoadWindowSamples(folder.write("empty.dat", " \r\n"), LimitMode::Round, EngineOptions{4, 4});
+    const ConversionTable empty = LoadWindowSamples(folder.write("empty.dat", " \r\n"),
+                                                    LimitMode::Round, EngineOptions{4, 4});
     EXPECT_TRUE(empty.values.empty());
     EXPECT_TRUE(empty.codes.empty());
 }

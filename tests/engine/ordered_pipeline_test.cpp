@@ -55,7 +55,8 @@ class NumberJob : public PipelineJob {
         }
         std::mt19937 random(static_cast<unsigned>(slot.chunk));
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
-        if (failProcess && slot.chunk == *failProcess) throw Failure("process " + std::to_string(slot.chunk));
+        if (failProcess && slot.chunk == *failProcess)
+            throw Failure("process " + std::to_string(slot.chunk));
         slot.part.clear();
         while (slot.taken < size && slot.part.size() < partItems_) {
             slot.part.push_back(slot.chunk * 10 + slot.taken++);
@@ -65,7 +66,8 @@ class NumberJob : public PipelineJob {
 
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
-        if (failDeliver && slot.chunk == *failDeliver) throw Failure("deliver " + std::to_string(slot.chunk));
+        if (failDeliver && slot.chunk == *failDeliver)
+            throw Failure("deliver " + std::to_string(slot.chunk));
         if (counts_) {
             EXPECT_EQ(slot.before, itemsDelivered_) << "chunk " << slot.chunk;
         }
@@ -113,8 +115,8 @@ TEST(OrderedPipeline, DeliversEveryChunkInOrderOnAnyNumberOfThreads) {
         std::size_t partItems;
         bool counts;
     };
-    const Row rows[] = {{1, 0, 100, false}, {1, 1, 100, true},  {1, 50, 2, true},
-                        {2, 1, 100, false}, {2, 60, 100, true}, {3, 60, 1, true},
+    const Row rows[] = {{1, 0, 100, false}, {1, 1, 100, true},    {1, 50, 2, true},
+                        {2, 1, 100, false}, {2, 60, 100, true},   {3, 60, 1, true},
                         {8, 200, 3, true},  {8, 200, 100, false}, {16, 90, 2, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.threads) + " threads, " + std::to_string(row.chunks) +
@@ -133,7 +135,7 @@ TEST(OrderedPipeline, AFailureStopsTheRunAfterEveryChunkBeforeIt) {
                              std::to_string(threads) + " threads");
                 NumberJob job(threads, 120, 2, true);
                 const std::string name = step;
-                (name == "produce" ? job.failProduce
+                (name == "produce"   ? job.failProduce
                  : name == "process" ? job.failProcess
                                      : job.failDeliver) = failing;
                 try {

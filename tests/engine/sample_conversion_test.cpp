@@ -134,8 +134,7 @@ Outcome Plain(const std::string& input, const SampleConversion& conversion) {
     return outcome;
 }
 
-MemoryLayout Layout(MemoryFormat format, const WordFormat& word = {},
-                    LineEnd eol = LineEnd::CrLf) {
+MemoryLayout Layout(MemoryFormat format, const WordFormat& word = {}, LineEnd eol = LineEnd::CrLf) {
     MemoryLayout layout;
     layout.format = format;
     layout.word = word;
@@ -155,7 +154,8 @@ std::vector<Input> Inputs() {
     const char* separators[] = {"\r\n", "\n", " ", "\t", "\r\n\r\n", "  \n"};
     for (int i = 0; i < 800; ++i) {
         char text[40];
-        std::snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() % 17), values(random));
+        std::snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() % 17),
+                      values(random));
         many += text;
         many += separators[random() % 6];
     }
@@ -167,9 +167,13 @@ std::vector<Input> Inputs() {
         {"CR only", "0.5\r-0.25\r0.125"},
         {"one line", "0.5 -0.25\t0.125  1e-3"},
         {"rare forms", ".5 5. +1 1e 2.5E+1 . -0 0e5 1e-400 -.5e-3 0.000030517578125 +.5e"},
-        {"byte-order mark", "\xEF\xBB\xBF" "0.5\n0.25\n"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "0.5\n0.25\n"},
         {"byte-order mark alone", "\xEF\xBB\xBF"},
-        {"end of text", "0.5\n0.25\x1A" "0.125 bad"},
+        {"end of text",
+         "0.5\n0.25\x1A"
+         "0.125 bad"},
         {"long tokens", "0." + digits300 + "\n1\n-" + digits300 + "e-300\n." + digits300 + "5"},
         {"beyond the range", "0.5\n5\n-3\n1e300\n-1e300\n0.99999999\n-0.99999999\n"},
         {"a bad token", "0.5\n0.25\nabc\n0.1\n"},
@@ -199,9 +203,8 @@ std::vector<Case> Cases() {
         c.mode = RoundingMode::Trunc;
         c.lines = {Layout(MemoryFormat::Hex, {}, LineEnd::Lf)};
     });
-    add("grid", [](SampleConversion& c) {
-        c.lines = {Layout(MemoryFormat::Grid, {}, LineEnd::Lf)};
-    });
+    add("grid",
+        [](SampleConversion& c) { c.lines = {Layout(MemoryFormat::Grid, {}, LineEnd::Lf)}; });
     add("the three result files", [](SampleConversion& c) {
         c.mode = RoundingMode::Trunc;
         c.lines = {Layout(MemoryFormat::Hex), Layout(MemoryFormat::Bin),
@@ -251,9 +254,9 @@ TEST(ConvertSamples, TheSameResultsHoweverTheWorkIsSpread) {
                 for (const std::size_t chunk : chunks) {
                     for (const std::size_t piece : {std::size_t{0}, std::size_t{3}}) {
                         SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " +
-                                     std::to_string(chunk) + ", reads of " +
-                                     std::to_string(piece));
-                        const Outcome engine = Engine(input.text, c.conversion, threads, chunk, piece);
+                                     std::to_string(chunk) + ", reads of " + std::to_string(piece));
+                        const Outcome engine =
+                            Engine(input.text, c.conversion, threads, chunk, piece);
                         EXPECT_EQ(engine.error, plain.error);
                         EXPECT_EQ(engine.report, plain.report);
                         EXPECT_EQ(engine.choice, plain.choice);

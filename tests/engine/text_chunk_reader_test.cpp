@@ -10,8 +10,8 @@
 #include <string>
 
 #include "files/sample_text.h"
-#include "words/shown_token.h"
 #include "piece_source.h"
+#include "words/shown_token.h"
 
 namespace veltral {
 namespace {
@@ -35,7 +35,8 @@ TEST(CountTokens, CountsAsOneByteAtATime) {
     std::mt19937 random(3);
     // Bytes drawn mostly from the whitespace and its neighbours, so that the
     // word-at-a-time test meets every kind of byte in every position.
-    const std::string alphabet = std::string(" \t\n\v\f\r\x08\x0E\x1F!\xA0\x89\x8D\xFF", 14) + "0.5";
+    const std::string alphabet =
+        std::string(" \t\n\v\f\r\x08\x0E\x1F!\xA0\x89\x8D\xFF", 14) + "0.5";
     for (int round = 0; round < 2000; ++round) {
         std::string text(random() % 80, ' ');
         for (char& c : text) c = alphabet[random() % alphabet.size()];
@@ -91,9 +92,15 @@ TEST(TextChunkReader, ChunksHoldTheTextCutAtWhitespace) {
     const Row rows[] = {
         {"lines", "0.5\r\n-0.25\r\n0.125\r\n", "0.5\r\n-0.25\r\n0.125\r\n",
          "0.5\r\n-0.25\r\n0.125\r\n", ""},
-        {"a byte-order mark", "\xEF\xBB\xBF" "0.5 1", "0.5 1", "0.5 1", ""},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "0.5 1",
+         "0.5 1", "0.5 1", ""},
         {"a mark later", "0.5 \xEF\xBB\xBF", "0.5 \xEF\xBB\xBF", "0.5 \xEF\xBB\xBF", ""},
-        {"end of text", "0.5\n1\x1A" "2 3", "0.5\n1", "0.5\n1", ""},
+        {"end of text",
+         "0.5\n1\x1A"
+         "2 3",
+         "0.5\n1", "0.5\n1", ""},
         {"a long token", "1 123456789012 2", "1 123456789012 2", "1  2", "123456789012=ok;"},
         // Nothing after a bad token is wanted.
         {"a long bad token", "1 1234567890x2 2", "1 1234567890x2 2", "1 ", "1234567890x2=bad;"},
