@@ -1,5 +1,6 @@
 #include "convert_command.h"
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "decode_command.h"
 #include "engine/sample_conversion.h"
 #include "engine/sample_errors.h"
+#include "engine/stream_prefetch.h"
 #include "files/descriptor.h"
 #include "files/file_error.h"
 #include "files/input_copy.h"
@@ -46,8 +48,13 @@ class SampleInput {
     // A regular file (or a copy) is read in whole chunks; a stream as it comes.
     bool isFile() const noexcept { return size_ >= 0; }
     void rewind() const { RewindInput(fd_, name_); }
-    // The samples' bytes from where the input stands.
-    InputFile source() const { return InputFile::Borrowed(fd_, name_); }
+    // The samples' bytes from where the input stands. A stream converted on
+    // several threads is read ahead on a thread of its own, which a fault
+    // can stop at once (StreamPrefetch).
+    std::unique_ptr<ByteSource> source(const EngineOptions& engine) const {
+        if (!isFile() && engine.threads > 1) return std::make_unique<StreamPrefetch>(fd_, name_);
+        return std::make_unique<InputFile>(InputFile::Borrowed(fd_, name_));
+    }
 
   private:
     std::string name_;
@@ -86,10 +93,11 @@ void ChooseFraction(ConvertOptions& options, const SampleInput& input, std::ostr
     scan.chooseFraction = true;
     FractionChooser chooser;
     {
-        InputFile source = input.source();
+        const EngineOptions engine = EngineFor(options);
+        const std::unique_ptr<ByteSource> source = input.source(engine);
         ProgressLine progress(errors, options.stderrIsTerminal, input.size());
         ProgressOnly sink(progress);
-        chooser = *ConvertSamples(source, scan, sink, EngineFor(options)).fractionChooser;
+        chooser = *ConvertSamples(*source, scan, sink, engine).fractionChooser;
     }
     const std::optional<int> chosen = chooser.choose(options.word, options.mode);
     options.word.fractionBits = chosen.value_or(0);
@@ -114,7 +122,8 @@ void PrintReport(const ConversionResult& result, std::ostream& errors) {
 void ConvertFile(ConvertOptions options, std::ostream& errors) {
     const SampleInput input(options, options.autoFraction);
     if (options.autoFraction) ChooseFraction(options, input, errors);
-    InputFile source = input.source();
+    const EngineOptions engine = EngineFor(options);
+    const std::unique_ptr<ByteSource> source = input.source(engine);
     ProgressLine progress(errors, options.stderrIsTerminal, input.size());
     OutputFile outFile =
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
@@ -122,7 +131,7 @@ void ConvertFile(ConvertOptions options, std::ostream& errors) {
     SampleConversion conversion = ConversionFor(options, input);
     output.askFor(conversion);
     output.begin();
-    const ConversionResult result = ConvertSamples(source, conversion, output, EngineFor(options));
+    const ConversionResult result = ConvertSamples(*source, conversion, output, engine);
     output.finish();
     progress.finish();
     PrintReport(result, errors);
@@ -145,7 +154,8 @@ class ResultFilesSink : public ConversionSink {
 void WriteAll(ConvertOptions options, std::ostream& errors) {
     const SampleInput input(options, options.autoFraction);
     if (options.autoFraction) ChooseFraction(options, input, errors);
-    InputFile source = input.source();
+    const EngineOptions engine = EngineFor(options);
+    const std::unique_ptr<ByteSource> source = input.source(engine);
     ProgressLine progress(errors, options.stderrIsTerminal, input.size());
     const ResultKind kinds[] = {ResultKind::Hex, ResultKind::Bin, ResultKind::Table};
     std::vector<OutputFile> files;
@@ -158,7 +168,7 @@ void WriteAll(ConvertOptions options, std::ostream& errors) {
         conversion.lines.push_back(LayoutFor(crlf, ResultFormat(kind)));
     }
     ResultFilesSink sink(files, progress);
-    const ConversionResult result = ConvertSamples(source, conversion, sink, EngineFor(options));
+    const ConversionResult result = ConvertSamples(*source, conversion, sink, engine);
     CommitTogether(files);
     progress.finish();
     PrintReport(result, errors);

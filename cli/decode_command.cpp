@@ -32,8 +32,13 @@ void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
     WordDecoding decoding;
     decoding.word = options.word;
     output.askFor(decoding);
+    // The reader reads ahead of the workers; from a pipe it would wait there
+    // for more after a fault, until the pipe's writer goes on: so a stream
+    // is decoded on one thread, and a fault told as soon as it is read.
+    EngineOptions engine = EngineFor(options);
+    if (RegularFileSize(fd) < 0) engine.threads = 1;
     output.begin();
-    DecodeWordFile(*reader, decoding, output, EngineFor(options));
+    DecodeWordFile(*reader, decoding, output, engine);
     output.finish();
     progress.finish();
 }

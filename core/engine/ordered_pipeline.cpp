@@ -109,6 +109,7 @@ class Runner {
         freed_.notify_all();
         resumed_.notify_all();
         counted_.notify_all();
+        job_.cancel();
         for (std::thread& worker : workers_) {
             if (worker.joinable()) worker.join();
         }

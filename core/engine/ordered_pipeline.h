@@ -47,6 +47,10 @@ class PipelineJob {
     // Run, in input order (a chunk that came back Full, once for each time).
     // An exception stops the run and comes out of Run.
     virtual void deliver(std::size_t slot) = 0;
+    // When a run stops early, from the calling thread, before the workers
+    // are joined: ends a produce() that waits for input, which then finds
+    // the input's end.
+    virtual void cancel() noexcept {}
 };
 
 // Runs a job over its chunks on worker threads (std::thread): the workers

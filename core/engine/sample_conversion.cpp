@@ -106,6 +106,7 @@ class ConversionJob : public PipelineJob {
     }
 
     bool inputEnded() const noexcept override { return reader_.ended(); }
+    void cancel() noexcept override { reader_.cancel(); }
 
     Step process(std::size_t index, ChunkOrder& order) override {
         return (this->*process_)(slots_[index], order);

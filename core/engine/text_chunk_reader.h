@@ -59,6 +59,9 @@ class TextChunkReader {
 
     // True once the last chunk has been read.
     bool ended() const noexcept { return ended_; }
+    // Stops a read of the source that waits, from another thread (see
+    // ByteSource::cancel).
+    void cancel() noexcept { source_.cancel(); }
     // Bytes taken from the source so far.
     std::uint64_t bytesRead() const noexcept { return bytesRead_; }
 

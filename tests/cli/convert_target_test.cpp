@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,6 +215,45 @@ TEST(ConvertTarget, ASignalDuringAWriteLeavesOnlyTheOldFile) {
             continue;
         }
         EXPECT_EQ(folder.names(), std::vector<std::string>{"out.dat"});
+    }
+}
+
+// A bad token in a pipe whose writer then pauses, neither writing more nor
+// closing it, is told at once: the threads reading ahead wait on the read
+// ahead of the pipe, not in a read of it.
+TEST(ConvertTarget, ABadTokenInAPausedPipeIsToldAtOnce) {
+    for (const char* threads : {"1", "8"}) {
+        SCOPED_TRACE(std::string(threads) + " threads");
+        TempFolder folder;
+        const std::string out = folder.write("out.dat", "old\r\n");
+        int input[2];
+        ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+        const pid_t pid = StartProgram(
+            VELTRAL_CONVERT_PATH, {"-j", threads, "-f", "hex", "-o", "out.dat"}, folder.path(), [&] {
+                ::dup2(input[0], 0);
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 2);
+            });
+        ::close(input[0]);
+        std::string samples;
+        for (int i = 0; i < 20000; ++i) samples += "0.25\n";
+        samples += "1.5x\n";
+        ASSERT_EQ(::write(input[1], samples.data(), samples.size()),
+                  static_cast<ssize_t>(samples.size()));
+        int status = 0;
+        pid_t ended = 0;
+        for (int wait = 0; wait < 2000 && ended == 0; ++wait) {
+            ended = ::waitpid(pid, &status, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(input[1]);  // the writer goes on at last
+        if (ended == 0) {
+            WaitForProgram(pid);
+            ADD_FAILURE() << "the error waited for the pipe's writer";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_EQ(ReadBytes(out), "old\r\n");
     }
 }
 
