@@ -119,21 +119,46 @@ void PrintReport(const ConversionResult& result, std::ostream& errors) {
     if (result.report) errors << result.report->text();
 }
 
+// A conversion's input made ready: with --frac auto its fraction bits
+// chosen first (a reading of their own), then the source the engine reads
+// on its threads, and the progress line of that reading.
+class ReadyInput {
+  public:
+    ReadyInput(ConvertOptions& options, std::ostream& errors)
+        : input_(options, options.autoFraction),
+          engine_(Prepare(options, errors)),
+          source_(input_.source(engine_)),
+          progress_(errors, options.stderrIsTerminal, input_.size()) {}
+
+    const SampleInput& input() const noexcept { return input_; }
+    const EngineOptions& engine() const noexcept { return engine_; }
+    ByteSource& source() noexcept { return *source_; }
+    ProgressLine& progress() noexcept { return progress_; }
+
+  private:
+    EngineOptions Prepare(ConvertOptions& options, std::ostream& errors) {
+        if (options.autoFraction) ChooseFraction(options, input_, errors);
+        return EngineFor(options);
+    }
+
+    SampleInput input_;
+    EngineOptions engine_;
+    std::unique_ptr<ByteSource> source_;
+    ProgressLine progress_;
+};
+
 void ConvertFile(ConvertOptions options, std::ostream& errors) {
-    const SampleInput input(options, options.autoFraction);
-    if (options.autoFraction) ChooseFraction(options, input, errors);
-    const EngineOptions engine = EngineFor(options);
-    const std::unique_ptr<ByteSource> source = input.source(engine);
-    ProgressLine progress(errors, options.stderrIsTerminal, input.size());
+    ReadyInput ready(options, errors);
     OutputFile outFile =
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
-    WordOutput output(options, outFile, progress);
-    SampleConversion conversion = ConversionFor(options, input);
+    WordOutput output(options, outFile, ready.progress());
+    SampleConversion conversion = ConversionFor(options, ready.input());
     output.askFor(conversion);
     output.begin();
-    const ConversionResult result = ConvertSamples(*source, conversion, output, engine);
+    const ConversionResult result =
+        ConvertSamples(ready.source(), conversion, output, ready.engine());
     output.finish();
-    progress.finish();
+    ready.progress().finish();
     PrintReport(result, errors);
 }
 
@@ -152,14 +177,10 @@ class ResultFilesSink : public ConversionSink {
 };
 
 void WriteAll(ConvertOptions options, std::ostream& errors) {
-    const SampleInput input(options, options.autoFraction);
-    if (options.autoFraction) ChooseFraction(options, input, errors);
-    const EngineOptions engine = EngineFor(options);
-    const std::unique_ptr<ByteSource> source = input.source(engine);
-    ProgressLine progress(errors, options.stderrIsTerminal, input.size());
+    ReadyInput ready(options, errors);
     const ResultKind kinds[] = {ResultKind::Hex, ResultKind::Bin, ResultKind::Table};
     std::vector<OutputFile> files;
-    SampleConversion conversion = ConversionFor(options, input);
+    SampleConversion conversion = ConversionFor(options, ready.input());
     ConvertOptions crlf = options;  // the result files' own line ends unless --eol
     crlf.eolGiven = true;
     if (!options.eolGiven) crlf.eol = LineEnd::CrLf;
@@ -167,10 +188,11 @@ void WriteAll(ConvertOptions options, std::ostream& errors) {
         files.emplace_back(DefaultResultName(options.input, kind));
         conversion.lines.push_back(LayoutFor(crlf, ResultFormat(kind)));
     }
-    ResultFilesSink sink(files, progress);
-    const ConversionResult result = ConvertSamples(*source, conversion, sink, engine);
+    ResultFilesSink sink(files, ready.progress());
+    const ConversionResult result =
+        ConvertSamples(ready.source(), conversion, sink, ready.engine());
     CommitTogether(files);
-    progress.finish();
+    ready.progress().finish();
     PrintReport(result, errors);
 }
 

@@ -99,24 +99,21 @@ if [ -n "${BASELINE:-}" ]; then
   report "$work/baseline.json" "baseline/convert -j 8"
 fi
 
-for j in 8 1; do
+formats() {  # LABEL THREADS HEX_OUT GRID_OUT TABLE_OUT: the three side by side
   echo
-  echo "== grid and table against hex on $j threads"
-  hyperfine -N --warmup 2 --runs 10 --export-json "$work/formats-$j.json" \
-    -n "hex" "$convert -j $j $hex -o $out/f.hex $samples" \
-    -n "grid" "$convert -j $j -m trunc -f grid -o $out/f.grid $samples" \
-    -n "table" "$convert -j $j -m trunc -f table -o $out/f.table $samples" >/dev/null
-  report "$work/formats-$j.json" "grid/hex" "table/hex"
+  echo "== grid and table against hex on $2 threads, $1"
+  hyperfine -N --warmup 2 --runs 10 --export-json "$work/formats.json" \
+    -n "hex" "$convert -j $2 $hex -o $3 $samples" \
+    -n "grid" "$convert -j $2 -m trunc -f grid -o $4 $samples" \
+    -n "table" "$convert -j $2 -m trunc -f table -o $5 $samples" >/dev/null
+  report "$work/formats.json" "grid/hex" "table/hex"
+}
+for j in 8 1; do
+  formats "written to OUT" $j "$out/f.hex" "$out/f.grid" "$out/f.table"
 done
+# A device is written in place: the formatting alone.
+formats "to /dev/null" 8 /dev/null /dev/null /dev/null
 rm -f "$out"/c?.hex "$out"/r?.hex "$out"/b.hex "$out"/f.hex "$out"/f.grid "$out"/f.table
-
-echo
-echo "== grid and table against hex on 8 threads, to /dev/null"
-hyperfine -N --warmup 2 --runs 10 --export-json "$work/formats-null.json" \
-  -n "hex" "$convert -j 8 $hex -o /dev/null $samples" \
-  -n "grid" "$convert -j 8 -m trunc -f grid -o /dev/null $samples" \
-  -n "table" "$convert -j 8 -m trunc -f table -o /dev/null $samples" >/dev/null
-report "$work/formats-null.json" "grid/hex" "table/hex"
 
 echo
 echo "== start-up: 64 lines, to standard output"

@@ -58,8 +58,7 @@ struct StreamPrefetch::State {
     }
 };
 
-StreamPrefetch::StreamPrefetch(int fd, std::string name)
-    : state_(std::make_shared<State>()) {
+StreamPrefetch::StreamPrefetch(int fd, std::string name) : state_(std::make_shared<State>()) {
     state_->fd = fd;
     state_->name = std::move(name);
     thread_ = std::thread([state = state_] { state->run(); });

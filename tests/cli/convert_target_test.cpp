@@ -228,12 +228,13 @@ TEST(ConvertTarget, ABadTokenInAPausedPipeIsToldAtOnce) {
         const std::string out = folder.write("out.dat", "old\r\n");
         int input[2];
         ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
-        const pid_t pid = StartProgram(
-            VELTRAL_CONVERT_PATH, {"-j", threads, "-f", "hex", "-o", "out.dat"}, folder.path(), [&] {
-                ::dup2(input[0], 0);
-                const int null = ::open("/dev/null", O_WRONLY);
-                ::dup2(null, 2);
-            });
+        const pid_t pid =
+            StartProgram(VELTRAL_CONVERT_PATH, {"-j", threads, "-f", "hex", "-o", "out.dat"},
+                         folder.path(), [&] {
+                             ::dup2(input[0], 0);
+                             const int null = ::open("/dev/null", O_WRONLY);
+                             ::dup2(null, 2);
+                         });
         ::close(input[0]);
         std::string samples;
         for (int i = 0; i < 20000; ++i) samples += "0.25\n";
