@@ -44,6 +44,13 @@ void RunBlocks(std::size_t count, int threads, Work&& work, Rethrow&& rethrow) {
     }
 }
 
+// The error of encoding at `fault`, as word_arrays.h throws it.
+[[noreturn]] void ThrowEncodingFault(const BlockFault& fault, std::span<const double> values,
+                                     const WordFormat& format) {
+    if (fault.kind == BlockFault::Kind::NotANumber) throw NotANumberError(fault.index);
+    throw OverflowError(fault.index, values[fault.index], format);
+}
+
 }  // namespace
 
 template <typename Word>
@@ -55,10 +62,7 @@ void EncodeValues(std::span<const double> values, std::span<Word> words, const W
             EncodeValues(values.subspan(begin, end - begin), words.subspan(begin, end - begin),
                          format, mode, overflow);
         },
-        [&](const BlockFault& fault) {
-            if (fault.kind == BlockFault::Kind::NotANumber) throw NotANumberError(fault.index);
-            throw OverflowError(fault.index, values[fault.index], format);
-        });
+        [&](const BlockFault& fault) { ThrowEncodingFault(fault, values, format); });
 }
 
 template <typename Word>
@@ -79,6 +83,34 @@ void DecodeWords(std::span<const Word> words, std::span<double> values, const Wo
                                      format);
             }
         });
+}
+
+void QuantizeValues(std::span<const double> values, std::span<double> quantized,
+                    const WordFormat& format, RoundingMode mode, OverflowMode overflow,
+                    int threads) {
+    RunBlocks(
+        values.size(), threads,
+        [&](std::size_t begin, std::size_t end, std::size_t) {
+            QuantizeValues(values.subspan(begin, end - begin),
+                           quantized.subspan(begin, end - begin), format, mode, overflow);
+        },
+        [&](const BlockFault& fault) { ThrowEncodingFault(fault, values, format); });
+}
+
+std::optional<int> ChooseFractionBits(std::span<const double> values, const WordFormat& format,
+                                      RoundingMode mode, int threads) {
+    std::vector<FractionChooser> parts(BlockCount(values.size(), kBlock));
+    RunBlocks(
+        values.size(), threads,
+        [&](std::size_t begin, std::size_t end, std::size_t block) {
+            parts[block] = ChooserOf(values.subspan(begin, end - begin));
+        },
+        [&](const BlockFault& fault) { throw NotANumberError(fault.index); });
+    FractionChooser chooser;
+    for (std::size_t block = 0; block < parts.size(); ++block) {
+        chooser.merge(parts[block], block * kBlock);
+    }
+    return chooser.choose(format, mode);
 }
 
 QuantizationReport ReportValues(std::span<const double> values, const WordFormat& format,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "words/limit_mode.h"
@@ -26,6 +27,16 @@ void EncodeValues(std::span<const double> values, std::span<Word> words, const W
 template <typename Word>
 void DecodeWords(std::span<const Word> words, std::span<double> values, const WordFormat& format,
                  int threads);
+
+// QuantizeValues of word_arrays.h, on threads.
+void QuantizeValues(std::span<const double> values, std::span<double> quantized,
+                    const WordFormat& format, RoundingMode mode, OverflowMode overflow,
+                    int threads);
+
+// ChooseFractionBits of word_arrays.h, on threads: the blocks' choosers
+// merged in their order, the same choice as one pass.
+std::optional<int> ChooseFractionBits(std::span<const double> values, const WordFormat& format,
+                                      RoundingMode mode, int threads);
 
 // ReportValues of word_arrays.h, on threads: the reports of the blocks
 // merged in their order, exactly the report of one pass (its sums are exact).

@@ -4,7 +4,6 @@
 #include <string>
 #include <type_traits>
 
-#include "words/fraction_choice.h"
 #include "words/word_value.h"
 
 namespace veltral {
@@ -111,13 +110,17 @@ void QuantizeValues(std::span<const double> values, std::span<double> quantized,
     }
 }
 
-std::optional<int> ChooseFractionBits(std::span<const double> values, const WordFormat& format,
-                                      RoundingMode mode) {
+FractionChooser ChooserOf(std::span<const double> values) {
     const std::size_t nan = FirstNaN(values);
     if (nan != values.size()) throw NotANumberError(nan);
     FractionChooser chooser;
     for (std::size_t i = 0; i < values.size(); ++i) chooser.add(values[i], i);
-    return chooser.choose(format, mode);
+    return chooser;
+}
+
+std::optional<int> ChooseFractionBits(std::span<const double> values, const WordFormat& format,
+                                      RoundingMode mode) {
+    return ChooserOf(values).choose(format, mode);
 }
 
 QuantizationReport ReportValues(std::span<const double> values, const WordFormat& format,

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "fraction_choice.h"
 #include "quantization_report.h"
 #include "word_format.h"
 
@@ -89,6 +90,10 @@ void CheckWords(std::span<const Word> words, const WordFormat& format);
 // elements): the decoded words of EncodeValues, and its errors.
 void QuantizeValues(std::span<const double> values, std::span<double> quantized,
                     const WordFormat& format, RoundingMode mode, OverflowMode overflow);
+
+// A FractionChooser that has taken every value, each value's line its
+// index. Throws NotANumberError for the first NaN.
+FractionChooser ChooserOf(std::span<const double> values);
 
 // The largest number of fraction bits with which none of `values`
 // overflows in `format` (its fractionBits not read) when rounded in `mode`;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -46,6 +47,10 @@ std::vector<double> Samples(std::size_t count) {
     return values;
 }
 
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 TEST(ArrayConversion, TheSameForAnyNumberOfThreadsAsOnOne) {
     const std::vector<double> values = Samples(200003);
     const WordFormat words[] = {
@@ -56,6 +61,8 @@ TEST(ArrayConversion, TheSameForAnyNumberOfThreadsAsOnOne) {
             const std::vector<std::uint64_t> expected = EncodeValues(values, word, mode, overflow);
             const std::vector<double> decodedOnce = DecodeWords(expected, word);
             const QuantizationReport once = ReportValues(values, word, mode, overflow);
+            std::vector<double> quantizedOnce(values.size());
+            QuantizeValues(values, quantizedOnce, word, mode, overflow);
             for (const int threads : {1, 2, 7}) {
                 SCOPED_TRACE(std::to_string(word.bits) + " bits, " + std::to_string(threads) +
                              " threads");
@@ -66,10 +73,12 @@ TEST(ArrayConversion, TheSameForAnyNumberOfThreadsAsOnOne) {
                 std::vector<double> decoded(values.size());
                 DecodeWords(std::span<const std::uint64_t>(encoded), std::span<double>(decoded),
                             word, threads);
-                EXPECT_TRUE(std::equal(
-                    decoded.begin(), decoded.end(), decodedOnce.begin(), [](double a, double b) {
-                        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-                    }));
+                EXPECT_TRUE(
+                    std::equal(decoded.begin(), decoded.end(), decodedOnce.begin(), SameBits));
+                std::vector<double> quantized(values.size());
+                QuantizeValues(values, quantized, word, mode, overflow, threads);
+                EXPECT_TRUE(std::equal(quantized.begin(), quantized.end(), quantizedOnce.begin(),
+                                       SameBits));
                 const QuantizationReport report =
                     ReportValues(values, word, mode, overflow, threads);
                 EXPECT_EQ(report.text(), once.text());
@@ -125,8 +134,58 @@ TEST(ArrayConversion, AnErrorNamesTheFirstPlaceInTheWholeArray) {
             EXPECT_EQ(error.index(), 90000u);
             EXPECT_EQ(std::string(error.what()), "word 8191 at index 90000 is not a 12-bit word");
         }
-        EXPECT_THROW(ReportValues(values, {}, RoundingMode::Round, OverflowMode::Error, threads),
-                     NotANumberError);
+        std::vector<double> quantized(values.size());
+        try {
+            QuantizeValues(values, quantized, {}, RoundingMode::Round, OverflowMode::Error,
+                           threads);
+            ADD_FAILURE() << "no error";
+        } catch (const OverflowError& error) {
+            EXPECT_EQ(error.index(), 70001u);
+            EXPECT_EQ(error.value(), -1.5);
+        }
+        // A second NaN in an earlier block than the first one's.
+        for (const std::size_t earlier : {std::size_t{300000}, std::size_t{65537}}) {
+            std::vector<double> twoNaNs = values;
+            if (earlier < twoNaNs.size()) twoNaNs[earlier] = -std::nan("");
+            const std::size_t first = std::min<std::size_t>(earlier, 250000);
+            try {
+                ReportValues(twoNaNs, {}, RoundingMode::Round, OverflowMode::Error, threads);
+                ADD_FAILURE() << "no error";
+            } catch (const NotANumberError& error) {
+                EXPECT_EQ(error.index(), first);
+            }
+            try {
+                ChooseFractionBits(twoNaNs, {}, RoundingMode::Round, threads);
+                ADD_FAILURE() << "no error";
+            } catch (const NotANumberError& error) {
+                EXPECT_EQ(error.index(), first);
+            }
+        }
+    }
+}
+
+// The fraction bits chosen on threads are the one pass's, whichever block
+// holds the value that decides them.
+TEST(ArrayConversion, TheFractionBitsAreTheSameForAnyNumberOfThreads) {
+    const WordFormat words[] = {{}, {12, 0, WordCode::TwosComplement}, {8, 0, WordCode::Unsigned}};
+    const std::size_t places[] = {0, 65535, 65536, 199999};
+    const double deciding[] = {0.75, -3.5, 40.0, -1e300, 0.0};
+    for (const WordFormat& word : words) {
+        for (const std::size_t place : places) {
+            for (const double value : deciding) {
+                std::vector<double> values(200000, 0.0);
+                for (std::size_t i = 0; i < values.size(); i += 7) values[i] = i % 2 ? 0.01 : -0.02;
+                values[place] = value;
+                const std::optional<int> once =
+                    ChooseFractionBits(values, word, RoundingMode::Round);
+                for (const int threads : {1, 3, 8}) {
+                    SCOPED_TRACE(std::to_string(word.bits) + " bits, " + std::to_string(value) +
+                                 " at " + std::to_string(place) + ", " + std::to_string(threads) +
+                                 " threads");
+                    EXPECT_EQ(ChooseFractionBits(values, word, RoundingMode::Round, threads), once);
+                }
+            }
+        }
     }
 }
 
