@@ -233,7 +233,7 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
         } else if (arg == "-j" || arg == "--threads") {
             if (!value()) return Usage("-j needs a number of threads");
             const auto threads = ParseInt(text);
-            if (!threads || *threads < 1 || *threads > EngineOptions::kMaxThreads) {
+            if (!threads || !IsThreadCount(*threads)) {
                 return Usage("-j must be 1 to " + std::to_string(EngineOptions::kMaxThreads) +
                              ", not '" + text + "'");
             }

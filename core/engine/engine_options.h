@@ -21,6 +21,12 @@ struct EngineOptions {
     std::size_t chunkBytes = kDefaultChunkBytes;
 };
 
+// Whether `threads` is a number of threads a conversion takes: 1 to
+// kMaxThreads.
+constexpr bool IsThreadCount(long long threads) noexcept {
+    return threads >= 1 && threads <= EngineOptions::kMaxThreads;
+}
+
 // The default number of threads: the machine's cores, at most 8 (beyond
 // that, writing the output in order bounds the speed), at least 1.
 int DefaultThreadCount() noexcept;

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/array_conversion.h"
 #include "numpy_arrays.h"
+#include "python_arguments.h"
 #include "python_report.h"
 #include "words/word_arrays.h"
 #include "words/word_value.h"
@@ -28,17 +30,12 @@ int FractionBits(const py::object& frac, const WordFormat& format) {
         throw py::value_error(
             "frac='auto' is not a Word: Word.fit(values, ...) chooses the fraction bits");
     }
-    // Any integer (numpy's too, by __index__), but not a bool.
-    if (py::isinstance<py::bool_>(frac) || PyIndex_Check(frac.ptr()) == 0) {
-        throw py::type_error("frac must be an integer or None, not " +
-                             py::str(py::type::of(frac).attr("__name__")).cast<std::string>());
-    }
-    const auto bits = frac.cast<long long>();
+    const long long bits = *OptionalInteger(frac, "frac");
     if (bits < 0 || bits > format.maxFractionBits()) {
         throw py::value_error("frac must be 0 to " + std::to_string(format.maxFractionBits()) +
                               " for " + std::to_string(format.bits) + "-bit " +
                               std::string(CodeDescription(format.code)) + " words, not " +
-                              std::to_string(bits));
+                              py::str(frac).cast<std::string>());
     }
     return static_cast<int>(bits);
 }
@@ -52,54 +49,66 @@ std::string Repr(const PythonWord& w) {
 }
 
 // The values' words, in an array of the word's dtype and the values' shape.
-py::object Encode(const PythonWord& w, const py::handle& x) {
+// Each call takes its arrays' buffers while it holds the GIL, and works
+// without it on them alone: the arrays it holds keep them alive meanwhile.
+py::object Encode(const PythonWord& w, const py::handle& x, const py::object& threads) {
+    const int count = ThreadCount(threads);
     const ValueArray values = ToValueArray(x, "values");
     py::array words = EmptyLike(values, WordDtype(w.format.bits));
     WithWordType(w.format.bits, [&](auto word) {
+        const std::span<const double> in = ReadSpan(values);
         const auto out = WriteSpan<decltype(word)>(words);
         const py::gil_scoped_release unlocked;
-        EncodeValues(ReadSpan(values), out, w.format, w.mode, w.overflow);
+        EncodeValues(in, out, w.format, w.mode, w.overflow, count);
     });
     return ShapedAs(words, values);
 }
 
-py::object Decode(const PythonWord& w, const py::handle& words) {
+py::object Decode(const PythonWord& w, const py::handle& words, const py::object& threads) {
+    const int count = ThreadCount(threads);
     return WithWordArray(words, [&](const auto& typed) {
         py::array values = EmptyLike(typed, py::dtype::of<double>());
+        const auto in = ReadSpan(typed);
         const auto out = WriteSpan<double>(values);
         {
             const py::gil_scoped_release unlocked;
-            DecodeWords(ReadSpan(typed), out, w.format);
+            DecodeWords(in, out, w.format, count);
         }
         return ShapedAs(values, typed);
     });
 }
 
-py::object Quantize(const PythonWord& w, const py::handle& x) {
+py::object Quantize(const PythonWord& w, const py::handle& x, const py::object& threads) {
+    const int count = ThreadCount(threads);
     const ValueArray values = ToValueArray(x, "values");
     py::array quantized = EmptyLike(values, py::dtype::of<double>());
+    const std::span<const double> in = ReadSpan(values);
     const auto out = WriteSpan<double>(quantized);
     {
         const py::gil_scoped_release unlocked;
-        QuantizeValues(ReadSpan(values), out, w.format, w.mode, w.overflow);
+        QuantizeValues(in, out, w.format, w.mode, w.overflow, count);
     }
     return ShapedAs(quantized, values);
 }
 
-PythonReport Report(const PythonWord& w, const py::handle& x) {
+PythonReport Report(const PythonWord& w, const py::handle& x, const py::object& threads) {
+    const int count = ThreadCount(threads);
     const ValueArray values = ToValueArray(x, "values");
+    const std::span<const double> in = ReadSpan(values);
     const py::gil_scoped_release unlocked;
-    return PythonReport(ReportValues(ReadSpan(values), w.format, w.mode, w.overflow), w.overflow);
+    return PythonReport(ReportValues(in, w.format, w.mode, w.overflow, count), w.overflow);
 }
 
 PythonWord Fit(const py::handle& x, int bits, const std::string& code, const std::string& mode,
-               const std::string& overflow) {
+               const std::string& overflow, const py::object& threads) {
     PythonWord w = MakeWord(bits, py::none(), code, mode, overflow);
+    const int count = ThreadCount(threads);
     const ValueArray values = ToValueArray(x, "values");
+    const std::span<const double> in = ReadSpan(values);
     std::optional<int> chosen;
     {
         const py::gil_scoped_release unlocked;
-        chosen = ChooseFractionBits(ReadSpan(values), w.format, w.mode);
+        chosen = ChooseFractionBits(in, w.format, w.mode, count);
     }
     w.format.fractionBits = chosen.value_or(0);
     return w;
@@ -134,6 +143,15 @@ PythonWord MakeWord(int bits, const py::object& frac, const std::string& code,
 
 void BindWord(py::module_& module) {
     using namespace pybind11::literals;
+    // The same for every whole-array call; pybind11 copies each docstring.
+    const std::string threadsDoc = R"doc(
+threads: how many threads share the work: None (the default) the
+machine's cores, at most 8; else 1 to 64, as veltral-convert -j. The
+result and the error (that of the first place in C order) are the same
+for any number. ValueError for another integer, TypeError for what is not
+an integer. The call runs without the GIL: other Python threads go on
+meanwhile, and must not change its arrays until it returns.
+)doc";
     py::class_<PythonWord>(module, "Word", R"doc(
 A fixed-point word, with how values are rounded into it and what happens
 to those that do not fit: everything that decides the word of a value, as
@@ -159,12 +177,14 @@ hashed and pickled. Every conversion is exact for every double.
              "mode"_a = "round", "overflow"_a = "saturate",
              "A word of `bits` bits with `frac` fraction bits (None: the largest).")
         .def_static("fit", &Fit, "values"_a, py::kw_only(), "bits"_a = 16, "code"_a = "sm",
-                    "mode"_a = "round", "overflow"_a = "saturate", R"doc(
+                    "mode"_a = "round", "overflow"_a = "saturate", "threads"_a = py::none(),
+                    (R"doc(
 The Word with the largest fraction bits for which no value overflows when
 rounded in `mode`, as veltral-convert --frac auto chooses them. All zeros
 or no values keep the largest; when even 0 fraction bits leave a value
 outside the range, frac is 0 and `overflow` decides. ValueError for a NaN.
-)doc")
+)doc" + threadsDoc)
+                        .c_str())
         .def_property_readonly(
             "bits", [](const PythonWord& w) { return w.format.bits; }, "The number of bits N.")
         .def_property_readonly(
@@ -197,28 +217,36 @@ outside the range, frac is 0 and `overflow` decides. ValueError for a NaN.
         .def_property_readonly(
             "dtype", [](const PythonWord& w) { return WordDtype(w.format.bits); },
             "The smallest numpy unsigned type that holds N bits: uint8 to uint64.")
-        .def("encode", &Encode, "values"_a, R"doc(
+        .def("encode", &Encode, "values"_a, py::kw_only(), "threads"_a = py::none(),
+             (R"doc(
 The words of `values` (any array-like of real numbers, any shape) as an
 array of self.dtype of the same shape (a scalar for a scalar), each word in
 the low N bits: exact for every value. OverflowError
 (veltral.WordOverflowError) for the first value that does not fit when
 overflow is "error", naming its index and value; ValueError for a NaN.
-)doc")
-        .def("decode", &Decode, "words"_a, R"doc(
+)doc" + threadsDoc)
+                 .c_str())
+        .def("decode", &Decode, "words"_a, py::kw_only(), "threads"_a = py::none(),
+             (R"doc(
 The values of `words` (an array-like of integers, any shape) as float64:
 exact, correctly rounded for the values that need more than 53 significant
 bits (only words past 53 bits have them). ValueError for a word outside 0
 to 2**N-1, naming its index.
-)doc")
-        .def("quantize", &Quantize, "values"_a, R"doc(
+)doc" + threadsDoc)
+                 .c_str())
+        .def("quantize", &Quantize, "values"_a, py::kw_only(), "threads"_a = py::none(),
+             (R"doc(
 decode(encode(values)): the value each value's word stands for, as
 float64 of the same shape, with encode's errors.
-)doc")
-        .def("report", &Report, "values"_a, R"doc(
+)doc" + threadsDoc)
+                 .c_str())
+        .def("report", &Report, "values"_a, py::kw_only(), "threads"_a = py::none(),
+             (R"doc(
 The quantization figures of encoding `values` (veltral-convert --stats):
 a veltral.Report. Values that do not fit are counted, never raised, even
 when overflow is "error". ValueError for a NaN.
-)doc")
+)doc" + threadsDoc)
+                 .c_str())
         .def(
             "__eq__", [](const PythonWord& a, const PythonWord& b) { return a == b; },
             py::is_operator())

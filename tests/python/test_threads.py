@@ -24,12 +24,14 @@ def data(tmp_path_factory):
     return folder, values, words
 
 
+# The array calls on one thread, so that they last long enough to tell: on
+# more they release the GIL in the same place.
 CALLS = {
-    "encode": lambda d: WORD.encode(d[1]),
-    "quantize": lambda d: WORD.quantize(d[1]),
-    "report": lambda d: WORD.report(d[1]),
-    "fit": lambda d: veltral.Word.fit(d[1], bits=64, code="tc"),
-    "decode": lambda d: WORD.decode(d[2]),
+    "encode": lambda d: WORD.encode(d[1], threads=1),
+    "quantize": lambda d: WORD.quantize(d[1], threads=1),
+    "report": lambda d: WORD.report(d[1], threads=1),
+    "fit": lambda d: veltral.Word.fit(d[1], bits=64, code="tc", threads=1),
+    "decode": lambda d: WORD.decode(d[2], threads=1),
     "read_samples": lambda d: veltral.read_samples(d[0] / "samples.dat"),
     "write": lambda d: veltral.write(d[0] / "out.coe", d[2], WORD, "coe", radix="dec"),
     "read": lambda d: veltral.read(d[0] / "words.memh", WORD),

@@ -60,6 +60,9 @@ def test_range_ends(keywords, lowest, highest):
         ({"frac": "auto"}, ValueError, "Word.fit"),
         ({"frac": 1.5}, TypeError, "frac must be an integer or None"),
         ({"frac": True}, TypeError, "frac must be an integer or None"),
+        # Beyond 64 bits, still refused as out of range, and named as given.
+        ({"frac": 2**70}, ValueError, "frac must be 0 to 15 .* not 1180591620717411303424$"),
+        ({"frac": -(2**70)}, ValueError, "not -1180591620717411303424$"),
         ({"code": "twos"}, ValueError, "unknown code 'twos'"),
         ({"mode": "Round"}, ValueError, "unknown mode 'Round'"),
         ({"overflow": "clip"}, ValueError, "unknown overflow 'clip'"),
