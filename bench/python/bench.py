@@ -11,7 +11,10 @@ rounded (ties away from zero), saturated. Prints:
   2. read_samples + encode + write(..., "memh") against np.loadtxt + the
      idiom + np.savetxt(fmt="%04X"): goal at least 5x faster;
   3. the peak memory of each, above the process before the input: goal no
-     more than the input and output arrays plus 16 MiB.
+     more than the input and output arrays plus 16 MiB;
+  4. encode, decode (of the words) and report of the values on threads=1
+     against threads=8, their results checked to be the same.
+Figures 1 and 2 take threads= by default (the machine's cores, at most 8).
 Times are the median of several runs, alternating between the two sides.
 """
 
@@ -131,6 +134,26 @@ def main():
         print("   %-15s %7.1f MiB; arrays %6.1f MiB; beyond them %6.1f MiB%s"
               % (job, extra / MIB, arrays / MIB, (extra - arrays) / MIB,
                  " (goal <= 16)" if job.endswith("ours") else ""))
+
+    thread_figures(x)
+
+
+def thread_figures(x):
+    words = WORD.encode(x, threads=1)
+    calls = {
+        "encode": lambda threads: WORD.encode(x, threads=threads),
+        "decode": lambda threads: WORD.decode(words, threads=threads),
+        "report": lambda threads: WORD.report(x, threads=threads),
+    }
+    print("\n4. threads=1 against threads=8 (%d cores):" % os.cpu_count())
+    for name, call in calls.items():
+        one, one_min, eight, eight_min = side_by_side(lambda: call(1), lambda: call(8), 9)
+        a, b = call(1), call(8)
+        same = repr(a) == repr(b) if name == "report" else a.tobytes() == b.tobytes()
+        print("   %-6s threads=1 %6.1f ms (best %6.1f), threads=8 %6.1f ms (best %6.1f): "
+              "%.1fx faster; results %s" % (name, one * 1e3, one_min * 1e3, eight * 1e3,
+                                            eight_min * 1e3, one / eight,
+                                            "identical" if same else "DIFFER"))
 
 
 if __name__ == "__main__":

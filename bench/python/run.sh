@@ -2,7 +2,8 @@
 # The Python module against numpy's own ways on 1e7 float64 values, 16-bit
 # two's complement, round: encode against the numpy idiom, reading, encoding
 # and writing a memh file against np.loadtxt + the idiom + np.savetxt, and
-# the peak memory of each, side by side in one run (bench.py).
+# the peak memory of each, and encode, decode and report on 1 thread against
+# 8, side by side in one run (bench.py).
 # Usage: bench/python/run.sh [WORK_FOLDER] [COUNT]   (default: a temporary folder, 1e7)
 set -eu
 cd "$(dirname "$0")/../.."
