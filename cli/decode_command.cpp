@@ -4,9 +4,11 @@
 #include <stdexcept>
 
 #include "convert_command.h"
+#include "engine/stream_prefetch.h"
 #include "engine/word_decoding.h"
 #include "files/descriptor.h"
 #include "files/input_file.h"
+#include "formats/word_line_parser.h"
 #include "formats/word_reader.h"
 #include "progress_line.h"
 #include "word_output.h"
@@ -20,11 +22,7 @@ void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
     std::optional<InputFile> file;
     if (options.input != "-") file.emplace(options.input);
     const int fd = file ? file->fd() : StandardInputDescriptor();
-    WordReadOptions read;
-    read.word = options.word;
-    read.byteOrder = options.byteOrder;
-    const std::unique_ptr<WordReader> reader =
-        MakeWordReader(options.inputFormat, fd, options.input, read);
+    const bool isFile = RegularFileSize(fd) >= 0;
     ProgressLine progress(errors, options.stderrIsTerminal, file ? file->size() : -1);
     OutputFile outFile =
         options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
@@ -32,13 +30,34 @@ void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
     WordDecoding decoding;
     decoding.word = options.word;
     output.askFor(decoding);
-    // The reader reads ahead of the workers; from a pipe it would wait there
-    // for more after a fault, until the pipe's writer goes on: so a stream
-    // is decoded on one thread, and a fault told as soon as it is read.
     EngineOptions engine = EngineFor(options);
-    if (RegularFileSize(fd) < 0) engine.threads = 1;
-    output.begin();
-    DecodeWordFile(*reader, decoding, output, engine);
+    if (WordLineParser::Reads(options.inputFormat)) {
+        // Read on the engine's threads; a stream read on several is read
+        // ahead on a thread of its own, which a fault can stop at once
+        // (StreamPrefetch).
+        std::unique_ptr<ByteSource> source;
+        if (!isFile && engine.threads > 1) {
+            source = std::make_unique<StreamPrefetch>(fd, options.input);
+        } else {
+            source = std::make_unique<InputFile>(InputFile::Borrowed(fd, options.input));
+        }
+        output.begin();
+        DecodeWordText(*source, options.inputFormat, options.word, decoding, output, engine,
+                       isFile);
+    } else {
+        WordReadOptions read;
+        read.word = options.word;
+        read.byteOrder = options.byteOrder;
+        const std::unique_ptr<WordReader> reader =
+            MakeWordReader(options.inputFormat, fd, options.input, read);
+        // The reader reads ahead of the workers; from a pipe it would wait
+        // there for more after a fault, until the pipe's writer goes on: so
+        // a stream is decoded on one thread, and a fault told as soon as it
+        // is read.
+        if (!isFile) engine.threads = 1;
+        output.begin();
+        DecodeWordFile(*reader, decoding, output, engine);
+    }
     output.finish();
     progress.finish();
 }

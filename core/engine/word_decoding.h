@@ -5,6 +5,7 @@
 
 #include "engine/engine_options.h"
 #include "engine/sample_conversion.h"
+#include "files/byte_source.h"
 #include "formats/memory_formats.h"
 #include "formats/word_reader.h"
 #include "words/word_format.h"
@@ -32,5 +33,20 @@ struct WordDecoding {
 // what the sink throws comes out too.
 std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, ConversionSink& sink,
                              const EngineOptions& engine);
+
+// The same for the text of a file of words on lines (hex, memh, bin, memb
+// or table: WordLineParser::Reads), read as MakeWordReader reads it, with
+// the parsing spread too: chunks cut at line ends (WordChunkReader) are read
+// and formatted side by side on engine.threads threads, each from where the
+// text before it leaves the syntax (a chunk that the one before leaves
+// inside a comment or a token is first read through on the reading thread,
+// to learn where the next one starts). The same bytes for any number of
+// threads and any chunk size. `fillChunks` false for a stream. A fault is
+// the WordFileError of the reader, with its line in the file, the first in
+// file order, after every word before it has reached the sink and none
+// after it; FileError when reading fails; and what the sink throws.
+std::uint64_t DecodeWordText(ByteSource& source, MemoryFormat format, const WordFormat& word,
+                             const WordDecoding& decoding, ConversionSink& sink,
+                             const EngineOptions& engine, bool fillChunks = true);
 
 }  // namespace veltral

@@ -1,74 +1,67 @@
+#include <memory>
+
+#include "files/descriptor.h"
 #include "formats/scanned_word_reader.h"
+#include "formats/word_line_parser.h"
 
 namespace veltral::detail {
 namespace {
 
-// A token ends at white space or a "/" (which may start a comment).
-constexpr ByteSet TokenBytes() {
-    ByteSet set = kNonSpace;
-    set.has[static_cast<unsigned char>('/')] = false;
-    return set;
-}
-constexpr ByteSet kToken = TokenBytes();
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr std::size_t kBlockWords = std::size_t{1} << 12;
 
-// hex, memh (hex digits) and bin, memb (binary digits): one word per token.
-class LineWordReader : public ScannedWordReader {
+// hex, memh, bin, memb (one word per token) and table (a value, the hex
+// word and its binary digits per line), read through WordLineParser block
+// by block.
+class LineWordReader : public WordReader {
   public:
     LineWordReader(MemoryFormat format, int fd, const std::string& name,
                    const WordReadOptions& options)
-        : ScannedWordReader(fd, name, options),
-          radix_(format == MemoryFormat::Hex || format == MemoryFormat::Memh ? Radix::Hex
-                                                                               : Radix::Bin) {}
+        : fd_(fd),
+          name_(name),
+          parser_(format, options.word),
+          block_(new char[kBlockBytes]),
+          words_(new std::uint64_t[kBlockWords]) {}
 
     bool next(std::uint64_t& word) override {
-        scanner_.skipSpace(kSlashComments);
-        if (scanner_.atEnd()) return false;
-        const std::size_t line = scanner_.line();
-        const std::string_view token = scanner_.take(kToken);
-        if (token.empty() || (scanner_.peek() >= 0 && kNonSpace(scanner_.peek()))) {
-            // A byte that is not a digit, or a "/" that starts no comment.
-            std::string all(token);
-            all += scanner_.take(kNonSpace);
-            notAWord(all, line);
+        while (taken_ == count_) {
+            if (parser_.fault()) throw *parser_.fault();
+            if (at_ != end_) {
+                at_ = parser_.read(at_, end_, words_.get(), kBlockWords, count_);
+            } else if (!ended_) {
+                const std::size_t got = ReadDescriptor(fd_, block_.get(), kBlockBytes, name_);
+                bytesRead_ += got;
+                ended_ = got == 0;
+                at_ = block_.get();
+                end_ = at_ + got;
+                count_ = 0;
+            } else if (!finished_) {
+                finished_ = true;
+                count_ = parser_.finish(words_.get());
+            } else {
+                return false;
+            }
+            taken_ = 0;
         }
-        word = wordOf(token, WithoutPrefix(token, radix_ == Radix::Hex ? 'x' : 'b'), radix_, line);
+        word = words_[taken_++];
         return true;
     }
 
-  private:
-    Radix radix_;
-};
-
-// table: "VALUE 0xHEX BINARY" lines; the word is the hex field's, and the
-// binary field must be the same word.
-class TableReader : public ScannedWordReader {
-  public:
-    using ScannedWordReader::ScannedWordReader;
-
-    bool next(std::uint64_t& word) override {
-        scanner_.skipSpace(kNoComments);
-        if (scanner_.atEnd()) return false;
-        const std::size_t line = scanner_.line();
-        scanner_.take(kNonSpace);  // the value as read, which says nothing of the word
-        const std::string hex(field(line, "the hex word"));
-        word = wordOf(hex, WithoutPrefix(hex, 'x'), Radix::Hex, line);
-        const std::string_view bin = field(line, "the binary word");
-        if (wordOf(bin, Radix::Bin, line) != word) {
-            fail(quoted(bin) + " is not the word " + quoted(hex), line);
-        }
-        scanner_.skipBlanks();
-        if (scanner_.peek() >= 0 && scanner_.peek() != '\n') expected("the end of the line");
-        return true;
-    }
+    std::uint64_t bytesRead() const noexcept override { return bytesRead_; }
 
   private:
-    std::string_view field(std::size_t line, std::string_view what) {
-        scanner_.skipBlanks();
-        if (scanner_.peek() < 0 || scanner_.peek() == '\n') {
-            fail("expected " + std::string(what) + " on the line", line);
-        }
-        return scanner_.take(kNonSpace);
-    }
+    int fd_;
+    std::string name_;
+    WordLineParser parser_;
+    std::unique_ptr<char[]> block_;
+    const char* at_ = nullptr;  // the block's bytes not yet read
+    const char* end_ = nullptr;
+    bool ended_ = false;
+    bool finished_ = false;
+    std::unique_ptr<std::uint64_t[]> words_;  // the words read, taken_ of them handed out
+    std::size_t count_ = 0;
+    std::size_t taken_ = 0;
+    std::uint64_t bytesRead_ = 0;
 };
 
 }  // namespace
@@ -76,11 +69,6 @@ class TableReader : public ScannedWordReader {
 std::unique_ptr<WordReader> MakeLineWordReader(MemoryFormat format, int fd, const std::string& name,
                                                const WordReadOptions& options) {
     return std::make_unique<LineWordReader>(format, fd, name, options);
-}
-
-std::unique_ptr<WordReader> MakeTableReader(int fd, const std::string& name,
-                                            const WordReadOptions& options) {
-    return std::make_unique<TableReader>(fd, name, options);
 }
 
 }  // namespace veltral::detail

@@ -38,6 +38,21 @@ inline std::string Lower(std::string_view text) {
     return lower;
 }
 
+// "'TOKEN'", the token as every message shows one (ShownToken): its first
+// 64 characters and "..." (so also for a token cut short, which is longer),
+// control bytes and bytes outside UTF-8 as \xHH.
+inline std::string QuotedToken(std::string_view token) {
+    std::string text(1, '\'');  // (not "'" + ...: a false -Wrestrict in GCC 12)
+    text += ShownToken(token);
+    text += '\'';
+    return text;
+}
+
+// "'TOKEN' is not a N-bit word".
+inline std::string NotAWordMessage(std::string_view token, int bits) {
+    return QuotedToken(token) + " is not a " + std::to_string(bits) + "-bit word";
+}
+
 class ScannedWordReader : public WordReader {
   public:
     ScannedWordReader(int fd, const std::string& name, const WordReadOptions& options)
@@ -48,21 +63,12 @@ class ScannedWordReader : public WordReader {
   protected:
     const WordFormat& word() const noexcept { return options_.word; }
 
-    // "'TOKEN'", the token as every message shows one (ShownToken): its
-    // first 64 characters and "..." (so also for a token the scanner cut
-    // short, which is longer), control bytes and bytes outside UTF-8 as \xHH.
-    static std::string quoted(std::string_view token) {
-        std::string text(1, '\'');  // (not "'" + ...: a false -Wrestrict in GCC 12)
-        text += ShownToken(token);
-        text += '\'';
-        return text;
-    }
+    static std::string quoted(std::string_view token) { return QuotedToken(token); }
     [[noreturn]] void fail(const std::string& message, std::size_t line) const {
         throw WordFileError(message, line);
     }
-    // "'TOKEN' is not a N-bit word".
     [[noreturn]] void notAWord(std::string_view token, std::size_t line) const {
-        fail(quoted(token) + " is not a " + std::to_string(word().bits) + "-bit word", line);
+        fail(NotAWordMessage(token, word().bits), line);
     }
     // "expected WHAT, not 'TOKEN'" for what comes next (the bytes up to the
     // next white space), or "..., not the end of the file".
@@ -105,10 +111,9 @@ class ScannedWordReader : public WordReader {
     WordReadOptions options_;
 };
 
+// hex, memh, bin, memb and table (WordLineParser).
 std::unique_ptr<WordReader> MakeLineWordReader(MemoryFormat format, int fd, const std::string& name,
                                                const WordReadOptions& options);
-std::unique_ptr<WordReader> MakeTableReader(int fd, const std::string& name,
-                                            const WordReadOptions& options);
 std::unique_ptr<WordReader> MakeCoeReader(MemoryFormat format, int fd, const std::string& name,
                                           const WordReadOptions& options);
 std::unique_ptr<WordReader> MakeMifReader(int fd, const std::string& name,

@@ -12,8 +12,6 @@ bool IsReadableFormat(MemoryFormat format) noexcept {
 std::unique_ptr<WordReader> MakeWordReader(MemoryFormat format, int fd, const std::string& name,
                                            const WordReadOptions& options) {
     switch (format) {
-        case MemoryFormat::Table:
-            return detail::MakeTableReader(fd, name, options);
         case MemoryFormat::Coe:
         case MemoryFormat::CoeFir:
             return detail::MakeCoeReader(format, fd, name, options);

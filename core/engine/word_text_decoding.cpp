@@ -1,0 +1,265 @@
+#include <array>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/ordered_pipeline.h"
+#include "engine/text_chunk_reader.h"
+#include "engine/word_chunk_reader.h"
+#include "engine/word_decoding.h"
+#include "formats/word_line_parser.h"
+#include "formats/word_lines.h"
+#include "words/word_value.h"
+
+namespace veltral {
+namespace {
+
+// A chunk's text output is handed on when it comes within a batch of lines
+// of this (all outputs together), its words when there are this many.
+constexpr std::size_t kTextCap = std::size_t{1} << 20;
+constexpr std::size_t kWordCap = std::size_t{1} << 15;
+// Words parsed at a time, then formatted.
+constexpr std::size_t kBatch = 256;
+// The most line formats one decoding writes.
+constexpr std::size_t kMaxLineOutputs = 3;
+
+class TextDecodeJob : public PipelineJob {
+  public:
+    TextDecodeJob(ByteSource& source, MemoryFormat format, const WordFormat& word,
+                  const WordDecoding& decoding, ConversionSink& sink, const EngineOptions& engine,
+                  bool fillChunks)
+        : decoding_(decoding),
+          sink_(sink),
+          reader_(source, engine.chunkBytes, fillChunks),
+          reading_(format, word),
+          slots_(OrderedPipeline::SlotsFor(engine.threads)) {
+        if (decoding.lines.size() > kMaxLineOutputs) {
+            throw std::invalid_argument("more line outputs than a decoding writes");
+        }
+        showsValues_ = decoding.values;
+        for (const MemoryLayout& layout : decoding.lines) {
+            showsValues_ = showsValues_ || ShowsValues(layout.format);
+            needsRows_ = needsRows_ || layout.format == MemoryFormat::Grid;
+        }
+    }
+
+    std::uint64_t words() const noexcept { return delivered_; }
+
+    // Cuts the next chunk and finds the parser it starts with: the reading
+    // thread's own, at rest, when the chunk before left the text at rest;
+    // otherwise the reading thread reads the chunk through first.
+    bool produce(std::size_t index) override {
+        Slot& slot = slots_[index];
+        if (!slot.buffer) allocate(slot);
+        if (ended_ || !reader_.next(slot.buffer.get(), slot.chunk)) return false;
+        const WordChunk& chunk = slot.chunk;
+        slot.parser = reading_;
+        slot.parser->restartLines();
+        slot.count.reset();
+        if (!reading_.atRest() || !(chunk.last || reading_.leavesAtRest(chunk.begin, chunk.end))) {
+            slot.count = readThrough(chunk);
+            // Nothing after a fault is wanted.
+            if (reading_.fault()) ended_ = true;
+        }
+        slot.at = chunk.begin;
+        slot.started = slot.finished = slot.textEnded = false;
+        slot.taken = slot.delivered = 0;
+        slot.fault.reset();
+        return true;
+    }
+
+    bool inputEnded() const noexcept override { return ended_ || reader_.ended(); }
+    void cancel() noexcept override { reader_.cancel(); }
+
+    Step process(std::size_t index, ChunkOrder& order) override {
+        Slot& slot = slots_[index];
+        if (!slot.started) {
+            slot.started = true;
+            if (needsRows_) {
+                if (order.parallel()) {
+                    order.publishCount(wordsIn(slot));
+                    slot.firstRow = order.itemsBefore();
+                } else {
+                    slot.firstRow = delivered_;  // every chunk before is delivered
+                }
+            }
+        }
+        WordLineParser& parser = *slot.parser;
+        std::array<std::uint64_t, kBatch> batch;
+        for (;;) {
+            if (full(slot)) return Step::Full;
+            std::size_t count = 0;
+            if (slot.at != slot.chunk.end) {
+                slot.at = parser.read(slot.at, slot.chunk.end, batch.data(), batch.size(), count);
+            } else if (slot.chunk.last && !slot.textEnded) {
+                slot.textEnded = true;
+                count = parser.finish(batch.data());
+            }
+            emit(slot, batch.data(), count);
+            if (parser.fault() || (slot.at == slot.chunk.end && (slot.textEnded || !slot.chunk.last))) {
+                break;
+            }
+        }
+        slot.fault = parser.fault();
+        slot.lines = parser.line() - 1;
+        slot.finished = true;
+        return Step::Done;
+    }
+
+    void deliver(std::size_t index) override {
+        Slot& slot = slots_[index];
+        for (std::size_t out = 0; out < decoding_.lines.size(); ++out) {
+            TextBuffer& text = slot.texts[out];
+            if (text.size != 0) sink_.text(out, std::string_view(text.data.get(), text.size));
+            text.size = 0;
+        }
+        if (!slot.words.empty()) {
+            if (!decoding_.values) slot.values.assign(slot.words.size(), 0.0);
+            sink_.words(slot.values, slot.words);
+            slot.words.clear();
+            slot.values.clear();
+        }
+        delivered_ += slot.taken - slot.delivered;
+        slot.delivered = slot.taken;
+        if (!slot.finished) return;
+        if (slot.fault) throw WordFileError(slot.fault->what(), lines_ + slot.fault->line());
+        lines_ += slot.lines;
+        sink_.progress(slot.chunk.endOffset);
+    }
+
+  private:
+    // A chunk's lines of one output, written in place.
+    struct TextBuffer {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
+    // On cache lines of its own, away from the other workers' slots.
+    struct alignas(64) Slot {
+        std::unique_ptr<char[]> buffer;
+        WordChunk chunk;
+        std::optional<WordLineParser> parser;  // where the chunk's text is read
+        std::optional<std::uint64_t> count;    // its words, when read through
+        const char* at = nullptr;              // the next byte to parse
+        bool started = false;
+        bool textEnded = false;  // the end of the text told to the parser
+        bool finished = false;
+        std::uint64_t firstRow = 0;   // the words before the chunk's
+        std::uint64_t taken = 0;      // of the chunk, parsed so far
+        std::uint64_t delivered = 0;  // of them, handed on so far
+        std::size_t lines = 0;        // line feeds in the chunk, once finished
+        std::array<TextBuffer, kMaxLineOutputs> texts;
+        std::vector<double> values;
+        std::vector<std::uint64_t> words;
+        std::optional<WordFileError> fault;
+    };
+
+    // The room for text in each output's buffer before it is handed on.
+    std::size_t textRoom() const noexcept {
+        return decoding_.lines.empty() ? 0 : kTextCap / decoding_.lines.size();
+    }
+
+    // A slot's buffers, made when it is first used: a small input takes one.
+    // Not zeroed, so only the pages written are ever touched.
+    void allocate(Slot& slot) const {
+        slot.buffer.reset(new char[reader_.chunkBytes()]);
+        for (std::size_t i = 0; i < decoding_.lines.size(); ++i) {
+            slot.texts[i].data.reset(new char[textRoom() + kBatch * kMaxWordLine]);
+        }
+        if (decoding_.words) slot.words.reserve(kWordCap);
+        if (decoding_.words && decoding_.values) slot.values.reserve(kWordCap);
+    }
+
+    // True when another batch might not fit the slot's buffers.
+    bool full(const Slot& slot) const noexcept {
+        for (std::size_t i = 0; i < decoding_.lines.size(); ++i) {
+            if (slot.texts[i].size >= textRoom()) return true;
+        }
+        return decoding_.words && slot.words.size() + kBatch > kWordCap;
+    }
+
+    // The chunk's words read on the reading thread, which goes on from
+    // where they leave the text.
+    std::uint64_t readThrough(const WordChunk& chunk) {
+        std::uint64_t words = 0;
+        std::size_t count = 0;
+        for (const char* p = chunk.begin; p != chunk.end && !reading_.fault(); words += count) {
+            p = reading_.read(p, chunk.end, scratch_.data(), scratch_.size(), count);
+        }
+        if (chunk.last) words += reading_.finish(scratch_.data());
+        return words;
+    }
+
+    // The words of a chunk, up to its first fault, for the rows of the
+    // chunks after it.
+    std::uint64_t wordsIn(const Slot& slot) const {
+        if (slot.count) return *slot.count;
+        const WordChunk& chunk = slot.chunk;
+        if (slot.parser->wordsAreTokens(chunk.begin, chunk.end)) {
+            return CountTokenStarts(chunk.begin, chunk.end, true) /
+                   static_cast<std::uint64_t>(slot.parser->tokensPerWord());
+        }
+        WordLineParser parser = *slot.parser;
+        std::array<std::uint64_t, kBatch> batch;
+        std::uint64_t words = 0;
+        std::size_t count = 0;
+        for (const char* p = chunk.begin; p != chunk.end && !parser.fault(); words += count) {
+            p = parser.read(p, chunk.end, batch.data(), batch.size(), count);
+        }
+        if (chunk.last) words += parser.finish(batch.data());
+        return words;
+    }
+
+    // The lines and words of `count` parsed words.
+    void emit(Slot& slot, const std::uint64_t* words, std::size_t count) {
+        if (count == 0) return;
+        const WordFormat& format = decoding_.word;
+        std::array<double, kBatch> values;
+        if (showsValues_) {
+            for (std::size_t i = 0; i < count; ++i) values[i] = WordValue(words[i], format);
+        }
+        const std::uint64_t row = slot.firstRow + slot.taken;
+        for (std::size_t out = 0; out < decoding_.lines.size(); ++out) {
+            const MemoryLayout& layout = decoding_.lines[out];
+            TextBuffer& text = slot.texts[out];
+            char* at = text.data.get() + text.size;
+            for (std::size_t i = 0; i < count; ++i) {
+                at = PutWordLine(at, layout.format, row + i + 1, showsValues_ ? values[i] : 0.0,
+                                 words[i], layout.word, layout.eol);
+            }
+            text.size = static_cast<std::size_t>(at - text.data.get());
+        }
+        if (decoding_.words) {
+            slot.words.insert(slot.words.end(), words, words + count);
+            if (decoding_.values) slot.values.insert(slot.values.end(), values.begin(), values.begin() + count);
+        }
+        slot.taken += count;
+    }
+
+    const WordDecoding& decoding_;
+    ConversionSink& sink_;
+    WordChunkReader reader_;
+    // The reading thread's own: where the text stands after the last chunk.
+    WordLineParser reading_;
+    std::array<std::uint64_t, kBatch> scratch_;
+    bool ended_ = false;
+    std::vector<Slot> slots_;
+    bool showsValues_ = false;
+    bool needsRows_ = false;
+    // Delivery's own, on the calling thread.
+    std::uint64_t delivered_ = 0;  // words handed on
+    std::size_t lines_ = 0;        // line feeds before the chunk being delivered
+};
+
+}  // namespace
+
+std::uint64_t DecodeWordText(ByteSource& source, MemoryFormat format, const WordFormat& word,
+                             const WordDecoding& decoding, ConversionSink& sink,
+                             const EngineOptions& engine, bool fillChunks) {
+    const EngineOptions checked = Checked(engine);
+    TextDecodeJob job(source, format, word, decoding, sink, checked, fillChunks);
+    OrderedPipeline::Run(job, checked.threads);
+    return job.words();
+}
+
+}  // namespace veltral

@@ -1,0 +1,328 @@
+#include "formats/word_line_parser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "formats/scanned_word_reader.h"
+#include "formats/text_scanner.h"
+
+namespace veltral {
+namespace {
+
+using detail::kNonSpace;
+using detail::NotAWordMessage;
+using detail::QuotedToken;
+using detail::WithoutPrefix;
+
+constexpr std::size_t kMaxToken = TextScanner::kMaxToken;
+
+// A token of hex, memh, bin and memb ends at white space or a "/" (which may
+// start a comment).
+constexpr ByteSet TokenBytes() {
+    ByteSet set = kNonSpace;
+    set.has[static_cast<unsigned char>('/')] = false;
+    return set;
+}
+constexpr ByteSet kToken = TokenBytes();
+
+bool IsSpace(char c) noexcept { return !kNonSpace.has[static_cast<unsigned char>(c)]; }
+// The white space that a table's line may hold between its fields.
+bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
+
+}  // namespace
+
+WordLineParser::WordLineParser(MemoryFormat format, const WordFormat& word)
+    : word_(word),
+      radix_(format == MemoryFormat::Hex || format == MemoryFormat::Memh ? Radix::Hex
+                                                                           : Radix::Bin),
+      table_(format == MemoryFormat::Table),
+      mode_(table_ ? Mode::LineStart : Mode::Space) {
+    if (!Reads(format)) throw std::invalid_argument("not a format of words on lines");
+}
+
+bool WordLineParser::Reads(MemoryFormat format) noexcept {
+    return format == MemoryFormat::Hex || format == MemoryFormat::Memh ||
+           format == MemoryFormat::Bin || format == MemoryFormat::Memb ||
+           format == MemoryFormat::Table;
+}
+
+bool WordLineParser::atRest() const noexcept {
+    return mode_ == (table_ ? Mode::LineStart : Mode::Space);
+}
+
+bool WordLineParser::leavesAtRest(const char* begin, const char* end) const noexcept {
+    if (begin == end) return true;
+    const char last = end[-1];
+    if (table_) return last == '\n';
+    if (!IsSpace(last)) return false;
+    const void* slash = std::memchr(begin, '/', static_cast<std::size_t>(end - begin));
+    if (slash == nullptr) return true;
+    // Line comments end at the line's end; only a block comment goes on.
+    if (last != '\n') return false;
+    for (const char* p = static_cast<const char*>(slash); p != end - 1; ++p) {
+        if (p[0] == '/' && p[1] == '*') return false;
+    }
+    return true;
+}
+
+bool WordLineParser::wordsAreTokens(const char* begin, const char* end) const noexcept {
+    return table_ || std::memchr(begin, '/', static_cast<std::size_t>(end - begin)) == nullptr;
+}
+
+void WordLineParser::fail(const std::string& message) {
+    fault_.emplace(message, line_);
+    mode_ = Mode::Stopped;
+}
+
+void WordLineParser::notAWord(std::string_view text) { fail(NotAWordMessage(text, word_.bits)); }
+
+std::optional<std::uint64_t> WordLineParser::wordOf(std::string_view text, Radix radix, bool cut) {
+    // hex and bin words may carry "0x" / "0b"; a table's binary field may not.
+    const std::string_view digits =
+        radix == Radix::Hex ? WithoutPrefix(text, 'x') : (table_ ? text : WithoutPrefix(text, 'b'));
+    const std::optional<std::uint64_t> word =
+        cut ? std::nullopt : ParseWordDigits(digits, word_, radix);
+    if (!word) notAWord(text);
+    return word;
+}
+
+void WordLineParser::startKept(const char* begin, const char* end) {
+    kept_.clear();
+    cut_ = false;
+    keep(begin, end, [](char) { return true; });
+}
+
+template <typename Set>
+const char* WordLineParser::keep(const char* p, const char* end, Set set) {
+    const char* q = p;
+    while (q != end && set(*q)) ++q;
+    const std::size_t room = kMaxToken - std::min(kept_.size(), kMaxToken);
+    const std::size_t size = static_cast<std::size_t>(q - p);
+    kept_.append(p, std::min(room, size));
+    cut_ = cut_ || size > room;
+    return q;
+}
+
+const char* WordLineParser::read(const char* begin, const char* end, std::uint64_t* words,
+                                 std::size_t room, std::size_t& count) {
+    count = 0;
+    return table_ ? readTable(begin, end, words, room, count)
+                  : readTokens(begin, end, words, room, count);
+}
+
+const char* WordLineParser::readTokens(const char* p, const char* end, std::uint64_t* words,
+                                       std::size_t room, std::size_t& count) {
+    while (p != end) {
+        switch (mode_) {
+            case Mode::Space:
+                // The common case, in one loop: white space and whole tokens.
+                while (p != end) {
+                    const char c = *p;
+                    if (IsSpace(c)) {
+                        line_ += c == '\n' ? 1 : 0;
+                        ++p;
+                        continue;
+                    }
+                    if (c == '/') break;
+                    const char* q = p;
+                    while (q != end && kToken.has[static_cast<unsigned char>(*q)]) ++q;
+                    if (q == end || *q == '/') {  // goes on past the piece, or a bad token
+                        startKept(p, q);
+                        mode_ = q == end ? Mode::Token : Mode::BadText;
+                        p = q;
+                        break;
+                    }
+                    const std::string_view token(p, static_cast<std::size_t>(q - p));
+                    const std::optional<std::uint64_t> word =
+                        wordOf(token, radix_, token.size() > kMaxToken);
+                    if (!word) return q;
+                    words[count++] = *word;
+                    p = q;
+                    if (count == room) return p;
+                }
+                if (p != end && mode_ == Mode::Space) {  // a '/'
+                    ++p;
+                    mode_ = Mode::Slash;
+                }
+                break;
+            case Mode::Slash:
+                if (*p == '/' || *p == '*') {
+                    mode_ = *p == '/' ? Mode::LineComment : Mode::BlockComment;
+                    ++p;
+                } else {  // a '/' that starts no comment: a bad token
+                    kept_.assign(1, '/');
+                    cut_ = false;
+                    mode_ = Mode::BadText;
+                }
+                break;
+            case Mode::LineComment: {
+                const void* lineEnd = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+                if (lineEnd == nullptr) return end;
+                p = static_cast<const char*>(lineEnd);
+                mode_ = Mode::Space;
+                break;
+            }
+            case Mode::BlockComment:
+            case Mode::BlockStar:
+                while (p != end) {
+                    const char c = *p++;
+                    if (mode_ == Mode::BlockStar && c == '/') {
+                        mode_ = Mode::Space;
+                        break;
+                    }
+                    mode_ = c == '*' ? Mode::BlockStar : Mode::BlockComment;
+                    line_ += c == '\n' ? 1 : 0;
+                }
+                break;
+            case Mode::Token: {
+                p = keep(p, end, [](char c) { return kToken.has[static_cast<unsigned char>(c)]; });
+                if (p == end) return end;
+                if (*p == '/') {
+                    mode_ = Mode::BadText;
+                    break;
+                }
+                const std::optional<std::uint64_t> word = wordOf(kept_, radix_, cut_);
+                if (!word) return p;
+                words[count++] = *word;
+                mode_ = Mode::Space;
+                if (count == room) return p;
+                break;
+            }
+            case Mode::BadText:
+                // The token and the bytes after it up to white space.
+                p = keep(p, end, [](char c) { return !IsSpace(c); });
+                if (p != end) notAWord(kept_);
+                return p;
+            default:  // Stopped
+                return p;
+        }
+    }
+    return p;
+}
+
+const char* WordLineParser::readTable(const char* p, const char* end, std::uint64_t* words,
+                                      std::size_t room, std::size_t& count) {
+    const auto notSpace = [](char c) { return !IsSpace(c); };
+    while (p != end) {
+        switch (mode_) {
+            case Mode::LineStart:
+                while (p != end && IsSpace(*p)) {
+                    line_ += *p == '\n' ? 1 : 0;
+                    ++p;
+                }
+                if (p != end) mode_ = Mode::Value;
+                break;
+            case Mode::Value:
+                while (p != end && !IsSpace(*p)) ++p;
+                if (p != end) mode_ = Mode::BeforeHex;
+                break;
+            case Mode::BeforeHex:
+            case Mode::BeforeBin:
+                while (p != end && IsBlank(*p)) ++p;
+                if (p == end) break;
+                if (*p == '\n') {
+                    fail(mode_ == Mode::BeforeHex ? "expected the hex word on the line"
+                                                  : "expected the binary word on the line");
+                    return p;
+                }
+                kept_.clear();
+                cut_ = false;
+                mode_ = mode_ == Mode::BeforeHex ? Mode::Hex : Mode::Bin;
+                break;
+            case Mode::Hex: {
+                p = keep(p, end, notSpace);
+                if (p == end) break;
+                hex_ = kept_;
+                const std::optional<std::uint64_t> word = wordOf(hex_, Radix::Hex, cut_);
+                if (!word) return p;
+                hexWord_ = *word;
+                mode_ = Mode::BeforeBin;
+                break;
+            }
+            case Mode::Bin: {
+                p = keep(p, end, notSpace);
+                if (p == end) break;
+                const std::optional<std::uint64_t> word = wordOf(kept_, Radix::Bin, cut_);
+                if (!word) return p;
+                if (*word != hexWord_) {
+                    fail(QuotedToken(kept_) + " is not the word " + QuotedToken(hex_));
+                    return p;
+                }
+                mode_ = Mode::AfterBin;
+                break;
+            }
+            case Mode::AfterBin:
+                while (p != end && IsBlank(*p)) ++p;
+                if (p == end) break;
+                if (*p == '\n') {
+                    words[count++] = hexWord_;
+                    mode_ = Mode::LineStart;
+                    if (count == room) return p;
+                    break;
+                }
+                kept_.clear();
+                cut_ = false;
+                mode_ = Mode::EndText;
+                break;
+            case Mode::EndText:
+                p = keep(p, end, notSpace);
+                if (p != end) {
+                    fail("expected the end of the line, not " + QuotedToken(kept_));
+                    return p;
+                }
+                break;
+            default:  // Stopped
+                return p;
+        }
+    }
+    return p;
+}
+
+std::size_t WordLineParser::finish(std::uint64_t* words) {
+    switch (mode_) {
+        case Mode::Slash:
+            notAWord("/");
+            return 0;
+        case Mode::Token: {
+            const std::optional<std::uint64_t> word = wordOf(kept_, radix_, cut_);
+            if (!word) return 0;
+            words[0] = *word;
+            mode_ = Mode::Space;
+            return 1;
+        }
+        case Mode::BadText:
+            notAWord(kept_);
+            return 0;
+        case Mode::Value:
+        case Mode::BeforeHex:
+            fail("expected the hex word on the line");
+            return 0;
+        case Mode::Hex:
+        case Mode::Bin: {
+            // The field ends with the text: read it as white space would end it.
+            std::size_t count = 0;
+            const char space = ' ';
+            readTable(&space, &space + 1, words, 1, count);
+            if (mode_ == Mode::BeforeBin) fail("expected the binary word on the line");
+            if (mode_ != Mode::AfterBin) return 0;
+            words[0] = hexWord_;
+            mode_ = Mode::LineStart;
+            return 1;
+        }
+        case Mode::BeforeBin:
+            fail("expected the binary word on the line");
+            return 0;
+        case Mode::AfterBin:
+            words[0] = hexWord_;
+            mode_ = Mode::LineStart;
+            return 1;
+        case Mode::EndText:
+            fail("expected the end of the line, not " + QuotedToken(kept_));
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace veltral

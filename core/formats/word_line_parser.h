@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "formats/memory_formats.h"
+#include "formats/word_reader.h"
+#include "words/word_digits.h"
+#include "words/word_format.h"
+
+namespace veltral {
+
+// Reads the words of the line formats hex, memh, bin, memb and table (see
+// WordReader) from text handed on in pieces cut anywhere, keeping between
+// pieces what it needs: the comment or the token it is in, bounded by
+// TextScanner::kMaxToken kept bytes. The only home of these formats'
+// syntax: the file reader and the engine's chunks both read through it.
+class WordLineParser {
+  public:
+    // `format` is hex, memh, bin, memb or table; `word` must be valid().
+    WordLineParser(MemoryFormat format, const WordFormat& word);
+
+    // True for the formats this reads.
+    static bool Reads(MemoryFormat format) noexcept;
+
+    // Reads the words of [begin, end) into words[0, room) (room > 0), sets
+    // `count` to how many, and returns where it stopped: `end` once the
+    // whole piece is read, earlier when `room` words were read or at a
+    // fault. A fault (fault()) stops the parser: every word before it has
+    // been handed out, none after it.
+    const char* read(const char* begin, const char* end, std::uint64_t* words, std::size_t room,
+                     std::size_t& count);
+    // The text has ended: the word that the last piece left unfinished, if
+    // any, goes to words[0]; returns 0 or 1. What the end leaves incomplete
+    // is a fault.
+    std::size_t finish(std::uint64_t* words);
+
+    // The first fault, a WordFileError with the fault's line (see line()).
+    const std::optional<WordFileError>& fault() const noexcept { return fault_; }
+
+    // True when the text so far ends between words, outside every comment
+    // (table: at a line's start), so that what follows reads alike in a
+    // parser of its own.
+    bool atRest() const noexcept;
+    // True when a parser at rest is again at rest after [begin, end), a
+    // piece that ends in white space, or reaches a fault in it; false when
+    // the piece alone does not tell. Looks at each byte once, fast.
+    bool leavesAtRest(const char* begin, const char* end) const noexcept;
+    // True when the words of [begin, end), a piece that leavesAtRest, can be
+    // counted as its white-space-separated tokens, tokensPerWord() of them a
+    // word (it holds no comment), up to its first fault.
+    bool wordsAreTokens(const char* begin, const char* end) const noexcept;
+    int tokensPerWord() const noexcept { return table_ ? 3 : 1; }
+
+    // The line of the next byte, 1-based, counted from the start or from the
+    // last restartLines(): pieces read apart count their lines alone, and
+    // their sums give each fault's line in the file.
+    std::size_t line() const noexcept { return line_; }
+    void restartLines() noexcept { line_ = 1; }
+
+  private:
+    enum class Mode : unsigned char {
+        // hex, memh, bin, memb
+        Space,         // between tokens
+        Slash,         // a '/' that ended the last piece
+        LineComment,   // "//" to the end of the line
+        BlockComment,  // "/* ... */"
+        BlockStar,     // a '*' in a block comment
+        Token,         // a token that went on past the last piece
+        BadText,       // the text of a bad token, kept up to the white space
+        // table
+        LineStart,  // white space and blank lines before a line
+        Value,      // the value, which says nothing of the word
+        BeforeHex,
+        Hex,
+        BeforeBin,
+        Bin,
+        AfterBin,  // blanks before the end of the line
+        EndText,   // the text where the end of the line was expected
+        Stopped,   // after a fault
+    };
+
+    const char* readTokens(const char* p, const char* end, std::uint64_t* words, std::size_t room,
+                           std::size_t& count);
+    const char* readTable(const char* p, const char* end, std::uint64_t* words, std::size_t room,
+                          std::size_t& count);
+    // The run of `set` bytes from p added to kept_ (up to kMaxToken bytes);
+    // returns its end.
+    template <typename Set>
+    const char* keep(const char* p, const char* end, Set set);
+    void startKept(const char* begin, const char* end);
+    // The word of the token `text` (digits after an optional prefix of
+    // `radix`), or a fault naming it (nothing when it was cut short).
+    std::optional<std::uint64_t> wordOf(std::string_view text, Radix radix, bool cut);
+    void notAWord(std::string_view text);
+    void fail(const std::string& message);
+
+    WordFormat word_;
+    Radix radix_;
+    bool table_;
+    Mode mode_;
+    std::size_t line_ = 1;
+    std::string kept_;     // the token going on, or the bad text
+    bool cut_ = false;     // kept_ lost bytes beyond kMaxToken
+    std::string hex_;      // table: the hex field of the line
+    std::uint64_t hexWord_ = 0;
+    std::optional<WordFileError> fault_;
+};
+
+}  // namespace veltral
