@@ -167,6 +167,61 @@ TEST(ConvertThreads, TheThreeResultFilesAndDecoding) {
     }
 }
 
+// --decode of words on lines: the same runs, file and pipe, to a file and to
+// standard output, with an error late in the file among them.
+TEST(ConvertThreads, DecodingGivesTheOneThreadBytes) {
+    TempFolder folder;
+    folder.write("s.dat", Samples(700, "\r\n"));
+    ASSERT_EQ(Convert({"-j", "1", "-f", "memh", "-o", "w.memh", "s.dat"}, folder).exitCode, 0);
+    ASSERT_EQ(Convert({"-j", "1", "-f", "table", "-o", "w.table", "s.dat"}, folder).exitCode, 0);
+    const std::string memh = ReadBytes(folder.file("w.memh"));
+    const std::string table = ReadBytes(folder.file("w.table"));
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> arguments;
+    } inputs[] = {
+        {"memh", "// words\r\n" + memh, {"--decode", "-i", "memh"}},
+        {"memh to a grid", memh, {"--decode", "-i", "memh", "-f", "grid"}},
+        {"memh to mif", memh, {"--decode", "-i", "memh", "-f", "mif"}},
+        {"memh with a bad word late", memh + "/* a\n */ 12G4\n" + memh,
+         {"--decode", "-i", "memh", "-f", "table"}},
+        {"table to values", table, {"--decode", "-i", "table", "-f", "values"}},
+    };
+#ifdef _WIN32
+    const std::pair<bool, bool> ways[] = {{true, false}, {false, false}};
+#else
+    const std::pair<bool, bool> ways[] = {{true, false}, {false, true}, {true, true}};
+#endif
+    for (const auto& input : inputs) {
+        folder.write("in.dat", input.text);
+        for (const auto& [toFile, pipe] : ways) {
+            SCOPED_TRACE(std::string(input.name) + (toFile ? " -o out.dat" : "") +
+                         (pipe ? " from a pipe" : ""));
+            std::vector<std::string> one = input.arguments;
+            one.insert(one.begin(), {"-j", "1"});
+            const Outcome expected = ConvertToFile(one, folder, toFile, pipe);
+            const bool bad = input.text.find("12G4") != std::string::npos;
+            EXPECT_EQ(expected.result.exitCode, bad ? 1 : 0);
+            if (bad && toFile) {
+                EXPECT_EQ(expected.outFile, kOldContent);
+            }
+            for (const char* threads : {"3", "8"}) {
+                for (const char* chunk : {"4", "7", "64", "262144"}) {
+                    SCOPED_TRACE(std::string(threads) + " threads, chunks of " + chunk);
+                    std::vector<std::string> many = input.arguments;
+                    many.insert(many.begin(), {"-j", threads, "--chunk-size", chunk});
+                    const Outcome run = ConvertToFile(many, folder, toFile, pipe);
+                    EXPECT_EQ(run.result.exitCode, expected.result.exitCode);
+                    EXPECT_EQ(run.result.err, expected.result.err);
+                    EXPECT_TRUE(run.result.out == expected.result.out) << "standard output differs";
+                    EXPECT_TRUE(run.outFile == expected.outFile) << "the output file differs";
+                }
+            }
+        }
+    }
+}
+
 TEST(ConvertThreads, ThreadCountsAndChunkSizesAreChecked) {
     TempFolder folder;
     folder.write("in.dat", "0.5\n");

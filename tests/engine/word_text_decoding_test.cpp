@@ -1,0 +1,275 @@
+// The decoding engine on files of words on lines against a plain
+// one-word-at-a-time decoding by the file reader, on a table of inputs, for
+// every way of spreading the work: threads, chunk sizes down to a few bytes
+// (so that words, comments and CR LF pairs straddle chunk ends), and reads
+// of a file or of a pipe's small pieces. Every run must give the same texts,
+// words and error, with the error's line in the file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/word_decoding.h"
+#include "files/input_file.h"
+#include "formats/word_lines.h"
+#include "formats/word_reader.h"
+#include "piece_source.h"
+#include "temp_folder.h"
+#include "words/word_value.h"
+
+namespace veltral {
+namespace {
+
+using testing::PieceSource;
+
+// Everything a decoding handed on, and how it ended.
+struct Outcome {
+    std::vector<std::string> texts;
+    std::vector<double> values;
+    std::vector<std::uint64_t> words;
+    std::string error;  // "LINE: MESSAGE", "" when it succeeded
+    std::uint64_t count = 0;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+class Capture : public ConversionSink {
+  public:
+    explicit Capture(Outcome& outcome) : outcome_(outcome) {}
+    void text(std::size_t output, std::string_view text) override {
+        outcome_.texts.at(output) += text;
+    }
+    void words(std::span<const double> values, std::span<const std::uint64_t> words) override {
+        ASSERT_EQ(values.size(), words.size());
+        outcome_.values.insert(outcome_.values.end(), values.begin(), values.end());
+        outcome_.words.insert(outcome_.words.end(), words.begin(), words.end());
+    }
+    void progress(std::uint64_t bytes) override {
+        EXPECT_GE(bytes, lastProgress_);
+        lastProgress_ = bytes;
+    }
+
+  private:
+    Outcome& outcome_;
+    std::uint64_t lastProgress_ = 0;
+};
+
+std::string ErrorText(const WordFileError& error) {
+    return std::to_string(error.line()) + ": " + error.what();
+}
+
+// The engine's outcome; `piece` 0 reads as a file does, otherwise as a
+// pipe that brings at most `piece` bytes at a time.
+Outcome Engine(const std::string& input, MemoryFormat format, const WordDecoding& decoding,
+               int threads, std::size_t chunkBytes, std::size_t piece) {
+    Outcome outcome;
+    outcome.texts.resize(decoding.lines.size());
+    PieceSource source(input, piece);
+    Capture capture(outcome);
+    try {
+        outcome.count = DecodeWordText(source, format, decoding.word, decoding, capture,
+                                       EngineOptions{threads, chunkBytes}, piece == 0);
+    } catch (const WordFileError& error) {
+        outcome.error = ErrorText(error);
+    }
+    return outcome;
+}
+
+// The same, one word at a time: the file reader and each line format's
+// AppendWordLine.
+Outcome Plain(const std::string& input, MemoryFormat format, const WordDecoding& decoding) {
+    Outcome outcome;
+    outcome.texts.resize(decoding.lines.size());
+    testing::TempFolder folder;
+    InputFile file(folder.write("words", input));
+    const std::unique_ptr<WordReader> reader =
+        MakeWordReader(format, file.fd(), "words", WordReadOptions{decoding.word});
+    try {
+        std::uint64_t word = 0;
+        while (reader->next(word)) {
+            ++outcome.count;
+            const double value = WordValue(word, decoding.word);
+            for (std::size_t i = 0; i < decoding.lines.size(); ++i) {
+                const MemoryLayout& layout = decoding.lines[i];
+                AppendWordLine(outcome.texts[i], layout.format, outcome.count, value, word,
+                               layout.word, layout.eol);
+            }
+            if (decoding.words) {
+                outcome.words.push_back(word);
+                outcome.values.push_back(decoding.values ? value : 0.0);
+            }
+        }
+    } catch (const WordFileError& error) {
+        outcome.error = ErrorText(error);
+        outcome.count = 0;  // the engine tells no count with its error
+    }
+    return outcome;
+}
+
+MemoryLayout Layout(MemoryFormat format, const WordFormat& word, LineEnd eol = LineEnd::CrLf) {
+    MemoryLayout layout;
+    layout.format = format;
+    layout.word = word;
+    layout.eol = eol;
+    return layout;
+}
+
+struct Input {
+    const char* name;
+    MemoryFormat format;
+    std::string text;
+};
+
+// `count` lines of words of `format`, each by `write`, with varied line ends.
+template <typename Write>
+std::string Lines(int count, Write&& write) {
+    std::mt19937_64 random(11);
+    const char* ends[] = {"\r\n", "\n", "\r\n\r\n", " \n", "\t\r\n"};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += write(static_cast<std::uint16_t>(random()));
+        text += ends[random() % 5];
+    }
+    return text;
+}
+
+std::string Hex(std::uint16_t word) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", word);
+    return text;
+}
+
+std::string Bin(std::uint16_t word) {
+    std::string text;
+    for (int bit = 15; bit >= 0; --bit) text += (word >> bit) & 1 ? '1' : '0';
+    return text;
+}
+
+std::string TableLine(std::uint16_t word) {
+    return std::to_string(WordValue(word, WordFormat{})) + "    " + Hex(word) + "    " + Bin(word);
+}
+
+std::vector<Input> Inputs() {
+    const std::string hexLines = Lines(600, Hex);
+    const std::string zeros1024(1020, '0');  // with "4000": the longest token that is a word
+    return {
+        {"empty", MemoryFormat::Hex, ""},
+        {"white space only", MemoryFormat::Memh, " \r\n\t\n\v\f"},
+        {"hex lines", MemoryFormat::Hex, hexLines},
+        {"hex without a last line end", MemoryFormat::Hex, "0x4000\r\n0xC000"},
+        {"memh on one line", MemoryFormat::Memh, "4000 c000\t7FFF 0001  8001"},
+        {"line comments", MemoryFormat::Memh,
+         "// 16-bit words\n4000 // half\n// /* no block here\nC000\r\n//\n7fff // end"},
+        {"block comments over lines", MemoryFormat::Hex,
+         "0x4000 /* a\n b\r\n c ** / */ 0xC000\n/**/1/***/ /*/ still */ 2\n/* open \n 3\n"},
+        {"comments between every word", MemoryFormat::Memh,
+         Lines(200, [](std::uint16_t w) { return Hex(w).substr(2) + " /* " + Hex(w) + " */"; })},
+        {"a token of 1024 bytes and one of 1025", MemoryFormat::Memh,
+         "1\n" + zeros1024 + "4000\n2\n0" + zeros1024 + "4000\n3\n"},
+        {"a bad word late", MemoryFormat::Hex, hexLines + "\n\n0x1G\n0x4000\n"},
+        {"a bad word in a comment's line", MemoryFormat::Hex, "// 1\n/* 2\n*/ 0x10000 // 3\n"},
+        {"a slash after a word", MemoryFormat::Memh, "4000\n4000//x\n"},
+        {"a slash alone at the end", MemoryFormat::Memh, "4000\n/"},
+        {"a byte-order mark", MemoryFormat::Hex, "\xEF\xBB\xBF"
+                                                 "0x4000\n"},
+        {"bin lines", MemoryFormat::Bin, Lines(300, Bin)},
+        {"memb with prefixes and comments", MemoryFormat::Memb,
+         "0b0100000000000000 /* x */ 1100000000000000\n// y\n0B1\n"},
+        {"a bad bin word", MemoryFormat::Memb, Lines(100, Bin) + "0100000000000002\n"},
+        {"table lines", MemoryFormat::Table, Lines(300, TableLine)},
+        {"table without a last line end", MemoryFormat::Table, TableLine(0x4000)},
+        {"table lines that disagree", MemoryFormat::Table,
+         Lines(50, TableLine) + "0.5    0x4000    0100000000000001\n"},
+        {"table line without its binary word", MemoryFormat::Table,
+         Lines(50, TableLine) + "\n0.5    0x4000   \r\n"},
+        {"table line with more", MemoryFormat::Table,
+         Lines(50, TableLine) + TableLine(1) + " more\n"},
+        {"table line cut short at the end", MemoryFormat::Table, Lines(50, TableLine) + "0.5 "},
+    };
+}
+
+struct Case {
+    const char* name;
+    WordDecoding decoding;
+};
+
+std::vector<Case> Cases() {
+    const WordFormat w16{};
+    std::vector<Case> cases;
+    const auto add = [&](const char* name, auto&& set) {
+        Case c{name, WordDecoding{}};
+        set(c.decoding);
+        cases.push_back(c);
+    };
+    add("hex", [&](WordDecoding& d) { d.lines = {Layout(MemoryFormat::Hex, w16)}; });
+    add("grid and table",
+        [&](WordDecoding& d) {
+            d.lines = {Layout(MemoryFormat::Grid, w16, LineEnd::Lf), Layout(MemoryFormat::Table, w16)};
+        });
+    add("values and bin", [&](WordDecoding& d) {
+        d.lines = {Layout(MemoryFormat::Values, w16), Layout(MemoryFormat::Bin, w16, LineEnd::Lf)};
+    });
+    add("words and values", [&](WordDecoding& d) { d.words = d.values = true; });
+    return cases;
+}
+
+TEST(DecodeWordText, TheSameResultsHoweverTheWorkIsSpread) {
+    const std::vector<Input> inputs = Inputs();
+    for (const Case& c : Cases()) {
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(std::string(c.name) + " of " + input.name);
+            const Outcome plain = Plain(input.text, input.format, c.decoding);
+#ifdef VELTRAL_SHORT_SPREADS
+            const int threadCounts[] = {1, 8};
+            const std::size_t chunks[] = {5, EngineOptions::kDefaultChunkBytes};
+#else
+            const int threadCounts[] = {1, 3, 8};
+            const std::size_t chunks[] = {4, 7, 64, EngineOptions::kDefaultChunkBytes};
+#endif
+            for (const int threads : threadCounts) {
+                for (const std::size_t chunk : chunks) {
+                    for (const std::size_t piece : {std::size_t{0}, std::size_t{3}}) {
+                        SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " +
+                                     std::to_string(chunk) + ", reads of " + std::to_string(piece));
+                        const Outcome engine =
+                            Engine(input.text, input.format, c.decoding, threads, chunk, piece);
+                        EXPECT_EQ(engine.error, plain.error);
+                        EXPECT_TRUE(engine == plain) << "the texts or words differ";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Chunks whose output outgrows what a chunk may hold are handed on in parts:
+// grid lines of 64-bit words from two-byte lines, and words beyond the
+// words' cap.
+TEST(DecodeWordText, ChunksOfLargeOutputAreHandedOnInParts) {
+    std::string ones;
+    for (int i = 0; i < 200000; ++i) ones += i % 3 == 0 ? "1 " : "0\n";
+    ones += "x";
+    WordDecoding grid;
+    grid.word = {64, 40, WordCode::TwosComplement};
+    grid.lines = {Layout(MemoryFormat::Grid, grid.word), Layout(MemoryFormat::Memb, grid.word)};
+    WordDecoding words;
+    words.words = true;
+    for (const WordDecoding& decoding : {grid, words}) {
+        const Outcome plain = Plain(ones, MemoryFormat::Memb, decoding);
+        const auto lines = std::count(ones.begin(), ones.end(), '\n') + 1;
+        ASSERT_EQ(plain.error, std::to_string(lines) + ": 'x' is not a " +
+                                   std::to_string(decoding.word.bits) + "-bit word");
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const Outcome engine = Engine(ones, MemoryFormat::Memb, decoding, threads,
+                                          EngineOptions::kDefaultChunkBytes, 0);
+            EXPECT_EQ(engine.error, plain.error);
+            EXPECT_TRUE(engine == plain) << "the texts or words differ";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltral
