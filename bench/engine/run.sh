@@ -13,9 +13,13 @@
 #     on 8 threads written to /dev/null (the formatting alone: a file of
 #     their size is bound by one writer's write bandwidth);
 #   - start-up: a 64-line file converted against cat of it;
+#   - the words read back: --decode -i hex and -i memh (to the values, the
+#     default) of the words of those samples on 1, 2, 4 and 8 threads, to
+#     OUT and to /dev/null, each beside BASELINE on as many threads when
+#     given;
 # then the peak memory of 8 threads on that file, on a file of huge values
-# in the table format (over 300 bytes of output for 6 of input) and on one
-# token of 10^8 digits.
+# in the table format (over 300 bytes of output for 6 of input), on one
+# token of 10^8 digits, and of decoding the hex words.
 # Usage: [BASELINE=/path/to/veltral-convert] bench/engine/run.sh [WORK_FOLDER] [OUT_FOLDER]
 #   WORK_FOLDER holds the generated files (default: a temporary folder);
 #   OUT_FOLDER the outputs (default WORK_FOLDER; /dev/shm leaves the disk out).
@@ -123,6 +127,33 @@ hyperfine -N --warmup 50 --runs 1000 --export-json "$work/startup.json" \
   -n "convert" "$convert $work/samples-64.txt" >/dev/null
 report "$work/startup.json" "convert/cat"
 
+# The words read back: a run of each thread count, and BASELINE's beside it.
+for f in hex memh; do
+  words="$work/words-$n.$f"
+  [ -s "$words" ] || "$convert" -m trunc -f "$f" -o "$words" "$samples"
+  for to in OUT /dev/null; do
+    set --
+    for j in 1 2 4 8; do
+      target=$to
+      [ "$to" = OUT ] && target="$out/d$j.out"
+      set -- "$@" -n "decode -j $j" "$convert -j $j --decode -i $f -o $target $words"
+      if [ -n "${BASELINE:-}" ]; then
+        set -- "$@" -n "baseline -j $j" "$BASELINE -j $j --decode -i $f -o $target $words"
+      fi
+    done
+    echo
+    echo "== --decode -i $f on 1, 2, 4 and 8 threads, written to $to"
+    hyperfine -N --warmup 2 --runs 10 --export-json "$work/decode.json" "$@" >/dev/null
+    if [ -n "${BASELINE:-}" ]; then
+      report "$work/decode.json" "decode -j 8/decode -j 1" "decode -j 1/baseline -j 1" \
+        "decode -j 2/baseline -j 2" "decode -j 4/baseline -j 4" "decode -j 8/baseline -j 8"
+    else
+      report "$work/decode.json" "decode -j 8/decode -j 1"
+    fi
+    rm -f "$out"/d?.out
+  done
+done
+
 echo
 echo "== peak memory on 8 threads (goal: under 32 MiB)"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) print (i % 2 ? "1e300" : "-3e299") }' \
@@ -146,4 +177,8 @@ peak "--all, huge values (three outputs)" "$convert" -j 8 --all "$work/huge-valu
 rm -f "$work"/huge-values-*.dat
 peak "one token of 10^8 digits" "$convert" -j 8 -f hex -o "$out/p.out" "$work/long-token.txt"
 peak "reference -j 8" "$reference" -j 8 -o "$out/p.out" "$samples"
+peak "--decode -i hex, 1e7 words" "$convert" -j 8 --decode -i hex -o "$out/p.out" \
+  "$work/words-$n.hex"
+peak "--decode -i hex -f grid, 1e7 words" "$convert" -j 8 --decode -i hex -f grid \
+  -o "$out/p.out" "$work/words-$n.hex"
 rm -f "$out/p.out"

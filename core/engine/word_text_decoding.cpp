@@ -97,7 +97,8 @@ class TextDecodeJob : public PipelineJob {
                 count = parser.finish(batch.data());
             }
             emit(slot, batch.data(), count);
-            if (parser.fault() || (slot.at == slot.chunk.end && (slot.textEnded || !slot.chunk.last))) {
+            if (parser.fault() ||
+                (slot.at == slot.chunk.end && (slot.textEnded || !slot.chunk.last))) {
                 break;
             }
         }
@@ -231,7 +232,8 @@ class TextDecodeJob : public PipelineJob {
         }
         if (decoding_.words) {
             slot.words.insert(slot.words.end(), words, words + count);
-            if (decoding_.values) slot.values.insert(slot.values.end(), values.begin(), values.begin() + count);
+            if (decoding_.values)
+                slot.values.insert(slot.values.end(), values.begin(), values.begin() + count);
         }
         slot.taken += count;
     }

@@ -34,8 +34,7 @@ bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
 WordLineParser::WordLineParser(MemoryFormat format, const WordFormat& word)
     : word_(word),
-      radix_(format == MemoryFormat::Hex || format == MemoryFormat::Memh ? Radix::Hex
-                                                                           : Radix::Bin),
+      radix_(format == MemoryFormat::Hex || format == MemoryFormat::Memh ? Radix::Hex : Radix::Bin),
       table_(format == MemoryFormat::Table),
       mode_(table_ ? Mode::LineStart : Mode::Space) {
     if (!Reads(format)) throw std::invalid_argument("not a format of words on lines");

@@ -102,9 +102,9 @@ class WordLineParser {
     bool table_;
     Mode mode_;
     std::size_t line_ = 1;
-    std::string kept_;     // the token going on, or the bad text
-    bool cut_ = false;     // kept_ lost bytes beyond kMaxToken
-    std::string hex_;      // table: the hex field of the line
+    std::string kept_;  // the token going on, or the bad text
+    bool cut_ = false;  // kept_ lost bytes beyond kMaxToken
+    std::string hex_;   // table: the hex field of the line
     std::uint64_t hexWord_ = 0;
     std::optional<WordFileError> fault_;
 };

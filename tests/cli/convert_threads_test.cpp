@@ -184,7 +184,8 @@ TEST(ConvertThreads, DecodingGivesTheOneThreadBytes) {
         {"memh", "// words\r\n" + memh, {"--decode", "-i", "memh"}},
         {"memh to a grid", memh, {"--decode", "-i", "memh", "-f", "grid"}},
         {"memh to mif", memh, {"--decode", "-i", "memh", "-f", "mif"}},
-        {"memh with a bad word late", memh + "/* a\n */ 12G4\n" + memh,
+        {"memh with a bad word late",
+         memh + "/* a\n */ 12G4\n" + memh,
          {"--decode", "-i", "memh", "-f", "table"}},
         {"table to values", table, {"--decode", "-i", "table", "-f", "values"}},
     };

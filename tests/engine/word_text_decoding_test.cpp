@@ -172,8 +172,9 @@ std::vector<Input> Inputs() {
         {"a bad word in a comment's line", MemoryFormat::Hex, "// 1\n/* 2\n*/ 0x10000 // 3\n"},
         {"a slash after a word", MemoryFormat::Memh, "4000\n4000//x\n"},
         {"a slash alone at the end", MemoryFormat::Memh, "4000\n/"},
-        {"a byte-order mark", MemoryFormat::Hex, "\xEF\xBB\xBF"
-                                                 "0x4000\n"},
+        {"a byte-order mark", MemoryFormat::Hex,
+         "\xEF\xBB\xBF"
+         "0x4000\n"},
         {"bin lines", MemoryFormat::Bin, Lines(300, Bin)},
         {"memb with prefixes and comments", MemoryFormat::Memb,
          "0b0100000000000000 /* x */ 1100000000000000\n// y\n0B1\n"},
@@ -204,10 +205,9 @@ std::vector<Case> Cases() {
         cases.push_back(c);
     };
     add("hex", [&](WordDecoding& d) { d.lines = {Layout(MemoryFormat::Hex, w16)}; });
-    add("grid and table",
-        [&](WordDecoding& d) {
-            d.lines = {Layout(MemoryFormat::Grid, w16, LineEnd::Lf), Layout(MemoryFormat::Table, w16)};
-        });
+    add("grid and table", [&](WordDecoding& d) {
+        d.lines = {Layout(MemoryFormat::Grid, w16, LineEnd::Lf), Layout(MemoryFormat::Table, w16)};
+    });
     add("values and bin", [&](WordDecoding& d) {
         d.lines = {Layout(MemoryFormat::Values, w16), Layout(MemoryFormat::Bin, w16, LineEnd::Lf)};
     });
