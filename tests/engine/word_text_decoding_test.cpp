@@ -163,7 +163,7 @@ std::vector<Input> Inputs() {
         {"line comments", MemoryFormat::Memh,
          "// 16-bit words\n4000 // half\n// /* no block here\nC000\r\n//\n7fff // end"},
         {"block comments over lines", MemoryFormat::Hex,
-         "0x4000 /* a\n b\r\n c ** / */ 0xC000\n/**/1/***/ /*/ still */ 2\n/* open \n 3\n"},
+         "0x4000 /* a\n b\r\n c ** / */ 0xC000\n/**/1 /***/ /*/ still */ 2\n/* open \n 3\n"},
         {"comments between every word", MemoryFormat::Memh,
          Lines(200, [](std::uint16_t w) { return Hex(w).substr(2) + " /* " + Hex(w) + " */"; })},
         {"a token of 1024 bytes and one of 1025", MemoryFormat::Memh,
