@@ -12,7 +12,9 @@
 #include "engine/text_chunk_reader.h"
 #include "files/sample_reader.h"
 #include "formats/word_lines.h"
+#include "words/decimal_separator.h"
 #include "words/encoder.h"
+#include "words/row_digits.h"
 
 namespace veltral {
 
@@ -177,9 +179,10 @@ class ConversionJob : public PipelineJob {
     using Process = Step (ConversionJob::*)(Slot&, ChunkOrder&);
 
     // A slot's buffers, made when it is first used: a small input takes one.
-    // Not zeroed, so only the pages written are ever touched.
+    // Not zeroed, so only the pages written are ever touched. The input's
+    // keeps the lookahead of a token's DEC text past its end.
     void allocate(Slot& slot) const {
-        slot.buffer.reset(new char[reader_.chunkBytes()]);
+        slot.buffer.reset(new char[reader_.chunkBytes() + kTokenLookahead]);
         for (std::size_t i = 0; i < conversion_.lines.size(); ++i) {
             slot.texts[i].data.reset(new char[TextRoom() + kMaxWordLine]);
         }
@@ -204,7 +207,8 @@ class ConversionJob : public PipelineJob {
                 limit_[i] = data + job.TextRoom();
             }
         }
-        bool operator()(std::uint64_t row, double value, std::uint64_t word, std::size_t) {
+        bool operator()(std::uint64_t row, double value, std::uint64_t word, std::size_t,
+                        std::string_view) {
             bool room = true;
             for (std::size_t i = 0; i < outputs_; ++i) {
                 const MemoryLayout& layout = job_.conversion_.lines[i];
@@ -233,7 +237,7 @@ class ConversionJob : public PipelineJob {
               eol_(job.conversion_.lines[0].eol),
               at_(slot.texts[0].data.get() + slot.texts[0].size),
               limit_(slot.texts[0].data.get() + job.TextRoom()) {}
-        bool operator()(std::uint64_t, double, std::uint64_t word, std::size_t) {
+        bool operator()(std::uint64_t, double, std::uint64_t word, std::size_t, std::string_view) {
             at_ = PutFourDigitHexLine(at_, word, eol_);
             return at_ < limit_;
         }
@@ -246,10 +250,41 @@ class ConversionJob : public PipelineJob {
         char* at_;
         char* limit_;
     };
+    // The grid lines of 16-bit words alone, inline, the row numbers counted
+    // in their text.
+    struct EmitSixteenBitGrid {
+        EmitSixteenBitGrid(const ConversionJob& job, Slot& slot)
+            : slot_(slot),
+              eol_(job.conversion_.lines[0].eol),
+              separator_(DecimalSeparator()),
+              longToken_(slot.chunk.longToken),
+              row_(slot.firstRow + slot.samples + 1),
+              at_(slot.texts[0].data.get() + slot.texts[0].size),
+              limit_(slot.texts[0].data.get() + job.TextRoom()) {}
+        bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t,
+                        std::string_view token) {
+            at_ = PutSixteenBitGridFields(row_.put(at_), value, longToken_ ? std::string_view() : token,
+                                          word, separator_, eol_);
+            row_.next();
+            return at_ < limit_;
+        }
+        void done() {
+            slot_.texts[0].size = static_cast<std::size_t>(at_ - slot_.texts[0].data.get());
+        }
+
+        Slot& slot_;
+        LineEnd eol_;
+        char separator_;
+        bool longToken_;  // not in the chunk's buffer, so without its lookahead
+        RowDigits row_;
+        char* at_;
+        char* limit_;
+    };
     struct EmitWords {
         EmitWords(const ConversionJob& job, Slot& slot)
             : values_(job.conversion_.values), slot_(slot) {}
-        bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t) {
+        bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t,
+                        std::string_view) {
             slot_.words.push_back(word);
             if (values_) slot_.values.push_back(value);
             return slot_.words.size() < kWordCap;
@@ -261,7 +296,8 @@ class ConversionJob : public PipelineJob {
     };
     struct EmitChoice {
         EmitChoice(const ConversionJob&, Slot& slot) : chooser_(*slot.chooser) {}
-        bool operator()(std::uint64_t, double value, std::uint64_t, std::size_t line) {
+        bool operator()(std::uint64_t, double value, std::uint64_t, std::size_t line,
+                        std::string_view) {
             chooser_.add(value, line);
             return true;
         }
@@ -279,6 +315,13 @@ class ConversionJob : public PipelineJob {
         if (fourDigitHex) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitFourDigitHex>
                           : &ConversionJob::processWith<QuantizeEncode, EmitFourDigitHex>;
+        }
+        const bool sixteenBitGrid = conversion_.lines.size() == 1 &&
+                                    conversion_.lines[0].format == MemoryFormat::Grid &&
+                                    conversion_.lines[0].word.bits == 16;
+        if (sixteenBitGrid) {
+            return window ? &ConversionJob::processWith<WindowEncode, EmitSixteenBitGrid>
+                          : &ConversionJob::processWith<QuantizeEncode, EmitSixteenBitGrid>;
         }
         if (!conversion_.lines.empty()) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitLines>
@@ -325,7 +368,7 @@ class ConversionJob : public PipelineJob {
                         [&](double value, std::string_view token, std::size_t line) {
                             std::uint64_t word = 0;
                             if (!encode(value, token, line, word)) return Take::Fault;
-                            return emit(++row, value, word, line) ? Take::Next : Take::Full;
+                            return emit(++row, value, word, line, token) ? Take::Next : Take::Full;
                         });
         emit.done();
         slot.samples = row - slot.firstRow;

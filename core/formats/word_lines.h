@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,6 +7,7 @@
 #include "formats/memory_formats.h"
 #include "words/line_end.h"
 #include "words/number_text.h"
+#include "words/packed_chars.h"
 #include "words/wide_uint.h"
 #include "words/word_format.h"
 
@@ -45,23 +45,32 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
                   std::uint64_t word, const WordFormat& words, LineEnd eol) noexcept;
 
 // The hex line of a 16-bit word ("0x" and four digits), composed in a
-// register and stored at once: built byte by byte in memory, its bytes would
-// be read back as one word before those stores had completed, a costly
-// stall. The digits come from arithmetic on all four at once, no table.
-// Always stores 8 bytes at `out`; returns the line's end (7 or 8 bytes on).
-// Inline, for the loops that write millions of them.
+// register and stored at once (see LoadChars). Always stores 8 bytes at
+// `out`; returns the line's end (7 or 8 bytes on). Inline, for the loops
+// that write millions of them.
 inline char* PutFourDigitHexLine(char* out, std::uint64_t word, LineEnd eol) noexcept {
-    // The four nibbles, most significant first, one to a byte.
-    const std::uint64_t n = word & 0xFFFF;
-    std::uint64_t digits =
-        (n >> 12) | (((n >> 8) & 0xF) << 8) | (((n >> 4) & 0xF) << 16) | ((n & 0xF) << 24);
-    const std::uint64_t letters = ((digits + 0x06060606u) >> 4) & 0x01010101u;  // nibble >= 10
-    digits += 0x30303030u + letters * 7;  // '0'..'9', 'A'..'F'
     const std::uint64_t end = eol == LineEnd::CrLf ? 0x0A0Du : 0x0Au;
-    std::uint64_t packed = 0x7830u | (digits << 16) | (end << 48);  // "0x", digits, line end
-    if constexpr (std::endian::native == std::endian::big) packed = ByteSwap64(packed);
-    std::memcpy(out, &packed, sizeof packed);
+    StoreChars(out, 0x7830u | (FourHexDigitChars(word) << 16) | (end << 48));  // "0x", digits, end
     return out + (eol == LineEnd::CrLf ? 8 : 7);
+}
+
+// A grid line of a 16-bit word after its row number, as PutWordLine writes
+// it: a tab, the DEC text of `value` with `separator`, a tab, "0x" and the
+// four hex digits, a tab, the 16 binary digits and the line end. `token` is
+// the text `value` was read from, whose digits then give the DEC text (see
+// PutDecTextOfToken, which reads past its end), or empty. The pieces after
+// the DEC text are composed in registers and stored whole. `out` has room
+// for kMaxWordLine characters; returns the line's end.
+inline char* PutSixteenBitGridFields(char* out, double value, std::string_view token,
+                                     std::uint64_t word, char separator, LineEnd eol) noexcept {
+    *out++ = '\t';
+    out = PutDecTextOfToken(out, value, token, separator);
+    // "\t0x", the hex digits and "\t": eight bytes.
+    StoreChars(out, 0x783009u | (FourHexDigitChars(word) << 24) | (std::uint64_t{'\t'} << 56));
+    StoreChars(out + 8, EightBinaryDigitChars(word >> 8));
+    StoreChars(out + 16, EightBinaryDigitChars(word));
+    StoreChars(out + 24, eol == LineEnd::CrLf ? 0x0A0Du : 0x0Au);
+    return out + (eol == LineEnd::CrLf ? 26 : 25);
 }
 
 }  // namespace veltral

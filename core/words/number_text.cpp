@@ -9,6 +9,7 @@
 
 #include "words/decimal_scanner.h"
 #include "words/decimal_separator.h"
+#include "words/packed_chars.h"
 #include "words/powers_of_five.h"
 #include "words/shown_token.h"
 #include "words/wide_uint.h"
@@ -31,22 +32,6 @@ bool ReadCommonText(std::string_view t, char separator, double& out) {
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
 constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
-
-// Eight characters in a word, the first in the low byte whatever the byte
-// order of the machine, so that a line's pieces are put together in
-// registers and stored whole: stored a byte at a time and then read back as
-// words, they would stall every line.
-std::uint64_t LoadChars(const char* in) noexcept {
-    std::uint64_t word = 0;
-    std::memcpy(&word, in, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = ByteSwap64(word);
-    return word;
-}
-
-void StoreChars(char* out, std::uint64_t word) noexcept {
-    if constexpr (std::endian::native == std::endian::big) word = ByteSwap64(word);
-    std::memcpy(out, &word, sizeof word);
-}
 
 // `word` with `c` put in at character `at` (1..7), the characters from
 // there on one place later and the last one dropped.
@@ -233,6 +218,109 @@ char* PutLaidOut(char* out, const SignificantDigits& d, char separator) noexcept
     return PutDecimal(end, static_cast<std::uint64_t>(shown < 0 ? -shown : shown));
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+
+// Each byte of `chars` kept where `keep` has it set, '0' elsewhere.
+std::uint64_t KeepDigits(std::uint64_t chars, std::uint64_t keep) noexcept {
+    return (chars & keep) | (kAsciiZeros & ~keep);
+}
+
+// The low `count` bytes of a word set (none for 0 or less, all for 8 or more).
+std::uint64_t LowBytes(int count) noexcept {
+    if (count <= 0) return 0;
+    return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+}
+
+// True when every byte of `chars` is a decimal digit.
+bool AllDigits(std::uint64_t chars) noexcept {
+    return (((chars + kOnes * 0x46) | (chars - kAsciiZeros)) & (kOnes << 7)) == 0;
+}
+
+// Up to eight decimal digits in a word, the last in the low byte, each as
+// its character plus 0xC6 (so that a 9 is 0xFF), plus `carry` (0 or 1): the
+// carry runs through the nines by itself, and a byte that carried out, the
+// only zero byte, becomes the 0xF6 of a zero. `carriedOut` tells whether it
+// went beyond the word.
+std::uint64_t AddToBiasedDigits(std::uint64_t biased, std::uint64_t carry,
+                                std::uint64_t& carriedOut) noexcept {
+    const std::uint64_t sum = biased + carry;
+    carriedOut = sum < biased ? 1 : 0;
+    const std::uint64_t zeros = (sum - kOnes) & ~sum & (kOnes << 7);
+    return sum | (zeros >> 7) * 0xF6;
+}
+
+// 2000 * 10^(15 + z): the half unit of v's last place, times this, is that
+// distance in thousandths of the 15th digit of a token with z zeros after
+// the point, twice over (to compare with an odd number).
+constexpr double kHalfUlpScale[8] = {2e18, 2e19, 2e20, 2e21, 2e22, 2e23, 2e24, 2e25};
+
+// The rounded digits of the token's magnitude, when they are v's (see
+// PutDecTextOfToken).
+bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexcept {
+    const char* p = token.data();
+    const char* const end = p + token.size();
+    if (p == end) return false;
+    p += *p == '-' || *p == '+' ? 1 : 0;
+    if (p != end && *p == '0') ++p;
+    if (p == end || *p != '.') return false;
+    ++p;
+    // The zeros after the point (the bytes past the token are no zeros of it).
+    const auto zeros = static_cast<int>(std::countr_zero(LoadChars(p) ^ kAsciiZeros) / 8);
+    if (zeros == 8) return false;
+    const char* const significant = p + zeros;
+    const std::ptrdiff_t length = end - significant;
+    if (length < 1 || length > 18) return false;
+    const int n = static_cast<int>(length);
+    // Digits 1..8, 9..16 and 17..18, '0' past the token's end.
+    const std::uint64_t first = KeepDigits(LoadChars(significant), LowBytes(n));
+    const std::uint64_t second = KeepDigits(LoadChars(significant + 8), LowBytes(n - 8));
+    const std::uint64_t third =
+        KeepDigits(LoadChars(significant + 16), LowBytes(n > 16 ? n - 16 : 0) & 0xFFFF);
+    // An exponent, a second point or anything else: the whole parse decides.
+    if (!AllDigits(first) || !AllDigits(second) || !AllDigits(third)) return false;
+    // The digits after the 15th, in thousandths of it; the 15 digits round up
+    // at 500 (v's 18 digits reach ...4995 or more). v lies within half a unit
+    // of its last place from the token: when that is less than the token's
+    // distance to the rounding point, v rounds as the token does. Near the
+    // foot of the decade the rounding point of the decade below is 0.05 of
+    // the 15th digit away, beyond the half unit of v's place there (0.012).
+    const int tail = static_cast<int>(((second >> 56) & 0xF) * 100 + (third & 0xF) * 10 +
+                                      ((third >> 8) & 0xF));
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased <= 54) return false;
+    const double halfUlp = std::bit_cast<double>(static_cast<std::uint64_t>(biased - 53) << 52);
+    const int distance = 2 * tail - 999;
+    if ((distance < 0 ? -distance : distance) <= halfUlp * kHalfUlpScale[zeros] + 1) return false;
+
+    // Digits 8..15, the last in the low byte, biased, plus one when rounding
+    // up; then digits 1..7 below a zero, plus the carry.
+    const std::uint64_t up = tail >= 500 ? 1 : 0;
+    std::uint64_t carry = 0;
+    const std::uint64_t low = AddToBiasedDigits(
+        ByteSwap64((first >> 56) | (second << 8)) + kOnes * 0xC6, up, carry);
+    std::uint64_t unused = 0;
+    const std::uint64_t high =
+        AddToBiasedDigits(ByteSwap64((first << 8) | '0') + kOnes * 0xC6, carry, unused);
+    const int exponent10 = -1 - zeros;
+    if (high >> 56 != 0xF6) {  // 15 nines rounded up: 1 and zeros, one place higher
+        out.high = kAsciiZeros + 1;
+        out.low = kAsciiZeros;
+        out.length = 1;
+        out.exponent10 = exponent10 + 1;
+        return true;
+    }
+    out.high = ByteSwap64(high - kOnes * 0xC6) >> 8;
+    out.low = ByteSwap64(low - kOnes * 0xC6);
+    const std::uint64_t lowValues = out.low - kAsciiZeros;
+    const std::uint64_t highValues = (out.high - kAsciiZeros) & (kOnes >> 8) * 0xFF;
+    const int trailingZeros = lowValues != 0 ? std::countl_zero(lowValues) / 8
+                                             : 7 + std::countl_zero(highValues) / 8;
+    out.length = 15 - trailingZeros;
+    out.exponent10 = exponent10;
+    return true;
+}
+
 // The text of a finite magnitude above zero.
 char* PutMagnitudeText(char* out, double magnitude, char separator) noexcept {
     SignificantDigits digits;
@@ -299,6 +387,13 @@ char* PutDecText(char* out, double v, char separator) noexcept {
     }
     *out++ = v < 0 ? '-' : ' ';
     return PutMagnitudeText(out, std::fabs(v), separator);
+}
+
+char* PutDecTextOfToken(char* out, double v, std::string_view token, char separator) noexcept {
+    SignificantDigits digits;
+    if (!TokenDigits(v, token, digits)) return PutDecText(out, v, separator);
+    *out++ = v < 0 ? '-' : ' ';
+    return PutLaidOut(out, digits, separator);
 }
 
 char* PutFixed6(char* out, double v) noexcept {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "words/wide_uint.h"
+
+namespace veltral {
+
+// Up to eight characters in a word, the first in the low byte whatever the
+// byte order of the machine, so that a line's pieces are put together in
+// registers and stored whole: stored a byte at a time and then read back as
+// words, they would stall every line.
+inline std::uint64_t LoadChars(const char* in) noexcept {
+    std::uint64_t word = 0;
+    std::memcpy(&word, in, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = ByteSwap64(word);
+    return word;
+}
+
+// Stores all eight bytes of `chars` at `out`.
+inline void StoreChars(char* out, std::uint64_t chars) noexcept {
+    if constexpr (std::endian::native == std::endian::big) chars = ByteSwap64(chars);
+    std::memcpy(out, &chars, sizeof chars);
+}
+
+// The four upper-case hexadecimal digits of the low 16 bits of `word`, most
+// significant first, in the low four bytes; by arithmetic on all four at
+// once, no table.
+inline std::uint64_t FourHexDigitChars(std::uint64_t word) noexcept {
+    const std::uint64_t n = word & 0xFFFF;
+    std::uint64_t digits =
+        (n >> 12) | (((n >> 8) & 0xF) << 8) | (((n >> 4) & 0xF) << 16) | ((n & 0xF) << 24);
+    const std::uint64_t letters = ((digits + 0x06060606u) >> 4) & 0x01010101u;  // nibble >= 10
+    return digits + 0x30303030u + letters * 7;  // '0'..'9', 'A'..'F'
+}
+
+// The eight binary digits of the low byte of `byte`, most significant bit
+// first: the byte copied into every lane, lane i keeping bit 7 - i, and a
+// carry out of its low seven bits making that bit the lane's lowest.
+inline std::uint64_t EightBinaryDigitChars(std::uint64_t byte) noexcept {
+    const std::uint64_t lanes = ((byte & 0xFF) * 0x0101010101010101u) & 0x0102040810204080u;
+    return (((lanes + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u) | 0x3030303030303030u;
+}
+
+}  // namespace veltral

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "words/packed_chars.h"
+#include "words/word_text.h"
+
+namespace veltral {
+
+// The decimal text of a row number that counts up by one, for the lines of
+// a table: held in a register and moved on by one addition, so that no line
+// divides by ten. Below 10^8 the digits live in one word, the least
+// significant in the low byte, each as its value plus 0xF6, so that a 9 is
+// 0xFF and adding one carries through the nines by itself; a byte that
+// carried out is 0 and becomes the 0xF6 of a zero. From 10^8 on, PutDecimal.
+class RowDigits {
+  public:
+    explicit RowDigits(std::uint64_t row) noexcept : row_(row) {
+        std::uint64_t rest = row % kFastRows;
+        for (int i = 0; i < 8; ++i, rest /= 10) biased_ |= (kBias + rest % 10) << (8 * i);
+    }
+
+    std::uint64_t row() const noexcept { return row_; }
+
+    // Writes the row's digits, without leading zeros ("0" for 0), at `out`,
+    // which has room for 20 characters, and returns their end.
+    char* put(char* out) const noexcept {
+        if (row_ >= kFastRows) return PutDecimal(out, row_);
+        // Leading zeros are the top bytes that hold a biased zero; one digit stays.
+        int leading = std::countl_zero(biased_ ^ kBiasedZeros) / 8;
+        leading = leading > 7 ? 7 : leading;
+        const std::uint64_t text = ByteSwap64(biased_ - (kBiasedZeros - kAsciiZeros));
+        StoreChars(out, text >> (8 * leading));
+        return out + (8 - leading);
+    }
+
+    // Moves on to the next row.
+    void next() noexcept {
+        ++row_;
+        const std::uint64_t sum = biased_ + 1;
+        // The bytes that carried out, the only zero bytes: the usual test for
+        // a zero byte, exact here as every other byte is at least 0xF6.
+        const std::uint64_t carried = (sum - kOnes) & ~sum & (kOnes << 7);
+        biased_ = sum | (carried >> 7) * kBias;
+    }
+
+  private:
+    static constexpr std::uint64_t kFastRows = 100000000;
+    static constexpr std::uint64_t kBias = 0xF6;
+    static constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    static constexpr std::uint64_t kBiasedZeros = kOnes * kBias;
+    static constexpr std::uint64_t kAsciiZeros = kOnes * '0';
+
+    std::uint64_t row_;
+    std::uint64_t biased_ = 0;
+};
+
+}  // namespace veltral
