@@ -238,6 +238,126 @@ TEST(NumberTextShortcuts, MatchTheDefinitionsByteForByte) {
     }
 }
 
+// The DEC text from a token's digits, with the bytes after the token (which
+// it may read and must not use) as a chunk of a file has them.
+std::string TokenDecText(const std::string& token, double v, std::mt19937_64& random) {
+    static const char kAfter[] = "0123456789 \n\t.e-";
+    std::string buffer = token;
+    for (std::size_t i = 0; i < kTokenLookahead; ++i) buffer += kAfter[random() % 18];
+    char text[kFloatTextMaxLength + 1];
+    const std::string_view view(buffer.data(), token.size());
+    return std::string(text, PutDecTextOfToken(text, v, view, '.'));
+}
+
+using TokenGenerator = std::function<std::string(std::mt19937_64&)>;
+
+// `count` random digits, the first not zero when `leading`.
+std::string RandomDigits(std::mt19937_64& random, int count, bool leading = true) {
+    std::string digits;
+    for (int i = 0; i < count; ++i) {
+        const auto d = static_cast<char>(leading && i == 0 ? '1' + random() % 9 : '0' + random() % 10);
+        digits += d;
+    }
+    return digits;
+}
+
+// "[-|+]0." (or "." without the zero), `zeros` zeros, then `digits`.
+std::string Fraction(std::mt19937_64& random, int zeros, const std::string& digits) {
+    static const char* const kLeads[] = {"0.", "-0.", "+0.", ".", "-."};
+    return kLeads[random() % 5] + std::string(static_cast<std::size_t>(zeros), '0') + digits;
+}
+
+struct TokenFamily {
+    const char* name;
+    int count;  // per unit of kScale
+    TokenGenerator make;
+};
+
+// Where reading the digits off the token could go wrong: next to the
+// rounding point of the 15th digit (whose side v may not share with the
+// token), runs of nines that carry, the decades' feet, trailing zeros, and
+// forms the token path must leave to the value.
+const TokenFamily kTokenFamilies[] = {
+    {"shortest texts of random samples", 20000,
+     [](std::mt19937_64& random) {
+         std::uniform_real_distribution<double> inRange(-1.0, 1.0);
+         double v = inRange(random);
+         if (random() % 4 == 0) v *= std::pow(10.0, -static_cast<int>(random() % 9));
+         char text[40];
+         return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+     }},
+    {"1 to 20 digits after 0 to 9 zeros", 20000,
+     [](std::mt19937_64& random) {
+         return Fraction(random, static_cast<int>(random() % 10),
+                         RandomDigits(random, 1 + static_cast<int>(random() % 20)));
+     }},
+    {"digits 16 to 18 near the rounding point", 20000,
+     [](std::mt19937_64& random) {
+         static const char* const kTails[] = {"5",   "49",  "50",  "499", "500", "501", "498",
+                                              "45",  "55",  "44",  "56",  "4",   "6",  "39",
+                                              "61",  "389", "612", "05",  "95",  "0",  "999"};
+         return Fraction(random, static_cast<int>(random() % 8),
+                         RandomDigits(random, 15) + kTails[random() % 21]);
+     }},
+    {"nines that carry", 5000,
+     [](std::mt19937_64& random) {
+         static const char* const kTails[] = {"", "4", "5", "49", "50", "499", "500", "9", "99"};
+         const int nines = 1 + static_cast<int>(random() % 15);
+         std::string digits = RandomDigits(random, 15 - nines);
+         digits += std::string(static_cast<std::size_t>(nines), '9');
+         return Fraction(random, static_cast<int>(random() % 8), digits + kTails[random() % 9]);
+     }},
+    {"the feet of the decades", 5000,
+     [](std::mt19937_64& random) {
+         std::string digits = "1" + std::string(random() % 17, '0');
+         if (random() % 2 == 0) digits += static_cast<char>('1' + random() % 9);
+         return Fraction(random, static_cast<int>(random() % 8), digits);
+     }},
+    {"doubles next to 15-digit halves, as 17 digits", 10000,
+     [](std::mt19937_64& random) {
+         const double half = FromText("0." + RandomDigits(random, 15) + "5");
+         const double inf = std::numeric_limits<double>::infinity();
+         const double v = random() % 2 == 0 ? std::nextafter(half, inf) : std::nextafter(half, -inf);
+         char text[40];
+         return std::string(text, std::to_chars(text, text + sizeof text, v,
+                                                std::chars_format::fixed, 17 + random() % 2)
+                                      .ptr);
+     }},
+    {"forms the value decides", 1,
+     [](std::mt19937_64&) { return std::string(); }},
+};
+
+const char* const kValueForms[] = {
+    "1.5",     "0.5e-3", "5e-1",   "00.5",   "0.",        "-0.0",      "0.000",  "1",
+    "+1.25",   "0.5E2",  "0.1",    "-0.1",   "0.00000001", "0.000000001", "0.0000000012", "9.5",
+    "0.5.5",   "-.0",    "0.9999999999999995", "0.99999999999999949", "0.999999999999999500",
+    "0.0000999999999999995", "0.00009999999999999949", "0.1000000000000000055511151231257827",
+};
+
+TEST(NumberTextShortcuts, DecTextFromTheTokenIsTheValuesByteForByte) {
+    std::mt19937_64 random(20250301);
+    for (const TokenFamily& family : kTokenFamilies) {
+        SCOPED_TRACE(family.name);
+        std::vector<std::string> tokens;
+        if (family.count == 1) {
+            tokens.assign(std::begin(kValueForms), std::end(kValueForms));
+        } else {
+            for (int i = 0; i < family.count * kScale; ++i) tokens.push_back(family.make(random));
+        }
+        int failures = 0;
+        for (const std::string& token : tokens) {
+            double v = 0.0;
+            if (ParseNumber(token, '.', v) != ParseStatus::Ok) continue;
+            const std::string expected = ReferenceDecText(v, '.');
+            const std::string got = TokenDecText(token, v, random);
+            if (got != expected && ++failures <= 5) {
+                ADD_FAILURE() << token << ": " << expected << " gave " << got;
+            }
+        }
+        EXPECT_EQ(failures, 0);
+    }
+}
+
 TEST(NumberTextShortcuts, StringFormsUseTheProcessSeparator) {
     for (const char separator : {'.', ','}) {
         testing::SeparatorGuard guard(separator);
