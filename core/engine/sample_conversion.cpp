@@ -230,17 +230,14 @@ class ConversionJob : public PipelineJob {
         std::array<char*, kMaxLineOutputs> at_{};
         std::array<char*, kMaxLineOutputs> limit_{};
     };
-    // The HEX lines of 16-bit words alone: the default output, inline.
-    struct EmitFourDigitHex {
-        EmitFourDigitHex(const ConversionJob& job, Slot& slot)
+    // The text of a conversion's one line output, written in place, the
+    // lines of 16-bit words inline.
+    struct OneOutput {
+        OneOutput(const ConversionJob& job, Slot& slot)
             : slot_(slot),
               eol_(job.conversion_.lines[0].eol),
               at_(slot.texts[0].data.get() + slot.texts[0].size),
               limit_(slot.texts[0].data.get() + job.TextRoom()) {}
-        bool operator()(std::uint64_t, double, std::uint64_t word, std::size_t, std::string_view) {
-            at_ = PutFourDigitHexLine(at_, word, eol_);
-            return at_ < limit_;
-        }
         void done() {
             slot_.texts[0].size = static_cast<std::size_t>(at_ - slot_.texts[0].data.get());
         }
@@ -250,17 +247,29 @@ class ConversionJob : public PipelineJob {
         char* at_;
         char* limit_;
     };
-    // The grid lines of 16-bit words alone, inline, the row numbers counted
-    // in their text.
-    struct EmitSixteenBitGrid {
+    // HEX lines: the default output.
+    struct EmitFourDigitHex : OneOutput {
+        using OneOutput::OneOutput;
+        bool operator()(std::uint64_t, double, std::uint64_t word, std::size_t, std::string_view) {
+            at_ = PutFourDigitHexLine(at_, word, eol_);
+            return at_ < limit_;
+        }
+    };
+    struct EmitSixteenBitTable : OneOutput {
+        using OneOutput::OneOutput;
+        bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t,
+                        std::string_view) {
+            at_ = PutSixteenBitTableFields(PutFixed6(at_, value), word, eol_);
+            return at_ < limit_;
+        }
+    };
+    // Grid lines, the row numbers counted in their text.
+    struct EmitSixteenBitGrid : OneOutput {
         EmitSixteenBitGrid(const ConversionJob& job, Slot& slot)
-            : slot_(slot),
-              eol_(job.conversion_.lines[0].eol),
+            : OneOutput(job, slot),
               separator_(DecimalSeparator()),
               longToken_(slot.chunk.longToken),
-              row_(slot.firstRow + slot.samples + 1),
-              at_(slot.texts[0].data.get() + slot.texts[0].size),
-              limit_(slot.texts[0].data.get() + job.TextRoom()) {}
+              row_(slot.firstRow + slot.samples + 1) {}
         bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t,
                         std::string_view token) {
             at_ = PutSixteenBitGridFields(row_.put(at_), value, longToken_ ? std::string_view() : token,
@@ -268,17 +277,10 @@ class ConversionJob : public PipelineJob {
             row_.next();
             return at_ < limit_;
         }
-        void done() {
-            slot_.texts[0].size = static_cast<std::size_t>(at_ - slot_.texts[0].data.get());
-        }
 
-        Slot& slot_;
-        LineEnd eol_;
         char separator_;
         bool longToken_;  // not in the chunk's buffer, so without its lookahead
         RowDigits row_;
-        char* at_;
-        char* limit_;
     };
     struct EmitWords {
         EmitWords(const ConversionJob& job, Slot& slot)
@@ -309,19 +311,21 @@ class ConversionJob : public PipelineJob {
     Process PickProcess() const {
         if (conversion_.chooseFraction) return &ConversionJob::processWith<NoEncode, EmitChoice>;
         const bool window = IsWindowEncoding(conversion_);
-        const bool fourDigitHex = conversion_.lines.size() == 1 &&
-                                  conversion_.lines[0].format == MemoryFormat::Hex &&
-                                  conversion_.lines[0].word.hexDigits() == 4;
-        if (fourDigitHex) {
+        // One line output of 16-bit words (of 13 to 16 bits for HEX), inline.
+        const MemoryLayout* const only = conversion_.lines.size() == 1 ? &conversion_.lines[0] : nullptr;
+        const MemoryFormat alone = only != nullptr && only->word.bits == 16 ? only->format
+                                                                            : MemoryFormat::Values;
+        if (only != nullptr && only->format == MemoryFormat::Hex && only->word.hexDigits() == 4) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitFourDigitHex>
                           : &ConversionJob::processWith<QuantizeEncode, EmitFourDigitHex>;
         }
-        const bool sixteenBitGrid = conversion_.lines.size() == 1 &&
-                                    conversion_.lines[0].format == MemoryFormat::Grid &&
-                                    conversion_.lines[0].word.bits == 16;
-        if (sixteenBitGrid) {
+        if (alone == MemoryFormat::Grid) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitSixteenBitGrid>
                           : &ConversionJob::processWith<QuantizeEncode, EmitSixteenBitGrid>;
+        }
+        if (alone == MemoryFormat::Table) {
+            return window ? &ConversionJob::processWith<WindowEncode, EmitSixteenBitTable>
+                          : &ConversionJob::processWith<QuantizeEncode, EmitSixteenBitTable>;
         }
         if (!conversion_.lines.empty()) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitLines>

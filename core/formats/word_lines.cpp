@@ -49,6 +49,7 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
             break;
         case MemoryFormat::Table:
             end = PutFixed6(end, value);
+            if (bits == 16) return PutSixteenBitTableFields(end, word, eol);
             end = PutHexDigits(PutText(end, "    0x"), word, digits);
             end = PutBinaryDigits(PutText(end, "    "), word, bits);
             break;

@@ -73,4 +73,18 @@ inline char* PutSixteenBitGridFields(char* out, double value, std::string_view t
     return out + (eol == LineEnd::CrLf ? 26 : 25);
 }
 
+// A table line of a 16-bit word after its value field, as PutWordLine
+// writes it: four spaces, "0x" and the four hex digits, four spaces, the 16
+// binary digits and the line end, composed in registers and stored whole.
+// Stores 32 bytes at `out`; returns the line's end.
+inline char* PutSixteenBitTableFields(char* out, std::uint64_t word, LineEnd eol) noexcept {
+    const std::uint64_t hex = FourHexDigitChars(word);
+    StoreChars(out, 0x7830'20202020u | ((hex & 0xFFFF) << 48));  // "    0x" and two digits
+    StoreChars(out + 8, (hex >> 16) | (std::uint64_t{0x20202020} << 16));  // two digits, spaces
+    StoreChars(out + 14, EightBinaryDigitChars(word >> 8));
+    StoreChars(out + 22, EightBinaryDigitChars(word));
+    StoreChars(out + 30, eol == LineEnd::CrLf ? 0x0A0Du : 0x0Au);
+    return out + (eol == LineEnd::CrLf ? 32 : 31);
+}
+
 }  // namespace veltral
