@@ -144,17 +144,23 @@ std::uint64_t CountTokenStarts(const char* begin, const char* end, bool afterSpa
         constexpr std::uint64_t kHigh = 0x8080808080808080u;
         // The high bit of the byte before the word: whitespace.
         std::uint64_t before = afterSpace ? 0x80 : 0;
+        constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
         while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const std::uint64_t space = SpaceBits(word);
-            const std::uint64_t previous = (space << 8) | before;
-            // The flags are the bytes' high bits: their sum, by one multiply
-            // (no population-count instruction is assumed).
-            const std::uint64_t starts = (~space & previous & kHigh) >> 7;
-            count += (starts * 0x0101010101010101u) >> 56;
-            before = space >> 56;
-            p += 8;
+            // The starts summed per byte over at most 255 words, then across
+            // the bytes (no population-count instruction is assumed).
+            const std::ptrdiff_t words = std::min<std::ptrdiff_t>((end - p) / 8, 255);
+            const char* const stop = p + 8 * words;
+            std::uint64_t lanes = 0;
+            for (; p != stop; p += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                const std::uint64_t space = SpaceBits(word);
+                const std::uint64_t previous = (space << 8) | before;
+                lanes += (~space & previous & kHigh) >> 7;
+                before = space >> 56;
+            }
+            const std::uint64_t pairs = (lanes & kLowBytes) + ((lanes >> 8) & kLowBytes);
+            count += (pairs * 0x0001000100010001u) >> 48;
         }
         afterSpace = before != 0;
     }

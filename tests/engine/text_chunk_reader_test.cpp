@@ -45,6 +45,23 @@ TEST(CountTokens, CountsAsOneByteAtATime) {
         chunk.end = text.data() + text.size();
         ASSERT_EQ(CountTokens(chunk), PlainCount(text)) << "round " << round;
     }
+    // Long texts, whose per-byte sums run over many words: a token in every
+    // other byte (the most a byte's sum takes), and random ones, of lengths
+    // around the blocks of words summed at once.
+    const std::size_t kLengths[] = {2039, 2040, 2041, 2048, 4087, 4096, 30001};
+    for (const std::size_t length : kLengths) {
+        SCOPED_TRACE(length);
+        std::string dense(length, ' ');
+        for (std::size_t i = 0; i < length; i += 2) dense[i] = '1';
+        std::string mixed(length, ' ');
+        for (char& c : mixed) c = alphabet[random() % alphabet.size()];
+        for (const std::string& text : {dense, mixed}) {
+            TextChunk chunk;
+            chunk.begin = text.data();
+            chunk.end = text.data() + text.size();
+            EXPECT_EQ(CountTokens(chunk), PlainCount(text));
+        }
+    }
     // Every byte value, after and before a space.
     for (int c = 0; c < 256; ++c) {
         const std::string text = std::string(" ") + static_cast<char>(c) + "        ";
