@@ -11,7 +11,10 @@
 #     names one (for instance one built from an earlier commit);
 #   - grid and table against hex on 8 threads and on 1, written to OUT, and
 #     on 8 threads written to /dev/null (the formatting alone: a file of
-#     their size is bound by one writer's write bandwidth);
+#     their size is bound by one writer's write bandwidth); on 8 threads to
+#     OUT also against the write floor (veltral-bench-write-floor): as many
+#     bytes as grid's and as table's output written by the same atomic path
+#     (temporary file, fsync, rename over the previous file), unconverted;
 #   - start-up: a 64-line file converted against cat of it;
 #   - the words read back: --decode -i hex and -i memh (to the values, the
 #     default) of the words of those samples on 1, 2, 4 and 8 threads, to
@@ -34,10 +37,11 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRAL_BUILD_GUI=OFF \
   -DVELTRAL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
   --target veltral-convert veltral-bench-generate veltral-bench-reference \
-  veltral-bench-baseline >/dev/null
+  veltral-bench-baseline veltral-bench-write-floor >/dev/null
 convert="$build/cli/veltral-convert"
 reference="$build/bench/engine/veltral-bench-reference"
 baseline="$build/bench/engine/veltral-bench-baseline"
+floor="$build/bench/engine/veltral-bench-write-floor"
 
 if [ $# -ge 1 ]; then
   work=$1
@@ -103,21 +107,37 @@ if [ -n "${BASELINE:-}" ]; then
   report "$work/baseline.json" "baseline/convert -j 8"
 fi
 
-formats() {  # LABEL THREADS HEX_OUT GRID_OUT TABLE_OUT: the three side by side
+formats() {  # LABEL THREADS HEX_OUT GRID_OUT TABLE_OUT [FLOOR_OUT]: the three side by
+  # side; with FLOOR_OUT also the write floor of grid's and of table's size
+  label=$1 threads=$2 hex_out=$3 grid_out=$4 table_out=$5 floor_out=${6:-}
   echo
-  echo "== grid and table against hex on $2 threads, $1"
-  hyperfine -N --warmup 2 --runs 10 --export-json "$work/formats.json" \
-    -n "hex" "$convert -j $2 $hex -o $3 $samples" \
-    -n "grid" "$convert -j $2 -m trunc -f grid -o $4 $samples" \
-    -n "table" "$convert -j $2 -m trunc -f table -o $5 $samples" >/dev/null
-  report "$work/formats.json" "grid/hex" "table/hex"
+  echo "== grid and table against hex on $threads threads, $label"
+  set -- -n "hex" "$convert -j $threads $hex -o $hex_out $samples" \
+    -n "grid" "$convert -j $threads -m trunc -f grid -o $grid_out $samples" \
+    -n "table" "$convert -j $threads -m trunc -f table -o $table_out $samples"
+  if [ -n "$floor_out" ]; then
+    "$convert" -j "$threads" -m trunc -f grid -o "$floor_out" "$samples"
+    grid_bytes=$(wc -c <"$floor_out")
+    "$convert" -j "$threads" -m trunc -f table -o "$floor_out" "$samples"
+    table_bytes=$(wc -c <"$floor_out")
+    echo "  (grid $grid_bytes bytes, table $table_bytes bytes)"
+    set -- "$@" -n "floor of grid" "$floor $grid_bytes -o $floor_out" \
+      -n "floor of table" "$floor $table_bytes -o $floor_out"
+  fi
+  hyperfine -N --warmup 2 --runs 10 --export-json "$work/formats.json" "$@" >/dev/null
+  if [ -n "$floor_out" ]; then
+    report "$work/formats.json" "grid/hex" "table/hex" "grid/floor of grid" \
+      "table/floor of table"
+  else
+    report "$work/formats.json" "grid/hex" "table/hex"
+  fi
 }
-for j in 8 1; do
-  formats "written to OUT" $j "$out/f.hex" "$out/f.grid" "$out/f.table"
-done
+formats "written to OUT" 8 "$out/f.hex" "$out/f.grid" "$out/f.table" "$out/f.floor"
+formats "written to OUT" 1 "$out/f.hex" "$out/f.grid" "$out/f.table"
 # A device is written in place: the formatting alone.
 formats "to /dev/null" 8 /dev/null /dev/null /dev/null
-rm -f "$out"/c?.hex "$out"/r?.hex "$out"/b.hex "$out"/f.hex "$out"/f.grid "$out"/f.table
+rm -f "$out"/c?.hex "$out"/r?.hex "$out"/b.hex "$out"/f.hex "$out"/f.grid "$out"/f.table \
+  "$out"/f.floor
 
 echo
 echo "== start-up: 64 lines, to standard output"
