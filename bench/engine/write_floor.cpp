@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     }
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::string piece;
-    while (piece.size() < kPiece) piece += "1234567\t 0.727185927267606\t0x5D14\t0101110100010100\r\n";
+    while (piece.size() < kPiece)
+        piece += "1234567\t 0.727185927267606\t0x5D14\t0101110100010100\r\n";
     piece.resize(kPiece);
     try {
         veltral::OutputFile file(output);

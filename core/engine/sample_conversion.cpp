@@ -272,8 +272,9 @@ class ConversionJob : public PipelineJob {
               row_(slot.firstRow + slot.samples + 1) {}
         bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t,
                         std::string_view token) {
-            at_ = PutSixteenBitGridFields(row_.put(at_), value, longToken_ ? std::string_view() : token,
-                                          word, separator_, eol_);
+            at_ = PutSixteenBitGridFields(row_.put(at_), value,
+                                          longToken_ ? std::string_view() : token, word, separator_,
+                                          eol_);
             row_.next();
             return at_ < limit_;
         }
@@ -312,9 +313,10 @@ class ConversionJob : public PipelineJob {
         if (conversion_.chooseFraction) return &ConversionJob::processWith<NoEncode, EmitChoice>;
         const bool window = IsWindowEncoding(conversion_);
         // One line output of 16-bit words (of 13 to 16 bits for HEX), inline.
-        const MemoryLayout* const only = conversion_.lines.size() == 1 ? &conversion_.lines[0] : nullptr;
-        const MemoryFormat alone = only != nullptr && only->word.bits == 16 ? only->format
-                                                                            : MemoryFormat::Values;
+        const MemoryLayout* const only =
+            conversion_.lines.size() == 1 ? &conversion_.lines[0] : nullptr;
+        const MemoryFormat alone =
+            only != nullptr && only->word.bits == 16 ? only->format : MemoryFormat::Values;
         if (only != nullptr && only->format == MemoryFormat::Hex && only->word.hexDigits() == 4) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitFourDigitHex>
                           : &ConversionJob::processWith<QuantizeEncode, EmitFourDigitHex>;

@@ -55,7 +55,8 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
             break;
         case MemoryFormat::Grid:
             end = PutDecimal(end, row);
-            if (bits == 16) return PutSixteenBitGridFields(end, value, {}, word, DecimalSeparator(), eol);
+            if (bits == 16)
+                return PutSixteenBitGridFields(end, value, {}, word, DecimalSeparator(), eol);
             *end++ = '\t';
             end = PutDecText(end, value, DecimalSeparator());
             end = PutHexDigits(PutText(end, "\t0x"), word, digits);

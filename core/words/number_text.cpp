@@ -284,8 +284,8 @@ bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexc
     // distance to the rounding point, v rounds as the token does. Near the
     // foot of the decade the rounding point of the decade below is 0.05 of
     // the 15th digit away, beyond the half unit of v's place there (0.012).
-    const int tail = static_cast<int>(((second >> 56) & 0xF) * 100 + (third & 0xF) * 10 +
-                                      ((third >> 8) & 0xF));
+    const int tail =
+        static_cast<int>(((second >> 56) & 0xF) * 100 + (third & 0xF) * 10 + ((third >> 8) & 0xF));
     const auto bits = std::bit_cast<std::uint64_t>(v);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     if (biased <= 54) return false;
@@ -297,8 +297,8 @@ bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexc
     // up; then digits 1..7 below a zero, plus the carry.
     const std::uint64_t up = tail >= 500 ? 1 : 0;
     std::uint64_t carry = 0;
-    const std::uint64_t low = AddToBiasedDigits(
-        ByteSwap64((first >> 56) | (second << 8)) + kOnes * 0xC6, up, carry);
+    const std::uint64_t low =
+        AddToBiasedDigits(ByteSwap64((first >> 56) | (second << 8)) + kOnes * 0xC6, up, carry);
     std::uint64_t unused = 0;
     const std::uint64_t high =
         AddToBiasedDigits(ByteSwap64((first << 8) | '0') + kOnes * 0xC6, carry, unused);
@@ -314,8 +314,8 @@ bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexc
     out.low = ByteSwap64(low - kOnes * 0xC6);
     const std::uint64_t lowValues = out.low - kAsciiZeros;
     const std::uint64_t highValues = (out.high - kAsciiZeros) & (kOnes >> 8) * 0xFF;
-    const int trailingZeros = lowValues != 0 ? std::countl_zero(lowValues) / 8
-                                             : 7 + std::countl_zero(highValues) / 8;
+    const int trailingZeros =
+        lowValues != 0 ? std::countl_zero(lowValues) / 8 : 7 + std::countl_zero(highValues) / 8;
     out.length = 15 - trailingZeros;
     out.exponent10 = exponent10;
     return true;

@@ -255,7 +255,8 @@ using TokenGenerator = std::function<std::string(std::mt19937_64&)>;
 std::string RandomDigits(std::mt19937_64& random, int count, bool leading = true) {
     std::string digits;
     for (int i = 0; i < count; ++i) {
-        const auto d = static_cast<char>(leading && i == 0 ? '1' + random() % 9 : '0' + random() % 10);
+        const auto d =
+            static_cast<char>(leading && i == 0 ? '1' + random() % 9 : '0' + random() % 10);
         digits += d;
     }
     return digits;
@@ -293,9 +294,9 @@ const TokenFamily kTokenFamilies[] = {
      }},
     {"digits 16 to 18 near the rounding point", 20000,
      [](std::mt19937_64& random) {
-         static const char* const kTails[] = {"5",   "49",  "50",  "499", "500", "501", "498",
-                                              "45",  "55",  "44",  "56",  "4",   "6",  "39",
-                                              "61",  "389", "612", "05",  "95",  "0",  "999"};
+         static const char* const kTails[] = {"5",  "49",  "50",  "499", "500", "501", "498",
+                                              "45", "55",  "44",  "56",  "4",   "6",   "39",
+                                              "61", "389", "612", "05",  "95",  "0",   "999"};
          return Fraction(random, static_cast<int>(random() % 8),
                          RandomDigits(random, 15) + kTails[random() % 21]);
      }},
@@ -317,21 +318,41 @@ const TokenFamily kTokenFamilies[] = {
      [](std::mt19937_64& random) {
          const double half = FromText("0." + RandomDigits(random, 15) + "5");
          const double inf = std::numeric_limits<double>::infinity();
-         const double v = random() % 2 == 0 ? std::nextafter(half, inf) : std::nextafter(half, -inf);
+         const double v =
+             random() % 2 == 0 ? std::nextafter(half, inf) : std::nextafter(half, -inf);
          char text[40];
          return std::string(text, std::to_chars(text, text + sizeof text, v,
                                                 std::chars_format::fixed, 17 + random() % 2)
                                       .ptr);
      }},
-    {"forms the value decides", 1,
-     [](std::mt19937_64&) { return std::string(); }},
+    {"forms the value decides", 1, [](std::mt19937_64&) { return std::string(); }},
 };
 
 const char* const kValueForms[] = {
-    "1.5",     "0.5e-3", "5e-1",   "00.5",   "0.",        "-0.0",      "0.000",  "1",
-    "+1.25",   "0.5E2",  "0.1",    "-0.1",   "0.00000001", "0.000000001", "0.0000000012", "9.5",
-    "0.5.5",   "-.0",    "0.9999999999999995", "0.99999999999999949", "0.999999999999999500",
-    "0.0000999999999999995", "0.00009999999999999949", "0.1000000000000000055511151231257827",
+    "1.5",
+    "0.5e-3",
+    "5e-1",
+    "00.5",
+    "0.",
+    "-0.0",
+    "0.000",
+    "1",
+    "+1.25",
+    "0.5E2",
+    "0.1",
+    "-0.1",
+    "0.00000001",
+    "0.000000001",
+    "0.0000000012",
+    "9.5",
+    "0.5.5",
+    "-.0",
+    "0.9999999999999995",
+    "0.99999999999999949",
+    "0.999999999999999500",
+    "0.0000999999999999995",
+    "0.00009999999999999949",
+    "0.1000000000000000055511151231257827",
 };
 
 TEST(NumberTextShortcuts, DecTextFromTheTokenIsTheValuesByteForByte) {
