@@ -1,6 +1,7 @@
 #include "engine/sample_conversion.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -99,6 +100,12 @@ class ConversionJob : public PipelineJob {
         Slot& slot = slots_[index];
         if (!slot.buffer) allocate(slot);
         if (!reader_.next(slot.buffer.get(), slot.chunk)) return false;
+        // The lookahead past the last token holds known bytes (the reader
+        // has taken what it carries over out of the buffer).
+        if (!slot.chunk.longToken) {
+            char* const end = slot.buffer.get() + (slot.chunk.end - slot.buffer.get());
+            std::memset(end, ' ', kTokenLookahead);
+        }
         slot.cursor = ScanCursor(slot.chunk);
         slot.started = false;
         slot.finished = false;

@@ -310,7 +310,8 @@ const TokenFamily kTokenFamilies[] = {
      }},
     {"the feet of the decades", 5000,
      [](std::mt19937_64& random) {
-         std::string digits = "1" + std::string(random() % 17, '0');
+         std::string digits(1 + random() % 17, '0');
+         digits[0] = '1';
          if (random() % 2 == 0) digits += static_cast<char>('1' + random() % 9);
          return Fraction(random, static_cast<int>(random() % 8), digits);
      }},
