@@ -243,7 +243,8 @@ TEST(NumberTextShortcuts, MatchTheDefinitionsByteForByte) {
 std::string TokenDecText(const std::string& token, double v, std::mt19937_64& random) {
     static const char kAfter[] = "0123456789 \n\t.e-";
     std::string buffer = token;
-    for (std::size_t i = 0; i < kTokenLookahead; ++i) buffer += kAfter[random() % (sizeof kAfter - 1)];
+    for (std::size_t i = 0; i < kTokenLookahead; ++i)
+        buffer += kAfter[random() % (sizeof kAfter - 1)];
     char text[kFloatTextMaxLength + 1];
     const std::string_view view(buffer.data(), token.size());
     return std::string(text, PutDecTextOfToken(text, v, view, '.'));
