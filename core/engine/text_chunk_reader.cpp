@@ -1,7 +1,6 @@
 #include "engine/text_chunk_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "files/sample_text.h"
@@ -25,20 +24,11 @@ void Keep(std::string& kept, const char* begin, const char* end) {
     kept.append(begin, std::min(room, static_cast<std::size_t>(end - begin)));
 }
 
-// Per byte of `word`, the high bit set where the byte is whitespace (space
-// or 0x09..0x0D), every other bit clear. Exact: no sum carries into the next
-// byte.
-constexpr std::uint64_t SpaceBits(std::uint64_t word) noexcept {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    const std::uint64_t low = word & kLow7;
-    const std::uint64_t x = (word ^ (0x20 * kOnes)) & kLow7;
-    const std::uint64_t notSpaceByte = ((x + kLow7) | word) & kHigh;  // high bit: byte != 0x20
-    const std::uint64_t atLeast9 = low + (0x80 - 0x09) * kOnes;
-    const std::uint64_t atLeast14 = low + (0x80 - 0x0E) * kOnes;
-    const std::uint64_t control = atLeast9 & ~atLeast14 & ~word & kHigh;
-    return (~notSpaceByte & kHigh) | control;
+// Whitespace as IsSampleSpace has it (space or 0x09..0x0D), by arithmetic
+// that the compiler turns into comparisons of many bytes at once, which a
+// table lookup would prevent.
+constexpr bool IsSpaceByte(unsigned char c) noexcept {
+    return c == 0x20 || static_cast<unsigned char>(c - 0x09) < 5;
 }
 
 }  // namespace
@@ -138,36 +128,20 @@ void TextChunkReader::readLongToken(char* buffer, std::size_t start, std::size_t
 }
 
 std::uint64_t CountTokenStarts(const char* begin, const char* end, bool afterSpace) noexcept {
-    const char* p = begin;
-    std::uint64_t count = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kHigh = 0x8080808080808080u;
-        // The high bit of the byte before the word: whitespace.
-        std::uint64_t before = afterSpace ? 0x80 : 0;
-        constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
-        while (end - p >= 8) {
-            // The starts summed per byte over at most 255 words, then across
-            // the bytes (no population-count instruction is assumed).
-            const std::ptrdiff_t words = std::min<std::ptrdiff_t>((end - p) / 8, 255);
-            const char* const stop = p + 8 * words;
-            std::uint64_t lanes = 0;
-            for (; p != stop; p += 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p, sizeof word);
-                const std::uint64_t space = SpaceBits(word);
-                const std::uint64_t previous = (space << 8) | before;
-                lanes += (~space & previous & kHigh) >> 7;
-                before = space >> 56;
-            }
-            const std::uint64_t pairs = (lanes & kLowBytes) + ((lanes >> 8) & kLowBytes);
-            count += (pairs * 0x0001000100010001u) >> 48;
+    if (begin == end) return 0;
+    const auto* const p = reinterpret_cast<const unsigned char*>(begin);
+    const auto size = static_cast<std::size_t>(end - begin);
+    std::uint64_t count = !IsSpaceByte(p[0]) && afterSpace ? 1 : 0;
+    // A byte that is no whitespace after one that is, summed in blocks
+    // whose sums fit 32 bits, so that the sum runs in narrow lanes.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    for (std::size_t start = 1; start < size; start += kBlock) {
+        const std::size_t stop = std::min(size, start + kBlock);
+        std::uint32_t starts = 0;
+        for (std::size_t i = start; i < stop; ++i) {
+            starts += static_cast<std::uint32_t>(!IsSpaceByte(p[i]) & IsSpaceByte(p[i - 1]));
         }
-        afterSpace = before != 0;
-    }
-    for (; p != end; ++p) {
-        const bool space = IsSampleSpace(*p);
-        if (!space && afterSpace) ++count;
-        afterSpace = space;
+        count += starts;
     }
     return count;
 }

@@ -89,7 +89,7 @@ std::uint64_t CountTokens(const TextChunk& chunk) noexcept;
 
 // The tokens that begin in [begin, end) (whitespace as in a sample file);
 // `afterSpace` tells whether the byte before `begin` is whitespace (or
-// there is none). Eight bytes at a time.
+// there is none). Many bytes at a time.
 std::uint64_t CountTokenStarts(const char* begin, const char* end, bool afterSpace) noexcept;
 
 }  // namespace veltral
