@@ -147,7 +147,12 @@ hyperfine -N --warmup 50 --runs 1000 --export-json "$work/startup.json" \
   -n "convert" "$convert $work/samples-64.txt" >/dev/null
 report "$work/startup.json" "convert/cat"
 
-# The words read back: a run of each thread count, and BASELINE's beside it.
+# The words read back: a run of each thread count, and BASELINE's beside it
+# when it takes -j (one from before the threads is left out here).
+decoding_baseline=
+if [ -n "${BASELINE:-}" ] && "$BASELINE" -j 1 --version >/dev/null 2>&1; then
+  decoding_baseline=$BASELINE
+fi
 for f in hex memh; do
   words="$work/words-$n.$f"
   [ -s "$words" ] || "$convert" -m trunc -f "$f" -o "$words" "$samples"
@@ -157,14 +162,14 @@ for f in hex memh; do
       target=$to
       [ "$to" = OUT ] && target="$out/d$j.out"
       set -- "$@" -n "decode -j $j" "$convert -j $j --decode -i $f -o $target $words"
-      if [ -n "${BASELINE:-}" ]; then
-        set -- "$@" -n "baseline -j $j" "$BASELINE -j $j --decode -i $f -o $target $words"
+      if [ -n "$decoding_baseline" ]; then
+        set -- "$@" -n "baseline -j $j" "$decoding_baseline -j $j --decode -i $f -o $target $words"
       fi
     done
     echo
     echo "== --decode -i $f on 1, 2, 4 and 8 threads, written to $to"
     hyperfine -N --warmup 2 --runs 10 --export-json "$work/decode.json" "$@" >/dev/null
-    if [ -n "${BASELINE:-}" ]; then
+    if [ -n "$decoding_baseline" ]; then
       report "$work/decode.json" "decode -j 8/decode -j 1" "decode -j 1/baseline -j 1" \
         "decode -j 2/baseline -j 2" "decode -j 4/baseline -j 4" "decode -j 8/baseline -j 8"
     else
