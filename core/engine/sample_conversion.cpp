@@ -10,6 +10,7 @@
 #include "engine/ordered_pipeline.h"
 #include "engine/sample_errors.h"
 #include "engine/sample_scan.h"
+#include "engine/text_buffer.h"
 #include "engine/text_chunk_reader.h"
 #include "files/sample_reader.h"
 #include "formats/word_lines.h"
@@ -123,12 +124,7 @@ class ConversionJob : public PipelineJob {
 
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
-        for (std::size_t i = 0; i < conversion_.lines.size(); ++i) {
-            TextBuffer& text = slot.texts[i];
-            if (text.size == 0) continue;
-            sink_.text(i, std::string_view(text.data.get(), text.size));
-            text.size = 0;
-        }
+        for (std::size_t i = 0; i < conversion_.lines.size(); ++i) slot.texts[i].handOn(sink_, i);
         if (!slot.words.empty()) {
             if (slot.values.empty()) slot.values.resize(slot.words.size(), 0.0);
             sink_.words(slot.values, slot.words);
@@ -158,12 +154,6 @@ class ConversionJob : public PipelineJob {
     }
 
   private:
-    // A chunk's text for one output, written in place and handed on whole.
-    struct TextBuffer {
-        std::unique_ptr<char[]> data;
-        std::size_t size = 0;
-    };
-
     // On cache lines of its own: each worker changes its slot's texts and
     // counts all the time, which would bounce between cores beside another's.
     struct alignas(64) Slot {

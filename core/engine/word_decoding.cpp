@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ordered_pipeline.h"
+#include "engine/text_buffer.h"
 #include "formats/word_lines.h"
 #include "words/word_value.h"
 
@@ -88,9 +89,7 @@ class DecodeJob : public PipelineJob {
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
         for (std::size_t out = 0; out < slot.texts.size(); ++out) {
-            TextBuffer& text = slot.texts[out];
-            if (text.size != 0) sink_.text(out, std::string_view(text.data.get(), text.size));
-            text.size = 0;
+            slot.texts[out].handOn(sink_, out);
         }
         if (decoding_.words && !slot.words.empty()) {
             if (!decoding_.values) slot.values.assign(slot.words.size(), 0.0);
@@ -102,12 +101,6 @@ class DecodeJob : public PipelineJob {
     }
 
   private:
-    // A chunk's lines of one output, written in place (each word's line at
-    // most kMaxWordLine characters).
-    struct TextBuffer {
-        std::unique_ptr<char[]> data;
-        std::size_t size = 0;
-    };
     // On cache lines of its own, away from the other workers' slots.
     struct alignas(64) Slot {
         std::vector<std::uint64_t> words;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ordered_pipeline.h"
+#include "engine/text_buffer.h"
 #include "engine/text_chunk_reader.h"
 #include "engine/word_chunk_reader.h"
 #include "engine/word_decoding.h"
@@ -23,6 +24,20 @@ constexpr std::size_t kWordCap = std::size_t{1} << 15;
 constexpr std::size_t kBatch = 256;
 // The most line formats one decoding writes.
 constexpr std::size_t kMaxLineOutputs = 3;
+
+// Reads the whole of `chunk` with `parser`, which is left where the chunk
+// leaves the text, and returns the number of its words up to the first fault;
+// `batch` takes the words themselves, a batch at a time.
+std::uint64_t ReadThrough(WordLineParser& parser, const WordChunk& chunk,
+                          std::array<std::uint64_t, kBatch>& batch) {
+    std::uint64_t words = 0;
+    std::size_t count = 0;
+    for (const char* p = chunk.begin; p != chunk.end && !parser.fault(); words += count) {
+        p = parser.read(p, chunk.end, batch.data(), batch.size(), count);
+    }
+    if (chunk.last) words += parser.finish(batch.data());
+    return words;
+}
 
 class TextDecodeJob : public PipelineJob {
   public:
@@ -58,7 +73,7 @@ class TextDecodeJob : public PipelineJob {
         slot.parser->restartLines();
         slot.count.reset();
         if (!reading_.atRest() || !(chunk.last || reading_.leavesAtRest(chunk.begin, chunk.end))) {
-            slot.count = readThrough(chunk);
+            slot.count = ReadThrough(reading_, chunk, scratch_);
             // Nothing after a fault is wanted.
             if (reading_.fault()) ended_ = true;
         }
@@ -111,9 +126,7 @@ class TextDecodeJob : public PipelineJob {
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
         for (std::size_t out = 0; out < decoding_.lines.size(); ++out) {
-            TextBuffer& text = slot.texts[out];
-            if (text.size != 0) sink_.text(out, std::string_view(text.data.get(), text.size));
-            text.size = 0;
+            slot.texts[out].handOn(sink_, out);
         }
         if (!slot.words.empty()) {
             if (!decoding_.values) slot.values.assign(slot.words.size(), 0.0);
@@ -130,11 +143,6 @@ class TextDecodeJob : public PipelineJob {
     }
 
   private:
-    // A chunk's lines of one output, written in place.
-    struct TextBuffer {
-        std::unique_ptr<char[]> data;
-        std::size_t size = 0;
-    };
     // On cache lines of its own, away from the other workers' slots.
     struct alignas(64) Slot {
         std::unique_ptr<char[]> buffer;
@@ -179,18 +187,6 @@ class TextDecodeJob : public PipelineJob {
         return decoding_.words && slot.words.size() + kBatch > kWordCap;
     }
 
-    // The chunk's words read on the reading thread, which goes on from
-    // where they leave the text.
-    std::uint64_t readThrough(const WordChunk& chunk) {
-        std::uint64_t words = 0;
-        std::size_t count = 0;
-        for (const char* p = chunk.begin; p != chunk.end && !reading_.fault(); words += count) {
-            p = reading_.read(p, chunk.end, scratch_.data(), scratch_.size(), count);
-        }
-        if (chunk.last) words += reading_.finish(scratch_.data());
-        return words;
-    }
-
     // The words of a chunk, up to its first fault, for the rows of the
     // chunks after it.
     std::uint64_t wordsIn(const Slot& slot) const {
@@ -202,13 +198,7 @@ class TextDecodeJob : public PipelineJob {
         }
         WordLineParser parser = *slot.parser;
         std::array<std::uint64_t, kBatch> batch;
-        std::uint64_t words = 0;
-        std::size_t count = 0;
-        for (const char* p = chunk.begin; p != chunk.end && !parser.fault(); words += count) {
-            p = parser.read(p, chunk.end, batch.data(), batch.size(), count);
-        }
-        if (chunk.last) words += parser.finish(batch.data());
-        return words;
+        return ReadThrough(parser, chunk, batch);
     }
 
     // The lines and words of `count` parsed words.
