@@ -12,48 +12,27 @@
 #include <string>
 #include <vector>
 
+#include "captured_output.h"
 #include "engine/sample_errors.h"
 #include "files/sample_reader.h"
 #include "formats/word_lines.h"
 #include "piece_source.h"
+#include "work_spreads.h"
 
 namespace veltral {
 namespace {
 
+using testing::Layout;
 using testing::PieceSource;
 
 // Everything a conversion handed on, and how it ended.
-struct Outcome {
-    std::vector<std::string> texts;
-    std::vector<double> values;
-    std::vector<std::uint64_t> words;
+struct Outcome : testing::CapturedOutput {
     std::string error;   // "" when it succeeded
     std::string report;  // the report's text, when asked for
     std::string choice;  // the fraction chooser's figures, when asked for
     std::uint64_t samples = 0;
 
     bool operator==(const Outcome&) const = default;
-};
-
-class Capture : public ConversionSink {
-  public:
-    explicit Capture(Outcome& outcome) : outcome_(outcome) {}
-    void text(std::size_t output, std::string_view text) override {
-        outcome_.texts.at(output) += text;
-    }
-    void words(std::span<const double> values, std::span<const std::uint64_t> words) override {
-        ASSERT_EQ(values.size(), words.size());
-        outcome_.values.insert(outcome_.values.end(), values.begin(), values.end());
-        outcome_.words.insert(outcome_.words.end(), words.begin(), words.end());
-    }
-    void progress(std::uint64_t bytes) override {
-        EXPECT_GE(bytes, lastProgress_);
-        lastProgress_ = bytes;
-    }
-
-  private:
-    Outcome& outcome_;
-    std::uint64_t lastProgress_ = 0;
 };
 
 std::string ErrorText(const std::exception& error, std::size_t line) {
@@ -73,7 +52,7 @@ Outcome Engine(const std::string& input, SampleConversion conversion, int thread
     outcome.texts.resize(conversion.lines.size());
     PieceSource source(input, piece);
     conversion.fillChunks = piece == 0;
-    Capture capture(outcome);
+    testing::CapturingSink capture(outcome);
     try {
         const ConversionResult result =
             ConvertSamples(source, conversion, capture, EngineOptions{threads, chunkBytes});
@@ -132,14 +111,6 @@ Outcome Plain(const std::string& input, const SampleConversion& conversion) {
         outcome.error = "range " + ErrorText(error, error.line());
     }
     return outcome;
-}
-
-MemoryLayout Layout(MemoryFormat format, const WordFormat& word = {}, LineEnd eol = LineEnd::CrLf) {
-    MemoryLayout layout;
-    layout.format = format;
-    layout.word = word;
-    layout.eol = eol;
-    return layout;
 }
 
 struct Input {
@@ -247,27 +218,13 @@ TEST(ConvertSamples, TheSameResultsHoweverTheWorkIsSpread) {
         for (const Input& input : inputs) {
             SCOPED_TRACE(std::string(c.name) + " of " + input.name);
             const Outcome plain = Plain(input.text, c.conversion);
-#ifdef VELTRAL_SHORT_SPREADS
-            const int threadCounts[] = {1, 8};
-            const std::size_t chunks[] = {5, EngineOptions::kDefaultChunkBytes};
-#else
-            const int threadCounts[] = {1, 3, 8};
-            const std::size_t chunks[] = {4, 7, 64, EngineOptions::kDefaultChunkBytes};
-#endif
-            for (const int threads : threadCounts) {
-                for (const std::size_t chunk : chunks) {
-                    for (const std::size_t piece : {std::size_t{0}, std::size_t{3}}) {
-                        SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " +
-                                     std::to_string(chunk) + ", reads of " + std::to_string(piece));
-                        const Outcome engine =
-                            Engine(input.text, c.conversion, threads, chunk, piece);
-                        EXPECT_EQ(engine.error, plain.error);
-                        EXPECT_EQ(engine.report, plain.report);
-                        EXPECT_EQ(engine.choice, plain.choice);
-                        EXPECT_TRUE(engine == plain) << "the texts or words differ";
-                    }
-                }
-            }
+            testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
+                const Outcome engine = Engine(input.text, c.conversion, threads, chunk, piece);
+                EXPECT_EQ(engine.error, plain.error);
+                EXPECT_EQ(engine.report, plain.report);
+                EXPECT_EQ(engine.choice, plain.choice);
+                EXPECT_TRUE(engine == plain) << "the texts or words differ";
+            });
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "captured_output.h"
 #include "engine/word_decoding.h"
 #include "files/input_file.h"
 #include "formats/word_lines.h"
@@ -18,42 +19,20 @@
 #include "piece_source.h"
 #include "temp_folder.h"
 #include "words/word_value.h"
+#include "work_spreads.h"
 
 namespace veltral {
 namespace {
 
+using testing::Layout;
 using testing::PieceSource;
 
 // Everything a decoding handed on, and how it ended.
-struct Outcome {
-    std::vector<std::string> texts;
-    std::vector<double> values;
-    std::vector<std::uint64_t> words;
+struct Outcome : testing::CapturedOutput {
     std::string error;  // "LINE: MESSAGE", "" when it succeeded
     std::uint64_t count = 0;
 
     bool operator==(const Outcome&) const = default;
-};
-
-class Capture : public ConversionSink {
-  public:
-    explicit Capture(Outcome& outcome) : outcome_(outcome) {}
-    void text(std::size_t output, std::string_view text) override {
-        outcome_.texts.at(output) += text;
-    }
-    void words(std::span<const double> values, std::span<const std::uint64_t> words) override {
-        ASSERT_EQ(values.size(), words.size());
-        outcome_.values.insert(outcome_.values.end(), values.begin(), values.end());
-        outcome_.words.insert(outcome_.words.end(), words.begin(), words.end());
-    }
-    void progress(std::uint64_t bytes) override {
-        EXPECT_GE(bytes, lastProgress_);
-        lastProgress_ = bytes;
-    }
-
-  private:
-    Outcome& outcome_;
-    std::uint64_t lastProgress_ = 0;
 };
 
 std::string ErrorText(const WordFileError& error) {
@@ -67,7 +46,7 @@ Outcome Engine(const std::string& input, MemoryFormat format, const WordDecoding
     Outcome outcome;
     outcome.texts.resize(decoding.lines.size());
     PieceSource source(input, piece);
-    Capture capture(outcome);
+    testing::CapturingSink capture(outcome);
     try {
         outcome.count = DecodeWordText(source, format, decoding.word, decoding, capture,
                                        EngineOptions{threads, chunkBytes}, piece == 0);
@@ -106,14 +85,6 @@ Outcome Plain(const std::string& input, MemoryFormat format, const WordDecoding&
         outcome.count = 0;  // the engine tells no count with its error
     }
     return outcome;
-}
-
-MemoryLayout Layout(MemoryFormat format, const WordFormat& word, LineEnd eol = LineEnd::CrLf) {
-    MemoryLayout layout;
-    layout.format = format;
-    layout.word = word;
-    layout.eol = eol;
-    return layout;
 }
 
 struct Input {
@@ -221,25 +192,12 @@ TEST(DecodeWordText, TheSameResultsHoweverTheWorkIsSpread) {
         for (const Input& input : inputs) {
             SCOPED_TRACE(std::string(c.name) + " of " + input.name);
             const Outcome plain = Plain(input.text, input.format, c.decoding);
-#ifdef VELTRAL_SHORT_SPREADS
-            const int threadCounts[] = {1, 8};
-            const std::size_t chunks[] = {5, EngineOptions::kDefaultChunkBytes};
-#else
-            const int threadCounts[] = {1, 3, 8};
-            const std::size_t chunks[] = {4, 7, 64, EngineOptions::kDefaultChunkBytes};
-#endif
-            for (const int threads : threadCounts) {
-                for (const std::size_t chunk : chunks) {
-                    for (const std::size_t piece : {std::size_t{0}, std::size_t{3}}) {
-                        SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " +
-                                     std::to_string(chunk) + ", reads of " + std::to_string(piece));
-                        const Outcome engine =
-                            Engine(input.text, input.format, c.decoding, threads, chunk, piece);
-                        EXPECT_EQ(engine.error, plain.error);
-                        EXPECT_TRUE(engine == plain) << "the texts or words differ";
-                    }
-                }
-            }
+            testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
+                const Outcome engine =
+                    Engine(input.text, input.format, c.decoding, threads, chunk, piece);
+                EXPECT_EQ(engine.error, plain.error);
+                EXPECT_TRUE(engine == plain) << "the texts or words differ";
+            });
         }
     }
 }
