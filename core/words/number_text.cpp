@@ -13,6 +13,7 @@
 #include "words/powers_of_five.h"
 #include "words/shown_token.h"
 #include "words/wide_uint.h"
+#include "words/word_text.h"
 
 namespace veltral {
 namespace {
@@ -65,18 +66,6 @@ struct SignificantDigits {
     int length = 0;
     int exponent10 = 0;
 };
-
-// The decimal digits of `n`, without leading zeros ("0" for 0).
-char* PutDecimal(char* out, std::uint64_t n) noexcept {
-    char reversed[20];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (count > 0) *out++ = reversed[--count];
-    return out;
-}
 
 char* Put(char* out, std::string_view text) noexcept {
     std::memcpy(out, text.data(), text.size());
