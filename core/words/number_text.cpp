@@ -1,5 +1,6 @@
 #include "words/number_text.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -214,11 +215,19 @@ std::uint64_t KeepDigits(std::uint64_t chars, std::uint64_t keep) noexcept {
     return (chars & keep) | (kAsciiZeros & ~keep);
 }
 
-// The low `count` bytes of a word set (none for 0 or less, all for 8 or more).
-std::uint64_t LowBytes(int count) noexcept {
-    if (count <= 0) return 0;
-    return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-}
+// The most significant digits of a token that TokenDigits reads.
+constexpr int kMaxTokenDigits = 18;
+
+// kMaxTokenDigits bytes set, then clear ones: read from kMaxTokenDigits - n
+// on, they keep the first n digits of a token and no byte after them. A
+// window into one table and no branch: the token lengths of a file vary
+// from one to the next, and a branch on them would mispredict.
+constexpr auto kDigitsKeptTable = [] {
+    std::array<char, 2 * kMaxTokenDigits + 8> bytes{};
+    for (int i = 0; i < kMaxTokenDigits; ++i) bytes[static_cast<std::size_t>(i)] = '\xFF';
+    return bytes;
+}();
+constexpr const char* kDigitsKept = kDigitsKeptTable.data();
 
 // True when every byte of `chars` is a decimal digit.
 bool AllDigits(std::uint64_t chars) noexcept {
@@ -233,7 +242,8 @@ bool AllDigits(std::uint64_t chars) noexcept {
 std::uint64_t AddToBiasedDigits(std::uint64_t biased, std::uint64_t carry,
                                 std::uint64_t& carriedOut) noexcept {
     const std::uint64_t sum = biased + carry;
-    carriedOut = sum < biased ? 1 : 0;
+    // Every byte is at least 0xF6 (a biased digit), so the sum wraps to zero or not at all.
+    carriedOut = sum == 0 ? 1 : 0;
     const std::uint64_t zeros = (sum - kOnes) & ~sum & (kOnes << 7);
     return sum | (zeros >> 7) * 0xF6;
 }
@@ -258,13 +268,14 @@ bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexc
     if (zeros == 8) return false;
     const char* const significant = p + zeros;
     const std::ptrdiff_t length = end - significant;
-    if (length < 1 || length > 18) return false;
+    if (length < 1 || length > kMaxTokenDigits) return false;
     const int n = static_cast<int>(length);
     // Digits 1..8, 9..16 and 17..18, '0' past the token's end.
-    const std::uint64_t first = KeepDigits(LoadChars(significant), LowBytes(n));
-    const std::uint64_t second = KeepDigits(LoadChars(significant + 8), LowBytes(n - 8));
+    const char* const keep = kDigitsKept + kMaxTokenDigits - n;
+    const std::uint64_t first = KeepDigits(LoadChars(significant), LoadChars(keep));
+    const std::uint64_t second = KeepDigits(LoadChars(significant + 8), LoadChars(keep + 8));
     const std::uint64_t third =
-        KeepDigits(LoadChars(significant + 16), LowBytes(n > 16 ? n - 16 : 0) & 0xFFFF);
+        KeepDigits(LoadChars(significant + 16), LoadChars(keep + 16) & 0xFFFF);
     // An exponent, a second point or anything else: the whole parse decides.
     if (!AllDigits(first) || !AllDigits(second) || !AllDigits(third)) return false;
     // The digits after the 15th, in thousandths of it; the 15 digits round up

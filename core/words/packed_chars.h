@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -36,12 +37,24 @@ inline std::uint64_t FourHexDigitChars(std::uint64_t word) noexcept {
     return digits + 0x30303030u + letters * 7;  // '0'..'9', 'A'..'F'
 }
 
+// The eight binary digits of each byte value, most significant bit first,
+// as a word of LoadChars: lane i holds bit 7 - i of the byte as '0' or '1'.
+// A table of 2 KiB that stays in the first-level cache while a file's
+// lines are written, one load where arithmetic takes seven steps.
+inline constexpr auto kEightBinaryDigits = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::uint64_t byte = 0; byte < 256; ++byte) {
+        std::uint64_t chars = 0;
+        for (int i = 0; i < 8; ++i) chars |= (std::uint64_t{'0'} + ((byte >> (7 - i)) & 1)) << (8 * i);
+        table[byte] = chars;
+    }
+    return table;
+}();
+
 // The eight binary digits of the low byte of `byte`, most significant bit
-// first: the byte copied into every lane, lane i keeping bit 7 - i, and a
-// carry out of its low seven bits making that bit the lane's lowest.
+// first.
 inline std::uint64_t EightBinaryDigitChars(std::uint64_t byte) noexcept {
-    const std::uint64_t lanes = ((byte & 0xFF) * 0x0101010101010101u) & 0x0102040810204080u;
-    return (((lanes + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u) | 0x3030303030303030u;
+    return kEightBinaryDigits[byte & 0xFF];
 }
 
 }  // namespace veltral
