@@ -216,7 +216,7 @@ std::uint64_t KeepDigits(std::uint64_t chars, std::uint64_t keep) noexcept {
 }
 
 // The most significant digits of a token that TokenDigits reads.
-constexpr int kMaxTokenDigits = 18;
+constexpr int kMaxTokenDigits = 24;
 
 // kMaxTokenDigits bytes set, then clear ones: read from kMaxTokenDigits - n
 // on, they keep the first n digits of a token and no byte after them. A
@@ -234,27 +234,19 @@ bool AllDigits(std::uint64_t chars) noexcept {
     return (((chars + kOnes * 0x46) | (chars - kAsciiZeros)) & (kOnes << 7)) == 0;
 }
 
-// Up to eight decimal digits in a word, the last in the low byte, each as
-// its character plus 0xC6 (so that a 9 is 0xFF), plus `carry` (0 or 1): the
-// carry runs through the nines by itself, and a byte that carried out, the
-// only zero byte, becomes the 0xF6 of a zero. `carriedOut` tells whether it
-// went beyond the word.
-std::uint64_t AddToBiasedDigits(std::uint64_t biased, std::uint64_t carry,
-                                std::uint64_t& carriedOut) noexcept {
-    const std::uint64_t sum = biased + carry;
-    // Every byte is at least 0xF6 (a biased digit), so the sum wraps to zero or not at all.
-    carriedOut = sum == 0 ? 1 : 0;
-    const std::uint64_t zeros = (sum - kOnes) & ~sum & (kOnes << 7);
-    return sum | (zeros >> 7) * 0xF6;
+// The value of the first eight digit characters of `chars` (the first in
+// the low byte): the pairs of digits in every other byte, then two
+// multiplications that each put two of the pairs in place at once.
+std::uint64_t EightDigitsValue(std::uint64_t chars) noexcept {
+    chars -= kAsciiZeros;
+    chars = chars * 10 + (chars >> 8);  // byte 2i: digits 2i and 2i + 1
+    constexpr std::uint64_t kPairs = 0x000000FF000000FFu;
+    return ((chars & kPairs) * (100 + (std::uint64_t{1000000} << 32)) +
+            ((chars >> 16) & kPairs) * (1 + (std::uint64_t{10000} << 32))) >>
+           32;
 }
 
-// 2000 * 10^(15 + z): the half unit of v's last place, times this, is that
-// distance in thousandths of the 15th digit of a token with z zeros after
-// the point, twice over (to compare with an odd number).
-constexpr double kHalfUlpScale[8] = {2e18, 2e19, 2e20, 2e21, 2e22, 2e23, 2e24, 2e25};
-
-// The rounded digits of the token's magnitude, when they are v's (see
-// PutDecTextOfToken).
+// The rounded digits of the token's magnitude (see PutDecTextOfToken).
 bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexcept {
     const char* p = token.data();
     const char* const end = p + token.size();
@@ -270,48 +262,61 @@ bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexc
     const std::ptrdiff_t length = end - significant;
     if (length < 1 || length > kMaxTokenDigits) return false;
     const int n = static_cast<int>(length);
-    // Digits 1..8, 9..16 and 17..18, '0' past the token's end.
+    // Digits 1..8, 9..16 and 17..24, '0' past the token's end.
     const char* const keep = kDigitsKept + kMaxTokenDigits - n;
     const std::uint64_t first = KeepDigits(LoadChars(significant), LoadChars(keep));
     const std::uint64_t second = KeepDigits(LoadChars(significant + 8), LoadChars(keep + 8));
-    const std::uint64_t third =
-        KeepDigits(LoadChars(significant + 16), LoadChars(keep + 16) & 0xFFFF);
+    const std::uint64_t third = KeepDigits(LoadChars(significant + 16), LoadChars(keep + 16));
     // An exponent, a second point or anything else: the whole parse decides.
     if (!AllDigits(first) || !AllDigits(second) || !AllDigits(third)) return false;
-    // The digits after the 15th, in thousandths of it; the 15 digits round up
-    // at 500 (v's 18 digits reach ...4995 or more). v lies within half a unit
-    // of its last place from the token: when that is less than the token's
-    // distance to the rounding point, v rounds as the token does. Near the
-    // foot of the decade the rounding point of the decade below is 0.05 of
-    // the 15th digit away, beyond the half unit of v's place there (0.012).
-    const int tail =
-        static_cast<int>(((second >> 56) & 0xF) * 100 + (third & 0xF) * 10 + ((third >> 8) & 0xF));
+
+    // D, the token's first 15 digits, are v's, or v rounds to them: v lies
+    // within half a unit of its last place from the token, at most 0.11 of
+    // the 15th digit (and 0.012 of the decade below's at the foot of a
+    // decade, where v rounds up to the token's digits). So v shows D + 1
+    // exactly when its 18 digits reach D and 500 after it, that is when
+    // 2X >= 2000 D + 999 for X = |v| * 10^(18 + z) (a tie at 18 digits goes
+    // to the even 500). With |v| = m * 2^e, Y = floor(2X) is the integer
+    // part of m * 5^(18 + z) / 2^s, s = -(e + 19 + z), below 2^62; and as
+    // 2X lies within 1300 of 2000 D + 999, the low 12 bits of the
+    // difference tell its sign. 2000 * 10^8 is a multiple of 2^12, so of D
+    // only the last 8 digits count there.
+    const std::uint64_t lastEight = (first >> 56) | (second << 8);  // digits 8..15
     const auto bits = std::bit_cast<std::uint64_t>(v);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased <= 54) return false;
-    const double halfUlp = std::bit_cast<double>(static_cast<std::uint64_t>(biased - 53) << 52);
-    const int distance = 2 * tail - 999;
-    if ((distance < 0 ? -distance : distance) <= halfUlp * kHalfUlpScale[zeros] + 1) return false;
+    // For 10^-8 <= |v| <= 1, s is 33 to 54; outside 0..63 v is not the
+    // token's value.
+    const int shift = 1075 - 19 - zeros - biased;
+    if (shift < 0 || shift > 63) return false;
+    const UInt128 scaled = static_cast<UInt128>((bits & kFractionMask) | kHiddenBit) *
+                           kPowersOfFive.value[18 + zeros];
+    const auto twiceX = static_cast<std::uint64_t>(scaled >> shift);
+    const std::uint64_t lastValue = EightDigitsValue(lastEight);
+    const std::uint64_t difference = (twiceX - 2000 * lastValue - 999) & 0xFFF;
+    const std::uint64_t up = difference < 0x800 ? 1 : 0;
 
-    // Digits 8..15, the last in the low byte, biased, plus one when rounding
-    // up; then digits 1..7 below a zero, plus the carry.
-    const std::uint64_t up = tail >= 500 ? 1 : 0;
-    std::uint64_t carry = 0;
-    const std::uint64_t low =
-        AddToBiasedDigits(ByteSwap64((first >> 56) | (second << 8)) + kOnes * 0xC6, up, carry);
-    std::uint64_t unused = 0;
-    const std::uint64_t high =
-        AddToBiasedDigits(ByteSwap64((first << 8) | '0') + kOnes * 0xC6, carry, unused);
+    // Digits 8..15 plus `up`, by one addition on all eight at once: the
+    // last digit in the low byte (byte order swapped), each digit biased by
+    // 0xC6 so that a 9 is 0xFF and the carry runs through the nines by
+    // itself; a byte that carried out, the only zero byte, becomes the 0xF6
+    // of a zero. No branch on `up`, as often one as zero.
     const int exponent10 = -1 - zeros;
-    if (high >> 56 != 0xF6) {  // 15 nines rounded up: 1 and zeros, one place higher
-        out.high = kAsciiZeros + 1;
-        out.low = kAsciiZeros;
-        out.length = 1;
-        out.exponent10 = exponent10 + 1;
-        return true;
+    const std::uint64_t biasedLow = ByteSwap64(lastEight) + kOnes * 0xC6;
+    const std::uint64_t sum = biasedLow + up;
+    const std::uint64_t carried = (sum - kOnes) & ~sum & (kOnes << 7);
+    out.low = ByteSwap64((sum | (carried >> 7) * 0xF6) - kOnes * 0xC6);
+    out.high = first & 0x00FFFFFFFFFFFFFFu;
+    if (sum == 0) {  // eight nines rounded up: a carry into digits 1..7
+        const std::uint64_t leading = EightDigitsValue((first << 8) | '0') + 1;
+        if (leading == 10000000) {  // 15 nines: 1 and zeros, one place higher
+            out.high = kAsciiZeros + 1;
+            out.low = kAsciiZeros;
+            out.length = 1;
+            out.exponent10 = exponent10 + 1;
+            return true;
+        }
+        out.high = (DecimalDigitBytes(static_cast<std::uint32_t>(leading)) >> 8) + (kAsciiZeros >> 8);
     }
-    out.high = ByteSwap64(high - kOnes * 0xC6) >> 8;
-    out.low = ByteSwap64(low - kOnes * 0xC6);
     const std::uint64_t lowValues = out.low - kAsciiZeros;
     const std::uint64_t highValues = (out.high - kAsciiZeros) & (kOnes >> 8) * 0xFF;
     const int trailingZeros =

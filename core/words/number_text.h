@@ -110,14 +110,12 @@ inline constexpr std::size_t kTokenLookahead = 24;
 
 // Writes PutDecText(out, v, separator) for `v`, the value ParseNumber gives
 // for `token` (with "." as the token's decimal point), and returns its end.
-// The text comes from the token's own digits when they decide it: a token
-// below 1 in magnitude without an exponent ("[+-][0].ddd", up to 18
-// significant digits, at most 7 zeros before them) whose digits after the
-// 15th lie farther from the rounding point than v lies from the token (half
-// a unit in the last place of v): then v rounds to 15 digits as the token
-// does, and no digit of v need be computed. Every other token, and a
-// magnitude below 2^-969, takes PutDecText. Reads up to kTokenLookahead
-// bytes past the token's end, which must be readable.
+// A token below 1 in magnitude without an exponent ("[+-][0].ddd", up to 24
+// significant digits, at most 7 zeros before them) gives the 15 digits
+// itself: they are the token's first 15, plus one where v reaches their
+// rounding point, which one exact comparison of v with that point tells.
+// Every other token takes PutDecText. Reads up to kTokenLookahead bytes
+// past the token's end, which must be readable.
 char* PutDecTextOfToken(char* out, double v, std::string_view token, char separator) noexcept;
 
 // The longest text of PutFixed6: the sign, the 309 digits of the largest
