@@ -288,8 +288,8 @@ bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexc
     // token's value.
     const int shift = 1075 - 19 - zeros - biased;
     if (shift < 0 || shift > 63) return false;
-    const UInt128 scaled = static_cast<UInt128>((bits & kFractionMask) | kHiddenBit) *
-                           kPowersOfFive.value[18 + zeros];
+    const UInt128 scaled =
+        static_cast<UInt128>((bits & kFractionMask) | kHiddenBit) * kPowersOfFive.value[18 + zeros];
     const auto twiceX = static_cast<std::uint64_t>(scaled >> shift);
     const std::uint64_t lastValue = EightDigitsValue(lastEight);
     const std::uint64_t difference = (twiceX - 2000 * lastValue - 999) & 0xFFF;
@@ -315,7 +315,8 @@ bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexc
             out.exponent10 = exponent10 + 1;
             return true;
         }
-        out.high = (DecimalDigitBytes(static_cast<std::uint32_t>(leading)) >> 8) + (kAsciiZeros >> 8);
+        out.high =
+            (DecimalDigitBytes(static_cast<std::uint32_t>(leading)) >> 8) + (kAsciiZeros >> 8);
     }
     const std::uint64_t lowValues = out.low - kAsciiZeros;
     const std::uint64_t highValues = (out.high - kAsciiZeros) & (kOnes >> 8) * 0xFF;

@@ -45,7 +45,8 @@ inline constexpr auto kEightBinaryDigits = [] {
     std::array<std::uint64_t, 256> table{};
     for (std::uint64_t byte = 0; byte < 256; ++byte) {
         std::uint64_t chars = 0;
-        for (int i = 0; i < 8; ++i) chars |= (std::uint64_t{'0'} + ((byte >> (7 - i)) & 1)) << (8 * i);
+        for (int i = 0; i < 8; ++i)
+            chars |= (std::uint64_t{'0'} + ((byte >> (7 - i)) & 1)) << (8 * i);
         table[byte] = chars;
     }
     return table;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "words/number_text.h"
 #include "separator_guard.h"
+#include "words/number_text.h"
 
 namespace veltral {
 namespace {
@@ -288,10 +288,10 @@ const TokenFamily kTokenFamilies[] = {
          char text[40];
          return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
      }},
-    {"1 to 20 digits after 0 to 9 zeros", 20000,
+    {"1 to 26 digits after 0 to 9 zeros", 20000,
      [](std::mt19937_64& random) {
          return Fraction(random, static_cast<int>(random() % 10),
-                         RandomDigits(random, 1 + static_cast<int>(random() % 20)));
+                         RandomDigits(random, 1 + static_cast<int>(random() % 26)));
      }},
     {"digits 16 to 18 near the rounding point", 20000,
      [](std::mt19937_64& random) {
@@ -301,13 +301,22 @@ const TokenFamily kTokenFamilies[] = {
          return Fraction(random, static_cast<int>(random() % 8),
                          RandomDigits(random, 15) + kTails[random() % 21]);
      }},
+    {"digits 16 to 24 next to the rounding point", 10000,
+     [](std::mt19937_64& random) {
+         static const char* const kTails[] = {"4999999",   "5000001",  "49999999", "500000001",
+                                              "499999999", "50000000", "4999",     "50001"};
+         return Fraction(random, static_cast<int>(random() % 8),
+                         RandomDigits(random, 15) + kTails[random() % 8]);
+     }},
     {"nines that carry", 5000,
      [](std::mt19937_64& random) {
-         static const char* const kTails[] = {"", "4", "5", "49", "50", "499", "500", "9", "99"};
+         static const char* const kTails[] = {"",    "4",          "5",       "49", "50",
+                                              "499", "500",        "9",       "99", "999999",
+                                              "5",   "4999999999", "50000000"};
          const int nines = 1 + static_cast<int>(random() % 15);
          std::string digits = RandomDigits(random, 15 - nines);
          digits += std::string(static_cast<std::size_t>(nines), '9');
-         return Fraction(random, static_cast<int>(random() % 8), digits + kTails[random() % 9]);
+         return Fraction(random, static_cast<int>(random() % 8), digits + kTails[random() % 13]);
      }},
     {"the feet of the decades", 5000,
      [](std::mt19937_64& random) {
