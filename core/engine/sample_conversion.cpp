@@ -17,6 +17,7 @@
 #include "words/decimal_separator.h"
 #include "words/encoder.h"
 #include "words/row_digits.h"
+#include "words/token_dec_text.h"
 
 namespace veltral {
 

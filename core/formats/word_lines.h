@@ -8,6 +8,7 @@
 #include "words/line_end.h"
 #include "words/number_text.h"
 #include "words/packed_chars.h"
+#include "words/token_dec_text.h"
 #include "words/wide_uint.h"
 #include "words/word_format.h"
 

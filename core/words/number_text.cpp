@@ -13,11 +13,19 @@
 #include "words/packed_chars.h"
 #include "words/powers_of_five.h"
 #include "words/shown_token.h"
+#include "words/significant_digits.h"
 #include "words/wide_uint.h"
 #include "words/word_text.h"
 
 namespace veltral {
 namespace {
+
+using dec_text::DecimalDigitBytes;
+using dec_text::kAsciiZeros;
+using dec_text::kFractionMask;
+using dec_text::kHiddenBit;
+using dec_text::PutLaidOut;
+using dec_text::SignificantDigits;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -30,43 +38,6 @@ bool ReadCommonText(std::string_view t, char separator, double& out) {
     out = value;
     return true;
 }
-
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
-constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
-constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
-
-// `word` with `c` put in at character `at` (1..7), the characters from
-// there on one place later and the last one dropped.
-std::uint64_t InsertChar(std::uint64_t word, int at, char c) noexcept {
-    const std::uint64_t before = (std::uint64_t{1} << (8 * at)) - 1;
-    return (word & before) | (std::uint64_t{static_cast<unsigned char>(c)} << (8 * at)) |
-           ((word & ~before) << 8);
-}
-
-// The eight decimal digits of n < 10^8 as values 0..9, the most significant
-// in the low byte: split into halves of four, quarters of two, single digits,
-// every lane at once, each quotient by a multiplication that is exact for
-// the lane's range (n / 10^4 for n < 4.9e8, x / 100 for x < 43690, x / 10
-// for x < 170).
-std::uint64_t DecimalDigitBytes(std::uint32_t n) noexcept {
-    const std::uint64_t high4 = (std::uint64_t{n} * 109951163u) >> 40;
-    const std::uint64_t fours = high4 | ((n - high4 * 10000) << 32);
-    const std::uint64_t high2 = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
-    const std::uint64_t twos = high2 | ((fours - high2 * 100) << 16);
-    const std::uint64_t high1 = ((twos * 103) >> 10) & 0x000F000F000F000Fu;
-    return high1 | ((twos - high1 * 10) << 8);
-}
-
-// The rounded significant digits of a non-zero magnitude, all 15 of them
-// (trailing zeros are characters too): the first 7 in bytes 0..6 of `high`,
-// the other 8 in `low`, in the order of LoadChars; `length` the number
-// before the trailing zeros; worth 0.d1d2... * 10^(exponent10 + 1).
-struct SignificantDigits {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    int length = 0;
-    int exponent10 = 0;
-};
 
 char* Put(char* out, std::string_view text) noexcept {
     std::memcpy(out, text.data(), text.size());
@@ -172,161 +143,6 @@ bool ShortcutDigits(double magnitude, SignificantDigits& out) noexcept {
     return true;
 }
 
-// The digits in fixed notation when the rounded magnitude lies in
-// [0.0001, 1e15), otherwise as d[.ddd]E[-]x. Writes up to 17 characters
-// beyond `out` whatever the length, and returns the end of the text.
-char* PutLaidOut(char* out, const SignificantDigits& d, char separator) noexcept {
-    const int e = d.exponent10 + 1;  // 10^(e-1) <= rounded |v| < 10^e
-    const int length = d.length;
-    if (e >= -3 && e <= 0) {  // "0.", -e zeros, the digits
-        StoreChars(out, InsertChar(kAsciiZeros, 1, separator));
-        char* digits = out + 2 - e;
-        StoreChars(digits, d.high);
-        StoreChars(digits + 7, d.low);
-        return digits + length;
-    }
-    if (e >= 1 && e <= 15 && length <= e) {  // an integer, zeros included
-        StoreChars(out, d.high);
-        StoreChars(out + 7, d.low);
-        return out + e;
-    }
-    // The separator after the first `at` digits.
-    const int at = e >= 1 && e <= 15 ? e : 1;
-    if (at <= 7) {
-        StoreChars(out, InsertChar(d.high, at, separator));
-        StoreChars(out + 8, d.low);
-    } else {
-        StoreChars(out, d.high);
-        StoreChars(out + 7, InsertChar(d.low, at - 7, separator));
-        out[15] = static_cast<char>(d.low >> 56);
-    }
-    char* end = out + (length > at ? length + 1 : at);
-    if (at == e) return end;
-    *end++ = 'E';
-    const int shown = e - 1;
-    if (shown < 0) *end++ = '-';
-    return PutDecimal(end, static_cast<std::uint64_t>(shown < 0 ? -shown : shown));
-}
-
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-
-// Each byte of `chars` kept where `keep` has it set, '0' elsewhere.
-std::uint64_t KeepDigits(std::uint64_t chars, std::uint64_t keep) noexcept {
-    return (chars & keep) | (kAsciiZeros & ~keep);
-}
-
-// The most significant digits of a token that TokenDigits reads.
-constexpr int kMaxTokenDigits = 24;
-
-// kMaxTokenDigits bytes set, then clear ones: read from kMaxTokenDigits - n
-// on, they keep the first n digits of a token and no byte after them. A
-// window into one table and no branch: the token lengths of a file vary
-// from one to the next, and a branch on them would mispredict.
-constexpr auto kDigitsKeptTable = [] {
-    std::array<char, 2 * kMaxTokenDigits + 8> bytes{};
-    for (int i = 0; i < kMaxTokenDigits; ++i) bytes[static_cast<std::size_t>(i)] = '\xFF';
-    return bytes;
-}();
-constexpr const char* kDigitsKept = kDigitsKeptTable.data();
-
-// True when every byte of `chars` is a decimal digit.
-bool AllDigits(std::uint64_t chars) noexcept {
-    return (((chars + kOnes * 0x46) | (chars - kAsciiZeros)) & (kOnes << 7)) == 0;
-}
-
-// The value of the first eight digit characters of `chars` (the first in
-// the low byte): the pairs of digits in every other byte, then two
-// multiplications that each put two of the pairs in place at once.
-std::uint64_t EightDigitsValue(std::uint64_t chars) noexcept {
-    chars -= kAsciiZeros;
-    chars = chars * 10 + (chars >> 8);  // byte 2i: digits 2i and 2i + 1
-    constexpr std::uint64_t kPairs = 0x000000FF000000FFu;
-    return ((chars & kPairs) * (100 + (std::uint64_t{1000000} << 32)) +
-            ((chars >> 16) & kPairs) * (1 + (std::uint64_t{10000} << 32))) >>
-           32;
-}
-
-// The rounded digits of the token's magnitude (see PutDecTextOfToken).
-bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexcept {
-    const char* p = token.data();
-    const char* const end = p + token.size();
-    if (p == end) return false;
-    p += *p == '-' || *p == '+' ? 1 : 0;
-    if (p != end && *p == '0') ++p;
-    if (p == end || *p != '.') return false;
-    ++p;
-    // The zeros after the point (the bytes past the token are no zeros of it).
-    const auto zeros = static_cast<int>(std::countr_zero(LoadChars(p) ^ kAsciiZeros) / 8);
-    if (zeros == 8) return false;
-    const char* const significant = p + zeros;
-    const std::ptrdiff_t length = end - significant;
-    if (length < 1 || length > kMaxTokenDigits) return false;
-    const int n = static_cast<int>(length);
-    // Digits 1..8, 9..16 and 17..24, '0' past the token's end.
-    const char* const keep = kDigitsKept + kMaxTokenDigits - n;
-    const std::uint64_t first = KeepDigits(LoadChars(significant), LoadChars(keep));
-    const std::uint64_t second = KeepDigits(LoadChars(significant + 8), LoadChars(keep + 8));
-    const std::uint64_t third = KeepDigits(LoadChars(significant + 16), LoadChars(keep + 16));
-    // An exponent, a second point or anything else: the whole parse decides.
-    if (!AllDigits(first) || !AllDigits(second) || !AllDigits(third)) return false;
-
-    // D, the token's first 15 digits, are v's, or v rounds to them: v lies
-    // within half a unit of its last place from the token, at most 0.11 of
-    // the 15th digit (and 0.012 of the decade below's at the foot of a
-    // decade, where v rounds up to the token's digits). So v shows D + 1
-    // exactly when its 18 digits reach D and 500 after it, that is when
-    // 2X >= 2000 D + 999 for X = |v| * 10^(18 + z) (a tie at 18 digits goes
-    // to the even 500). With |v| = m * 2^e, Y = floor(2X) is the integer
-    // part of m * 5^(18 + z) / 2^s, s = -(e + 19 + z), below 2^62; and as
-    // 2X lies within 1300 of 2000 D + 999, the low 12 bits of the
-    // difference tell its sign. 2000 * 10^8 is a multiple of 2^12, so of D
-    // only the last 8 digits count there.
-    const std::uint64_t lastEight = (first >> 56) | (second << 8);  // digits 8..15
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-    // For 10^-8 <= |v| <= 1, s is 33 to 54; outside 0..63 v is not the
-    // token's value.
-    const int shift = 1075 - 19 - zeros - biased;
-    if (shift < 0 || shift > 63) return false;
-    const UInt128 scaled =
-        static_cast<UInt128>((bits & kFractionMask) | kHiddenBit) * kPowersOfFive.value[18 + zeros];
-    const auto twiceX = static_cast<std::uint64_t>(scaled >> shift);
-    const std::uint64_t lastValue = EightDigitsValue(lastEight);
-    const std::uint64_t difference = (twiceX - 2000 * lastValue - 999) & 0xFFF;
-    const std::uint64_t up = difference < 0x800 ? 1 : 0;
-
-    // Digits 8..15 plus `up`, by one addition on all eight at once: the
-    // last digit in the low byte (byte order swapped), each digit biased by
-    // 0xC6 so that a 9 is 0xFF and the carry runs through the nines by
-    // itself; a byte that carried out, the only zero byte, becomes the 0xF6
-    // of a zero. No branch on `up`, as often one as zero.
-    const int exponent10 = -1 - zeros;
-    const std::uint64_t biasedLow = ByteSwap64(lastEight) + kOnes * 0xC6;
-    const std::uint64_t sum = biasedLow + up;
-    const std::uint64_t carried = (sum - kOnes) & ~sum & (kOnes << 7);
-    out.low = ByteSwap64((sum | (carried >> 7) * 0xF6) - kOnes * 0xC6);
-    out.high = first & 0x00FFFFFFFFFFFFFFu;
-    if (sum == 0) {  // eight nines rounded up: a carry into digits 1..7
-        const std::uint64_t leading = EightDigitsValue((first << 8) | '0') + 1;
-        if (leading == 10000000) {  // 15 nines: 1 and zeros, one place higher
-            out.high = kAsciiZeros + 1;
-            out.low = kAsciiZeros;
-            out.length = 1;
-            out.exponent10 = exponent10 + 1;
-            return true;
-        }
-        out.high =
-            (DecimalDigitBytes(static_cast<std::uint32_t>(leading)) >> 8) + (kAsciiZeros >> 8);
-    }
-    const std::uint64_t lowValues = out.low - kAsciiZeros;
-    const std::uint64_t highValues = (out.high - kAsciiZeros) & (kOnes >> 8) * 0xFF;
-    const int trailingZeros =
-        lowValues != 0 ? std::countl_zero(lowValues) / 8 : 7 + std::countl_zero(highValues) / 8;
-    out.length = 15 - trailingZeros;
-    out.exponent10 = exponent10;
-    return true;
-}
-
 // The text of a finite magnitude above zero.
 char* PutMagnitudeText(char* out, double magnitude, char separator) noexcept {
     SignificantDigits digits;
@@ -393,13 +209,6 @@ char* PutDecText(char* out, double v, char separator) noexcept {
     }
     *out++ = v < 0 ? '-' : ' ';
     return PutMagnitudeText(out, std::fabs(v), separator);
-}
-
-char* PutDecTextOfToken(char* out, double v, std::string_view token, char separator) noexcept {
-    SignificantDigits digits;
-    if (!TokenDigits(v, token, digits)) return PutDecText(out, v, separator);
-    *out++ = v < 0 ? '-' : ' ';
-    return PutLaidOut(out, digits, separator);
 }
 
 char* PutFixed6(char* out, double v) noexcept {

@@ -105,19 +105,6 @@ char* PutFloatText(char* out, double v, char separator) noexcept;
 // characters) and returns its end.
 char* PutDecText(char* out, double v, char separator) noexcept;
 
-// The bytes after a token that PutDecTextOfToken may read (and never uses).
-inline constexpr std::size_t kTokenLookahead = 24;
-
-// Writes PutDecText(out, v, separator) for `v`, the value ParseNumber gives
-// for `token` (with "." as the token's decimal point), and returns its end.
-// A token below 1 in magnitude without an exponent ("[+-][0].ddd", up to 24
-// significant digits, at most 7 zeros before them) gives the 15 digits
-// itself: they are the token's first 15, plus one where v reaches their
-// rounding point, which one exact comparison of v with that point tells.
-// Every other token takes PutDecText. Reads up to kTokenLookahead bytes
-// past the token's end, which must be readable.
-char* PutDecTextOfToken(char* out, double v, std::string_view token, char separator) noexcept;
-
 // The longest text of PutFixed6: the sign, the 309 digits of the largest
 // double, the point and 6 decimals.
 inline constexpr std::size_t kFixed6MaxLength = 317;

@@ -16,6 +16,7 @@
 
 #include "separator_guard.h"
 #include "words/number_text.h"
+#include "words/token_dec_text.h"
 
 namespace veltral {
 namespace {
