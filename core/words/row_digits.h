@@ -19,6 +19,14 @@ class RowDigits {
     explicit RowDigits(std::uint64_t row) noexcept : row_(row) {
         std::uint64_t rest = row % kFastRows;
         for (int i = 0; i < 8; ++i, rest /= 10) biased_ |= (kBias + rest % 10) << (8 * i);
+        if (row >= kFastRows) {
+            wider_ = ~std::uint64_t{0};
+            return;
+        }
+        while (wider_ <= row) {
+            ++width_;
+            wider_ *= 10;
+        }
     }
 
     std::uint64_t row() const noexcept { return row_; }
@@ -27,12 +35,9 @@ class RowDigits {
     // which has room for 20 characters, and returns their end.
     char* put(char* out) const noexcept {
         if (row_ >= kFastRows) return PutDecimal(out, row_);
-        // Leading zeros are the top bytes that hold a biased zero; one digit stays.
-        int leading = std::countl_zero(biased_ ^ kBiasedZeros) / 8;
-        leading = leading > 7 ? 7 : leading;
         const std::uint64_t text = ByteSwap64(biased_ - (kBiasedZeros - kAsciiZeros));
-        StoreChars(out, text >> (8 * leading));
-        return out + (8 - leading);
+        StoreChars(out, text >> (8 * (8 - width_)));
+        return out + width_;
     }
 
     // Moves on to the next row.
@@ -43,6 +48,10 @@ class RowDigits {
         // a zero byte, exact here as every other byte is at least 0xF6.
         const std::uint64_t carried = (sum - kOnes) & ~sum & (kOnes << 7);
         biased_ = sum | (carried >> 7) * kBias;
+        if (row_ == wider_) [[unlikely]] {  // one digit more (past 10^8, PutDecimal)
+            ++width_;
+            wider_ = width_ < 8 ? wider_ * 10 : ~std::uint64_t{0};
+        }
     }
 
   private:
@@ -54,6 +63,8 @@ class RowDigits {
 
     std::uint64_t row_;
     std::uint64_t biased_ = 0;
+    int width_ = 1;             // the digits of row_, below 10^8
+    std::uint64_t wider_ = 10;  // the first row with one digit more
 };
 
 }  // namespace veltral

@@ -40,9 +40,11 @@ inline constexpr auto kDigitsKeptTable = [] {
 }();
 inline constexpr const char* kDigitsKept = kDigitsKeptTable.data();
 
-// True when every byte of `chars` is a decimal digit.
-inline bool AllDigits(std::uint64_t chars) noexcept {
-    return (((chars + kOnes * 0x46) | (chars - kAsciiZeros)) & (kOnes << 7)) == 0;
+// The top bit of each byte of `chars` that is no decimal digit, as long as
+// the bytes below it are digits (a carry or a borrow runs up only from a
+// byte that is none).
+inline std::uint64_t NonDigits(std::uint64_t chars) noexcept {
+    return ((chars + kOnes * 0x46) | (chars - kAsciiZeros)) & (kOnes << 7);
 }
 
 // The value of the first eight digit characters of `chars` (the first in
@@ -73,13 +75,14 @@ inline bool TokenDigits(double v, std::string_view token, SignificantDigits& out
     const std::ptrdiff_t length = end - significant;
     if (length < 1 || length > kMaxTokenDigits) return false;
     const int n = static_cast<int>(length);
-    // Digits 1..8, 9..16 and 17..24, '0' past the token's end.
+    // Digits 1..8 and 9..16, '0' past the token's end; digits 17..24 are
+    // only checked.
     const char* const keep = kDigitsKept + kMaxTokenDigits - n;
     const std::uint64_t first = KeepDigits(LoadChars(significant), LoadChars(keep));
     const std::uint64_t second = KeepDigits(LoadChars(significant + 8), LoadChars(keep + 8));
-    const std::uint64_t third = KeepDigits(LoadChars(significant + 16), LoadChars(keep + 16));
+    const std::uint64_t rest = NonDigits(LoadChars(significant + 16)) & LoadChars(keep + 16);
     // An exponent, a second point or anything else: the whole parse decides.
-    if (!AllDigits(first) || !AllDigits(second) || !AllDigits(third)) return false;
+    if ((NonDigits(first) | NonDigits(second) | rest) != 0) return false;
 
     // D, the token's first 15 digits, are v's, or v rounds to them: v lies
     // within half a unit of its last place from the token, at most 0.11 of
