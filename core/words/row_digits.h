@@ -13,7 +13,9 @@ namespace veltral {
 // divides by ten. Below 10^8 the digits live in one word, the least
 // significant in the low byte, each as its value plus 0xF6, so that a 9 is
 // 0xFF and adding one carries through the nines by itself; a byte that
-// carried out is 0 and becomes the 0xF6 of a zero. From 10^8 on, PutDecimal.
+// carried out is 0 and becomes the 0xF6 of a zero; the number of digits is
+// counted on as the rows reach the next power of ten. From 10^8 on,
+// PutDecimal.
 class RowDigits {
   public:
     explicit RowDigits(std::uint64_t row) noexcept : row_(row) {

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "formats/word_lines.h"
-#include "words/conversion_table.h"
 #include "separator_guard.h"
 #include "temp_folder.h"
+#include "words/conversion_table.h"
+#include "words/encoder.h"
 
 namespace veltral {
 namespace {
@@ -115,6 +116,27 @@ TEST(ResultFiles, GridLine) {
               "1\t 0.5\t0x4000\t0100000000000000\n"
               "2\t-1E-5\t0x0000\t0000000000000000\n"
               "12345\t 1E15\t0x7FFF\t0111111111111111\r\n");
+}
+
+// The hex and binary fields of the grid and table lines, for every word,
+// against the window's own texts.
+TEST(ResultFiles, LineFieldsOfEveryWord) {
+    SeparatorGuard dot('.');
+    std::string grid;
+    std::string table;
+    char expected[64];
+    for (int word = 0; word <= 0xFFFF; ++word) {
+        grid.clear();
+        table.clear();
+        const auto code = static_cast<std::uint64_t>(word);
+        AppendWordLine(grid, MemoryFormat::Grid, 7, 0.5, code, WordFormat{}, LineEnd::Lf);
+        AppendWordLine(table, MemoryFormat::Table, 7, 0.5, code, WordFormat{}, LineEnd::Lf);
+        const std::string bin = BinText(word);
+        std::snprintf(expected, sizeof expected, "7\t 0.5\t0x%04X\t%s\n", word, bin.c_str());
+        ASSERT_EQ(grid, expected) << word;
+        std::snprintf(expected, sizeof expected, " 0.500000    0x%04X    %s\n", word, bin.c_str());
+        ASSERT_EQ(table, expected) << word;
+    }
 }
 
 TEST(ResultFiles, LinesOfSeveralWriteChunks) {
