@@ -6,15 +6,18 @@
 #     parallel reference of the same design (veltral-bench-reference), both
 #     writing OUT atomically (temporary file, fsync, rename);
 #   - -j 1 against the one-thread baseline program (veltral-bench-baseline,
-#     which writes to standard output, here redirected to a file);
+#     which writes to standard output, here redirected to a file), also in
+#     alternation;
 #   - the same on 8 threads against an older veltral-convert, when BASELINE
 #     names one (for instance one built from an earlier commit);
 #   - grid and table against hex on 8 threads and on 1, written to OUT, and
 #     on 8 threads written to /dev/null (the formatting alone: a file of
-#     their size is bound by one writer's write bandwidth); on 8 threads to
-#     OUT also against the write floor (veltral-bench-write-floor): as many
-#     bytes as grid's and as table's output written by the same atomic path
-#     (temporary file, fsync, rename over the previous file), unconverted;
+#     their size is bound by one writer's write bandwidth), that also in
+#     alternation (bench/engine/alternate.py, a run of each in turn); on 8
+#     threads to OUT also against the write floor
+#     (veltral-bench-write-floor): as many bytes as grid's and as table's
+#     output written by the same atomic path (temporary file, fsync, rename
+#     over the previous file), unconverted;
 #   - start-up: a 64-line file converted against cat of it;
 #   - the words read back: --decode -i hex and -i memh (to the values, the
 #     default) of the words of those samples on 1, 2, 4 and 8 threads, to
@@ -96,6 +99,11 @@ hyperfine --warmup 2 --runs 10 --export-json "$work/single.json" \
   -n "convert -j 1" "$convert -j 1 $hex -o $out/s1.hex $samples" \
   -n "baseline program" "$baseline $samples >$out/s2.hex" >/dev/null
 report "$work/single.json" "convert -j 1/baseline program"
+# One thread's runs spread widely on a shared host, and hyperfine runs each
+# command's runs in a row: the same in alternation.
+echo "  the same in alternation:"
+bench/engine/alternate.py 20 "convert -j 1=$convert -j 1 $hex -o $out/s1.hex $samples" \
+  "baseline program=$baseline $samples >$out/s2.hex" --ratio "convert -j 1/baseline program"
 rm -f "$out/s1.hex" "$out/s2.hex"
 
 if [ -n "${BASELINE:-}" ]; then
@@ -136,6 +144,11 @@ formats "written to OUT" 8 "$out/f.hex" "$out/f.grid" "$out/f.table" "$out/f.flo
 formats "written to OUT" 1 "$out/f.hex" "$out/f.grid" "$out/f.table"
 # A device is written in place: the formatting alone.
 formats "to /dev/null" 8 /dev/null /dev/null /dev/null
+echo "  the same in alternation:"
+bench/engine/alternate.py 20 "hex=$convert -j 8 $hex -o /dev/null $samples" \
+  "grid=$convert -j 8 -m trunc -f grid -o /dev/null $samples" \
+  "table=$convert -j 8 -m trunc -f table -o /dev/null $samples" \
+  --ratio grid/hex --ratio table/hex
 rm -f "$out"/c?.hex "$out"/r?.hex "$out"/b.hex "$out"/f.hex "$out"/f.grid "$out"/f.table \
   "$out"/f.floor
 
