@@ -25,10 +25,7 @@ class RowDigits {
             wider_ = ~std::uint64_t{0};
             return;
         }
-        while (wider_ <= row) {
-            ++width_;
-            wider_ *= 10;
-        }
+        while (wider_ <= row) widen();
     }
 
     std::uint64_t row() const noexcept { return row_; }
@@ -37,23 +34,24 @@ class RowDigits {
     // which has room for 20 characters, and returns their end.
     char* put(char* out) const noexcept {
         if (row_ >= kFastRows) return PutDecimal(out, row_);
-        const std::uint64_t text = ByteSwap64(biased_ - (kBiasedZeros - kAsciiZeros));
-        StoreChars(out, text >> (8 * (8 - width_)));
+        StoreChars(out, ByteSwap64(biased_ - (kBiasedZeros - kAsciiZeros)) >> shift_);
         return out + width_;
     }
 
-    // Moves on to the next row.
+    // Moves on to the next row: nine rows in ten only add one to the last
+    // digit.
     void next() noexcept {
         ++row_;
+        if ((biased_ & 0xFF) != 0xFF) [[likely]] {
+            ++biased_;
+            return;
+        }
         const std::uint64_t sum = biased_ + 1;
         // The bytes that carried out, the only zero bytes: the usual test for
         // a zero byte, exact here as every other byte is at least 0xF6.
         const std::uint64_t carried = (sum - kOnes) & ~sum & (kOnes << 7);
         biased_ = sum | (carried >> 7) * kBias;
-        if (row_ == wider_) [[unlikely]] {  // one digit more (past 10^8, PutDecimal)
-            ++width_;
-            wider_ = width_ < 8 ? wider_ * 10 : ~std::uint64_t{0};
-        }
+        if (row_ == wider_) widen();  // one digit more (past 10^8, PutDecimal)
     }
 
   private:
@@ -63,9 +61,16 @@ class RowDigits {
     static constexpr std::uint64_t kBiasedZeros = kOnes * kBias;
     static constexpr std::uint64_t kAsciiZeros = kOnes * '0';
 
+    void widen() noexcept {
+        ++width_;
+        shift_ -= 8;
+        wider_ = width_ < 8 ? wider_ * 10 : ~std::uint64_t{0};
+    }
+
     std::uint64_t row_;
     std::uint64_t biased_ = 0;
     int width_ = 1;             // the digits of row_, below 10^8
+    int shift_ = 56;            // the bits of leading zeros in the text's word
     std::uint64_t wider_ = 10;  // the first row with one digit more
 };
 

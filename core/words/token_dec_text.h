@@ -63,11 +63,20 @@ inline std::uint64_t EightDigitsValue(std::uint64_t chars) noexcept {
 inline bool TokenDigits(double v, std::string_view token, SignificantDigits& out) noexcept {
     const char* p = token.data();
     const char* const end = p + token.size();
-    if (p == end) return false;
-    p += *p == '-' || *p == '+' ? 1 : 0;
-    if (p != end && *p == '0') ++p;
-    if (p == end || *p != '.') return false;
-    ++p;
+    if (p == end) return false;  // none at all, perhaps not even a place
+    // "0." or "-0." by one comparison, else the other forms one by one. The
+    // bytes read past a short token make no digits of it: the length below
+    // turns it away.
+    const std::uint64_t lead = LoadChars(p);
+    const std::uint64_t minus = (lead & 0xFF) == '-' ? 1 : 0;
+    if (((lead >> (8 * minus)) & 0xFFFF) == ('0' | '.' << 8)) [[likely]] {
+        p += 2 + minus;
+    } else {
+        p += *p == '-' || *p == '+' ? 1 : 0;
+        if (p != end && *p == '0') ++p;
+        if (p == end || *p != '.') return false;
+        ++p;
+    }
     // The zeros after the point (the bytes past the token are no zeros of it).
     const auto zeros = static_cast<int>(std::countr_zero(LoadChars(p) ^ kAsciiZeros) / 8);
     if (zeros == 8) return false;
