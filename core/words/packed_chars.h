@@ -26,6 +26,18 @@ inline void StoreChars(char* out, std::uint64_t chars) noexcept {
     std::memcpy(out, &chars, sizeof chars);
 }
 
+// Up to eight decimal digits held as their values plus 0xF6 each (a 9 is
+// 0xFF), the last in the low byte, plus `one` (0 or 1): the carry runs
+// through the nines by itself, and a byte that carried out, the only zero
+// byte as every other is at least 0xF6, becomes the 0xF6 of a zero. All
+// eight nines plus one give eight zeros, the carry out of the word lost.
+inline std::uint64_t AddToBiasedDigits(std::uint64_t biased, std::uint64_t one) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t sum = biased + one;
+    const std::uint64_t carried = (sum - kOnes) & ~sum & (kOnes << 7);
+    return sum | (carried >> 7) * 0xF6;
+}
+
 // The four upper-case hexadecimal digits of the low 16 bits of `word`, most
 // significant first, in the low four bytes; by arithmetic on all four at
 // once, no table.

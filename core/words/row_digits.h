@@ -11,10 +11,9 @@ namespace veltral {
 // The decimal text of a row number that counts up by one, for the lines of
 // a table: held in a register and moved on by one addition, so that no line
 // divides by ten. Below 10^8 the digits live in one word, the least
-// significant in the low byte, each as its value plus 0xF6, so that a 9 is
-// 0xFF and adding one carries through the nines by itself; a byte that
-// carried out is 0 and becomes the 0xF6 of a zero; the number of digits is
-// counted on as the rows reach the next power of ten. From 10^8 on,
+// significant in the low byte, each as its value plus 0xF6, so that adding
+// one carries through the nines by itself (AddToBiasedDigits); the number of
+// digits is counted on as the rows reach the next power of ten. From 10^8 on,
 // PutDecimal.
 class RowDigits {
   public:
@@ -46,11 +45,7 @@ class RowDigits {
             ++biased_;
             return;
         }
-        const std::uint64_t sum = biased_ + 1;
-        // The bytes that carried out, the only zero bytes: the usual test for
-        // a zero byte, exact here as every other byte is at least 0xF6.
-        const std::uint64_t carried = (sum - kOnes) & ~sum & (kOnes << 7);
-        biased_ = sum | (carried >> 7) * kBias;
+        biased_ = AddToBiasedDigits(biased_, 1);
         if (row_ == wider_) widen();  // one digit more (past 10^8, PutDecimal)
     }
 

@@ -119,17 +119,13 @@ inline bool TokenDigits(double v, std::string_view token, SignificantDigits& out
     const std::uint64_t up = difference < 0x800 ? 1 : 0;
 
     // Digits 8..15 plus `up`, by one addition on all eight at once: the
-    // last digit in the low byte (byte order swapped), each digit biased by
-    // 0xC6 so that a 9 is 0xFF and the carry runs through the nines by
-    // itself; a byte that carried out, the only zero byte, becomes the 0xF6
-    // of a zero. No branch on `up`, as often one as zero.
+    // last digit in the low byte (byte order swapped), each character plus
+    // 0xC6 being its value plus 0xF6. No branch on `up`, as often one as zero.
     const int exponent10 = -1 - zeros;
     const std::uint64_t biasedLow = ByteSwap64(lastEight) + kOnes * 0xC6;
-    const std::uint64_t sum = biasedLow + up;
-    const std::uint64_t carried = (sum - kOnes) & ~sum & (kOnes << 7);
-    out.low = ByteSwap64((sum | (carried >> 7) * 0xF6) - kOnes * 0xC6);
+    out.low = ByteSwap64(AddToBiasedDigits(biasedLow, up) - kOnes * 0xC6);
     out.high = first & 0x00FFFFFFFFFFFFFFu;
-    if (sum == 0) {  // eight nines rounded up: a carry into digits 1..7
+    if (biasedLow + up == 0) {  // eight nines rounded up: a carry into digits 1..7
         const std::uint64_t leading = EightDigitsValue((first << 8) | '0') + 1;
         if (leading == 10000000) {  // 15 nines: 1 and zeros, one place higher
             out.high = kAsciiZeros + 1;
