@@ -130,17 +130,20 @@ void AddAround(std::vector<double>& values, double v) {
     }
 }
 
-using Generator = std::function<void(std::mt19937_64&, std::vector<double>&)>;
-
+// A named group of generated cases: `count` calls of `make` per unit of
+// kScale, or with a count of 1 a fixed set (as each test has it).
+template <typename Make>
 struct Family {
     const char* name;
-    int count;  // per unit of kScale
-    Generator add;
+    int count;
+    Make make;
 };
+
+using Generator = std::function<void(std::mt19937_64&, std::vector<double>&)>;
 
 // Where the integer shortcuts could fail: at the edges of their ranges and
 // next to the ties of the 18-, 15- and 6-decimal roundings.
-const Family kFamilies[] = {
+const Family<Generator> kFamilies[] = {
     {"random bit patterns", 40000,
      [](std::mt19937_64& random, std::vector<double>& values) {
          const double v = std::bit_cast<double>(random());
@@ -217,11 +220,11 @@ const Family kFamilies[] = {
 
 TEST(NumberTextShortcuts, MatchTheDefinitionsByteForByte) {
     std::mt19937_64 random(20240611);
-    for (const Family& family : kFamilies) {
+    for (const Family<Generator>& family : kFamilies) {
         SCOPED_TRACE(family.name);
         std::vector<double> values;
         const int count = family.count == 1 ? 1 : family.count * kScale;
-        for (int i = 0; i < count; ++i) family.add(random, values);
+        for (int i = 0; i < count; ++i) family.make(random, values);
         int failures = 0;
         for (double v : values) {
             const char separator = (std::bit_cast<std::uint64_t>(v) & 0x100) ? ',' : '.';
@@ -270,17 +273,11 @@ std::string Fraction(std::mt19937_64& random, int zeros, const std::string& digi
     return kLeads[random() % 5] + std::string(static_cast<std::size_t>(zeros), '0') + digits;
 }
 
-struct TokenFamily {
-    const char* name;
-    int count;  // per unit of kScale
-    TokenGenerator make;
-};
-
 // Where reading the digits off the token could go wrong: next to the
 // rounding point of the 15th digit (whose side v may not share with the
 // token), runs of nines that carry, the decades' feet, trailing zeros, and
 // forms the token path must leave to the value.
-const TokenFamily kTokenFamilies[] = {
+const Family<TokenGenerator> kTokenFamilies[] = {
     {"shortest texts of random samples", 20000,
      [](std::mt19937_64& random) {
          std::uniform_real_distribution<double> inRange(-1.0, 1.0);
@@ -369,7 +366,7 @@ const char* const kValueForms[] = {
 
 TEST(NumberTextShortcuts, DecTextFromTheTokenIsTheValuesByteForByte) {
     std::mt19937_64 random(20250301);
-    for (const TokenFamily& family : kTokenFamilies) {
+    for (const Family<TokenGenerator>& family : kTokenFamilies) {
         SCOPED_TRACE(family.name);
         std::vector<std::string> tokens;
         if (family.count == 1) {
