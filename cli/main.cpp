@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // veltral-convert: decimal samples to fixed-point code words and memory
 // files, and words back to their values, for build pipelines. main() only
 // hands the arguments on.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 compilers (the
 # POSIX thread model, for std::thread): cmake -DCMAKE_TOOLCHAIN_FILE=...
 # Test programs run under Wine (wine64), through ctest and gtest's test

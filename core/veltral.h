@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The Veltral library, whole: fixed-point words of 2 to 64 bits and how

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer target with clang and runs it for a bounded time.
 # Usage: fuzz/run.sh [SECONDS]   (default 60)
 # The committed seeds in fuzz/corpus stay as they are; the inputs the fuzzer

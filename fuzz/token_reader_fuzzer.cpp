@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Feeds arbitrary bytes through the whole reading path of a sample file (the
 // byte-order mark, tokens cut across reads and blocks of any size, the number
 // of each token, the error and its message) and through the number reader

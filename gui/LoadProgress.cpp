@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "LoadProgress.h"
 
 #include <QLabel>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 # Shared start of check-install.sh and check-deb.sh (sourced, not run):
 # reads BUILD_DIR WITH_GUI VERSION [PYTHON PYTHON_DIR] and makes a scratch
 # folder $work that is removed on exit. PYTHON (the interpreter the module

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages from a build folder (veltral, libveltral-dev
 # and, when the module is built, python3-veltral), checks their control
 # fields, unpacks each into a throwaway root and checks the tree and that

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # Installs a build into a temporary prefix and checks the installed tree:
 # the programs, the C++ library and, when built, the Python module.
 #

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # Checks an installed Veltral tree: every file in place, the desktop entry
 # valid, the icons of the right kind, the manual page rendering cleanly and
 # covering every option of the installed veltral-convert.

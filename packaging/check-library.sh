@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # Checks an installed Veltral C++ library: every public header compiles on
 # its own, the private ones are not there, and the example program under
 # examples/library builds against it with CMake and with pkg-config, runs,

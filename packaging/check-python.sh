@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # Checks an installed Python module veltral: it is imported from the given
 # folder (no other copy), converts and writes a file, and carries its type
 # stub.

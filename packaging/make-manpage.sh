@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # Writes the manual page of veltral-convert from the program's own --help and
 # --version, so the page always says what the installed program does.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 """Times commands in alternation, one run of each per round, so that a
 shared host's changing load falls on all of them alike; hyperfine runs each
 command's runs in a row instead. Prints each command's median and minimum

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The engine benchmark's yardstick: the least work that turns a sample file
 // into its HEX lines in truncation mode. Reads the file in blocks, parses each
 // whitespace-separated token with std::from_chars, truncates to the 15-bit

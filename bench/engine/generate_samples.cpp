@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Writes a sample file of N values to standard output, one per CR LF line:
 // mostly uniform in -1..1, a few beyond (up to ±4) and a few tiny ones, each
 // with 15, 16 or 17 significant digits, as a measurement file carries them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The parallel yardstick of the engine benchmark: the least work that turns a
 // sample file into its HEX lines in truncation mode on N threads, by the
 // engine's own design. Worker threads take turns reading the next chunk

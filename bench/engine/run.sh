@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # The engine benchmark, every command side by side in one hyperfine run per
 # question (the machine is shared: each row gives the median and the
 # minimum of its runs), on a generated file of 1e7 samples:

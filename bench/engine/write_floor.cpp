@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The write floor of the engine benchmark: BYTES bytes of text lines written
 // to OUT by veltral-convert's own output path (OutputFile: a temporary file
 // beside OUT, unnamed where the file system allows it, written in pieces of

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # Times veltral-convert writing every output format from one file of 1e7
 # samples (bench/engine's generator), each against the hex format, and
 # reading the words back, and measures the peak memory of each run. Goals:

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window on 1e7 samples, beside veltral-convert -f hex on the same file,
 # each run several times (the machine is shared: medians and minimums):
 # the load, the mode switch, scrolling, and peak memory against the empty

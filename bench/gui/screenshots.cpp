@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves pictures of the windows: the main window at start, with a sample
 // file loaded, scrolled with a range selected, and with the grid's context
 // menu open; the plot window of the samples, whole and zoomed.

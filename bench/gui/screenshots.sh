@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the windows on the offscreen platform and saves PNG pictures: the
 # main window at start, with examples/sine.dat loaded, scrolled to the bottom
 # in truncation mode with a range selected, and with the grid's context menu

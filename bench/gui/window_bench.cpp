@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times the main window on a large sample file, offscreen: the load through
 // the "..." button (the open dialog answered by its test hook), one switch of
 // the limiting mode, and scrolling the grid to its last row with a repaint;

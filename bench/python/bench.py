@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """The Python module against numpy's own ways, side by side in one run.
 
     bench.py SAMPLES WORK_FOLDER

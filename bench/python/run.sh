@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 # The Python module against numpy's own ways on 1e7 float64 values, 16-bit
 # two's complement, round: encode against the numpy idiom, reading, encoding
 # and writing a memh file against np.loadtxt + the idiom + np.savetxt, and

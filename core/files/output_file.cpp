@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 #include "files/output_file.h"
 
 #include "files/signal_cleanup.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 #include "formats/memory_formats.h"
 
 #include "formats/memory_file_writers.h"

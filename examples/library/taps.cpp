@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Encodes five filter taps into 18-bit two's-complement words (ties to
 // even, an error for a tap that does not fit), writes them as a Xilinx COE
 // file, reads the file back and prints each word with its exact value.

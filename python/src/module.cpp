@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The Python module veltral._veltral, which the package veltral presents.
 #include <pybind11/pybind11.h>
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """Exact fixed-point words for Python and numpy.
 
 Values become fixed-point words of 2 to 64 bits (sign-magnitude, two's

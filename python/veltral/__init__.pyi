@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """Exact fixed-point words for Python and numpy (type stub)."""
 
 import os

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // veltral-convert's errors: texts, exit codes, and an output file that an
 // error never creates or changes.
 #include <gtest/gtest.h>

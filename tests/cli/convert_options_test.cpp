@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The command lines of veltral-convert read in process: what each one asks
 // for, and the usage error of each one that is wrong.
 #include "convert_options.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // veltral-convert end to end: every output format, input from a file or
 // standard input, output to standard output or a file, --all.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Where veltral-convert's output goes, run as a shell would run it: the
 // descriptors it was given, devices, links, files of other users, --all as
 // one transaction, signals during a write, and the order of sync and rename.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // veltral-convert on several threads and in chunks of any size gives, byte
 // for byte, what it gives on one: standard output and error, exit status,
 // the output file, and an existing output file left as it was after an

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // veltral-convert --value: one typed value as the Value window converts it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The DEC text: 18 digits, rounded half up to 15, fixed or exponent notation.
 #include <gtest/gtest.h>
 

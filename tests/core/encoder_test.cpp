@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The encoder against hand-worked tables and an integer reference computed
 // from the bits of the double.
 #include "words/encoder.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The integer shortcuts of the DEC text and the "%9.6f" field against the
 // straightforward implementations, byte for byte, over millions of doubles
 // chosen where a shortcut could go wrong: every exponent, values next to the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Atomic replacement on POSIX: names resolved as shell redirection does; a
 // replaced file's owner and mode kept; several files put back when a rename
 // fails; temporary files removed on a signal.

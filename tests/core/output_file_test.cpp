@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Atomic replacement on every platform: a failed write never leaves a
 // partial or temporary file; several files committed together; names in any
 // script.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Atomic replacement on Windows: read-only files refused, devices written in
 // place, the replaced file's attributes kept, several files put back when a
 // rename fails.

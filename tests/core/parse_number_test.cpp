@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Text to number: the accepted syntax, correct rounding, range and errors.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The three result files and the grid line, byte for byte; default names.
 #include "formats/result_files.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Samples handed on block by block, and the messages that name a line.
 #include "files/sample_file.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Reading samples through POSIX descriptors: short reads as from a pipe,
 // and a failing read.
 #include <fcntl.h>

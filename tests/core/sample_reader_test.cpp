@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Reading sample files: separators, end of text, the byte-order mark, tokens
 // of any length in bounded memory, errors.
 #include "files/sample_reader.h"

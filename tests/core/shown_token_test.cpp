@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // How a message quotes a token: at most 64 characters, control bytes and
 // bytes outside UTF-8 as \xHH, valid UTF-8 as it is.
 #include "words/shown_token.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The typed-value rule that the Value window and --value share.
 #include "words/typed_value.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The portable 128-bit arithmetic and byte swap against the compiler's own,
 // so that the fallback is checked in every build that has both.
 #include "words/wide_uint.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Whole arrays on several threads, and the window's load: the same words,
 // values, report and samples for any number of threads, and the same as
 // one sample at a time.

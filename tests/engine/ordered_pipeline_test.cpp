@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The pipeline on its own, with a job of numbered chunks whose work takes
 // uneven time: delivery in order, chunks delivered in parts, counts of the
 // chunks before, and a failure at any step stopping the run at once.

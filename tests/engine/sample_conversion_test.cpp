@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The conversion engine against a plain one-sample-at-a-time conversion by
 // TokenReader, on a table of inputs, for every way of spreading the work:
 // threads, chunk sizes down to a few bytes (so that tokens and CR LF pairs

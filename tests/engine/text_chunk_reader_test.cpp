@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Cutting a sample file's text into chunks: every chunk ends at whitespace,
 // their text is the file's text without the byte-order mark and without
 // what follows a 0x1A byte, tokens longer than a chunk are read whole, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The decoding engine on files of words on lines against a plain
 // one-word-at-a-time decoding by the file reader, on a table of inputs, for
 // every way of spreading the work: threads, chunk sizes down to a few bytes

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // veltral-convert --decode and --frac auto end to end, through the built
 // program: its arguments, standard streams, files and exit code.
 #include <gtest/gtest.h>

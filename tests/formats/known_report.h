@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Six samples whose errors in 4-bit two's complement words with 2 fraction

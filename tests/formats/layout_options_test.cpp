@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The choices of a memory file and their names, as every front end reads
 // them.
 #include <gtest/gtest.h>

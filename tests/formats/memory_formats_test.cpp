@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Each memory file's bytes for a few words, checked by hand, and the Intel HEX
 // records of a long file checked by an independent reader.
 #include "formats/memory_formats.h"

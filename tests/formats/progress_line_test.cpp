@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // When the progress line shows, how often it is redrawn, and that it leaves
 // no trace.
 #include "progress_line.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The report's figures on samples whose errors are known by hand.
 #include "known_report.h"
 #include "words/quantization_report.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Each memory file written by veltral-convert, read back by the program that
 // reads such files for real: Icarus Verilog's $readmemh/$readmemb, the C
 // compiler, srecord's srec_cat, GHDL for the VHDL package and Verilator for

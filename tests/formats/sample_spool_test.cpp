@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Samples kept in an unnamed temporary file come back in order and exactly.
 #include "files/sample_spool.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Whole arrays: the quantizer's short path for arrays against its value
 // path, the array functions' errors, the report of an array, and word files
 // written from arrays of every integer type.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The whole-array interface: values to words and back, and every readable
 // format written to a file and read back, in process.
 #include "formats/word_files.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The general quantizer against an exact reference in integer arithmetic,
 // and against the window's encoder on its own word.
 #include "words/word_format.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // Each reader of words on hand-made files, the forms people write besides
 // the ones the writers write, and the texts and lines of its errors.
 #include "formats/word_reader.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
 // The exact values of words: their decimal texts and nearest doubles, the
 // digits of each radix, and the choice of fraction bits.
 #include "words/word_value.h"

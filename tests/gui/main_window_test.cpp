@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window on the offscreen platform: file and message dialogs are
 // answered through their test hooks, so nothing modal ever waits.
 #include <unistd.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plot window on the offscreen platform: the reduction of the curves to
 // the pixel columns, checked against a plain reference, and the window on a
 // million samples through a zoom, a mode switch, a reset and a new load.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A run of the window with Qt's real file dialogs on the offscreen platform,
 // answered by typing into them: the name typed in the open dialog, and what a
 // run leaves in the configuration folder (its own temporary one).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Value window on the offscreen platform, run on two screens of different
 // density (value_window_screens.json, where the primary screen's name sorts
 // first, as the platform adds them in that order): the primary 1920 x 1080 at

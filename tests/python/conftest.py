@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """Shared pieces of the tests of the Python module veltral.
 
 ctest runs them with the built package first on sys.path and tells them

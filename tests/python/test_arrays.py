@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """Shapes, dtypes and every error of encode, decode, quantize and report."""
 
 import math

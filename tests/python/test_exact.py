@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """Exactness against fractions.Fraction: every code, mode and overflow rule,
 on the levels, the ties and a hair either side of each (the reference is the
 round-trip test's, from the definitions alone)."""

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """Sample files read, and memory files written and read back, as
 veltral-convert does it: byte for byte, with the same options and errors."""
 

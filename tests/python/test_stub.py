@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """The type stub veltral/__init__.pyi declares exactly what the module has,
 with the same parameters, so that editors complete and check it truly."""
 

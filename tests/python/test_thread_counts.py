@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """threads= of the whole-array calls: the same words, values, reports and
 errors, bit for bit, for any number of threads, and the same as the calls
 on pieces too small to be shared out."""

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """Long calls release the GIL: while one runs in a thread, Python code in
 another keeps running all along."""
 

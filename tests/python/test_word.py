@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
+
 """veltral.Word: its keywords, attributes, equality and the choice of frac."""
 
 import pickle

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Veltral developers
+# SPDX-License-Identifier: MIT
 """Round trip through veltral-convert against an exact rational reference.
 
 For every code, rounding mode and word size in a table, samples around the
