@@ -33,7 +33,9 @@ w = veltral.Word(bits=18, code="tc", mode="convergent")
 veltral.write("taps.coe", w.encode(np.array([0.5, -0.25, 2.0**-18])), w, "coe")
 with open("taps.coe") as f:
     text = f.read()
-assert text == ("memory_initialization_radix=16;\nmemory_initialization_vector=\n"
+assert text == ("; 18-bit two'"'"'s complement words, 17 fraction bits, mode convergent, "
+                "overflow saturate\n"
+                "memory_initialization_radix=16;\nmemory_initialization_vector=\n"
                 "10000,\n38000,\n00000;\n"), text
 ' "$folder" "$version"; then
   echo "FAIL: import veltral from $folder with $python" >&2

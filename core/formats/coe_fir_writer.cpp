@@ -6,8 +6,8 @@
 
 namespace veltral::detail {
 
-// The coefficient file of FIR filter generators: "radix=16;", "coefdata=",
-// then the coefficients (see CoeListWriter). In hex a negative
+// The coefficient file of FIR filter generators: a "; WORDS" comment,
+// "radix=16;", "coefdata=", then the coefficients (see CoeListWriter). In hex a negative
 // two's-complement coefficient is sign-extended to whole hex digits (18-bit
 // -1 is FFFFF), which the generators need to infer the filter's symmetry;
 // other codes write the word itself.

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "formats/memory_formats.h"
+#include "words/word_format.h"
 #include "words/word_text.h"
 
 namespace veltral::detail {
 
-// The layout the Xilinx files share: a radix line, a key line, then the
-// words in that radix separated by "," and a line end, and a closing ";":
+// The layout the Xilinx files share: a comment line naming the words (the
+// file itself holds nothing that tells sign-magnitude from two's
+// complement), a radix line, a key line, then the words in that radix
+// separated by "," and a line end, and a closing ";":
+//   ; 16-bit sign-magnitude words, 15 fraction bits, mode round, overflow saturate
 //   RADIX_KEY=16;        (10 or 2 with another radix)
 //   LIST_KEY=
 //   WORD,
@@ -31,6 +35,9 @@ class CoeListWriter : public MemoryFileWriter {
         const char* radix = layout_.radix == Radix::Hex   ? "16"
                             : layout_.radix == Radix::Dec ? "10"
                                                           : "2";
+        AppendTextLine(out,
+                       "; " + DescribeQuantization(layout_.word, layout_.mode, layout_.overflow),
+                       layout_.eol);
         AppendTextLine(out, radixKey_ + "=" + radix + ";", layout_.eol);
         AppendTextLine(out, listKey_ + "=", layout_.eol);
     }

@@ -6,9 +6,9 @@
 
 namespace veltral::detail {
 
-// The memory-initialisation file of Xilinx memory generators:
-// "memory_initialization_radix=16;", "memory_initialization_vector=", then
-// the words (see CoeListWriter and PutWordDigits).
+// The memory-initialisation file of Xilinx memory generators: a "; WORDS"
+// comment, "memory_initialization_radix=16;", "memory_initialization_vector=",
+// then the words (see CoeListWriter and PutWordDigits).
 std::unique_ptr<MemoryFileWriter> MakeCoeWriter(const MemoryLayout& layout) {
     return std::make_unique<CoeListWriter>(layout, "memory_initialization_radix",
                                            "memory_initialization_vector", false);

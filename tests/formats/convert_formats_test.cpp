@@ -246,6 +246,7 @@ TEST(ConvertFormats, OptionsOfTheMemoryFiles) {
         {{"-f", "ihex"}, ":04000000004000C0FC\n:00000001FF\n"},
         {{"-f", "hex", "--bits", "12", "--code", "tc"}, "0x400\r\n0xC00\r\n"},
         {{"-f", "coe", "--bits", "8"},
+         "; 8-bit sign-magnitude words, 7 fraction bits, mode round, overflow saturate\n"
          "memory_initialization_radix=16;\n"
          "memory_initialization_vector=\n40,\nC0;\n"},
     };

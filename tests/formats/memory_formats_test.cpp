@@ -61,6 +61,7 @@ TEST(MemoryFormats, LineFormatsOfTwelveBitWords) {
          "400\nC00\n7FF\n001\n"},
         {MemoryFormat::Memb, false, "010000000000\n110000000000\n011111111111\n000000000001\n"},
         {MemoryFormat::Coe, false,
+         "; 12-bit two's complement words, 11 fraction bits, mode round, overflow saturate\n"
          "memory_initialization_radix=16;\nmemory_initialization_vector=\n400,\nC00,\n7FF,\n"
          "001;\n"},
     };
@@ -203,6 +204,7 @@ TEST(MemoryFormats, MifAddressesAtTheDigitBoundaries) {
 
 TEST(MemoryFormats, CoeAndMifWithoutWords) {
     EXPECT_EQ(Write(Layout(MemoryFormat::Coe), {}),
+              "; 12-bit two's complement words, 11 fraction bits, mode round, overflow saturate\n"
               "memory_initialization_radix=16;\nmemory_initialization_vector=\n;\n");
     EXPECT_NE(Write(Layout(MemoryFormat::Mif), {}).find("DEPTH = 0;\n"), std::string::npos);
 }
@@ -347,19 +349,34 @@ TEST(MemoryFormats, RadixAndFirCoefficientFiles) {
     };
     const WordFormat tc18{18, 17, WordCode::TwosComplement};
     const Case cases[] = {
-        {MemoryFormat::CoeFir, tc18, Radix::Hex, "radix=16;\ncoefdata=\n10000,\nE0000,\nFFFFF,\n00001;\n"},
-        {MemoryFormat::CoeFir, tc18, Radix::Dec, "radix=10;\ncoefdata=\n65536,\n-131072,\n-1,\n1;\n"},
+        {MemoryFormat::CoeFir, tc18, Radix::Hex,
+         "; 18-bit two's complement words, 17 fraction bits, mode round, overflow saturate\n"
+         "radix=16;\ncoefdata=\n10000,\nE0000,\nFFFFF,\n00001;\n"},
+        {MemoryFormat::CoeFir, tc18, Radix::Dec,
+         "; 18-bit two's complement words, 17 fraction bits, mode round, overflow saturate\n"
+         "radix=10;\ncoefdata=\n65536,\n-131072,\n-1,\n1;\n"},
         {MemoryFormat::CoeFir, tc18, Radix::Bin,
+         "; 18-bit two's complement words, 17 fraction bits, mode round, overflow saturate\n"
          "radix=2;\ncoefdata=\n010000000000000000,\n100000000000000000,\n111111111111111111,\n"
          "000000000000000001;\n"},
-        {MemoryFormat::CoeFir, {18, 17, WordCode::SignMagnitude}, Radix::Hex,
+        {MemoryFormat::CoeFir,
+         {18, 17, WordCode::SignMagnitude},
+         Radix::Hex,
+         "; 18-bit sign-magnitude words, 17 fraction bits, mode round, overflow saturate\n"
          "radix=16;\ncoefdata=\n10000,\n20000,\n3FFFF,\n00001;\n"},
         {MemoryFormat::Coe, tc18, Radix::Dec,
-         "memory_initialization_radix=10;\nmemory_initialization_vector=\n65536,\n-131072,\n-1,\n1;\n"},
-        {MemoryFormat::Coe, {18, 17, WordCode::OffsetBinary}, Radix::Dec,
-         "memory_initialization_radix=10;\nmemory_initialization_vector=\n65536,\n131072,\n262143,\n"
+         "; 18-bit two's complement words, 17 fraction bits, mode round, overflow saturate\n"
+         "memory_initialization_radix=10;\nmemory_initialization_vector=\n65536,\n-131072,\n-1,\n1;"
+         "\n"},
+        {MemoryFormat::Coe,
+         {18, 17, WordCode::OffsetBinary},
+         Radix::Dec,
+         "; 18-bit offset binary words, 17 fraction bits, mode round, overflow saturate\n"
+         "memory_initialization_radix=10;\nmemory_initialization_vector=\n65536,\n131072,\n262143,"
+         "\n"
          "1;\n"},
         {MemoryFormat::Coe, tc18, Radix::Bin,
+         "; 18-bit two's complement words, 17 fraction bits, mode round, overflow saturate\n"
          "memory_initialization_radix=2;\nmemory_initialization_vector=\n010000000000000000,\n"
          "100000000000000000,\n111111111111111111,\n000000000000000001;\n"},
     };
