@@ -13,9 +13,9 @@
 #include <QTest>
 #include <cstdio>
 
-#include "Main.h"
-#include "Plot.h"
+#include "main/Main.h"
 #include "platform/Application.h"
+#include "plot/Plot.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include <cstring>
 #include <optional>
 
-#include "Main.h"
-#include "Plot.h"
-#include "PlotView.h"
+#include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBoxes.h"
+#include "plot/Plot.h"
+#include "plot/PlotView.h"
 
 namespace {
 

@@ -32,17 +32,17 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FileErrorText.h"
-#include "LoadProgress.h"
-#include "Main.h"
-#include "Plot.h"
-#include "SampleGrid.h"
 #include "files/file_error.h"
+#include "grid/SampleGrid.h"
+#include "main/FileErrorText.h"
+#include "main/LoadProgress.h"
+#include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WindowFrame.h"
+#include "plot/Plot.h"
 #include "words/decimal_separator.h"
 
 Q_DECLARE_METATYPE(MessageIcon)

@@ -22,12 +22,12 @@
 #include <span>
 #include <vector>
 
-#include "Main.h"
-#include "Plot.h"
-#include "PlotCurves.h"
-#include "PlotView.h"
+#include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "plot/Plot.h"
+#include "plot/PlotCurves.h"
+#include "plot/PlotView.h"
 #include "words/decimal_separator.h"
 #include "words/encoder.h"
 

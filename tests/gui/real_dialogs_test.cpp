@@ -18,11 +18,11 @@
 #include <memory>
 #include <vector>
 
-#include "FormStorage.h"
-#include "Main.h"
-#include "Only.h"
+#include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "value/FormStorage.h"
+#include "value/Only.h"
 #include "words/decimal_separator.h"
 
 class RealDialogsTest : public QObject {

@@ -21,12 +21,12 @@
 #include <memory>
 #include <vector>
 
-#include "FormStorage.h"
-#include "Main.h"
-#include "Only.h"
+#include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WindowFrame.h"
+#include "value/FormStorage.h"
+#include "value/Only.h"
 #include "words/decimal_separator.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // The program veltral: the main window, until it is closed.
 #include <QApplication>
 
-#include "Main.h"
 #include "files/regional_settings.h"
-#include "words/decimal_separator.h"
+#include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
+#include "words/decimal_separator.h"
 
 int main(int argc, char* argv[]) {
     // The decimal separator starts as the user's regional setting.

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "GridHeader.h"
+#include "grid/GridHeader.h"
 
 #include <QPainter>
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-#include "SampleTableModel.h"
 #include "formats/result_files.h"
+#include "grid/SampleTableModel.h"
 #include "platform/FileDialog.h"
 #include "platform/Form.h"
 #include "ui_Main.h"

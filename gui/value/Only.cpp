@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Only.h"
+#include "value/Only.h"
 
 #include <QPalette>
 
-#include "AutoSelect.h"
-#include "FormStorage.h"
-#include "Main.h"
-#include "ScreenFit.h"
+#include "main/Main.h"
 #include "platform/Guard.h"
 #include "platform/WindowFrame.h"
+#include "value/AutoSelect.h"
+#include "value/FormStorage.h"
+#include "value/ScreenFit.h"
 #include "words/encoder.h"
 #include "words/number_text.h"
 #include "words/typed_value.h"

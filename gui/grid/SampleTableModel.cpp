@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SampleTableModel.h"
+#include "grid/SampleTableModel.h"
 
 #include <limits>
 #include <utility>

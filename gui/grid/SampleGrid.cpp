@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SampleGrid.h"
+#include "grid/SampleGrid.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "GridCellDelegate.h"
-#include "GridCorner.h"
-#include "GridHeader.h"
-#include "RowNumberColumn.h"
+#include "grid/GridCellDelegate.h"
+#include "grid/GridCorner.h"
+#include "grid/GridHeader.h"
+#include "grid/RowNumberColumn.h"
 
 namespace {
 

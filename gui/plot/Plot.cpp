@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Plot.h"
+#include "plot/Plot.h"
 
 #include <QChart>
 #include <QGraphicsLayout>
@@ -17,10 +17,10 @@
 #include <limits>
 #include <span>
 
-#include "Main.h"
-#include "PlotCurves.h"
-#include "PlotView.h"
+#include "main/Main.h"
 #include "platform/Guard.h"
+#include "plot/PlotCurves.h"
+#include "plot/PlotView.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "LoadProgress.h"
+#include "main/LoadProgress.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Main.h"
+#include "main/Main.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,19 +17,19 @@
 #include <QShortcut>
 #include <optional>
 
-#include "DroppedFile.h"
-#include "FileErrorText.h"
-#include "LoadProgress.h"
-#include "Only.h"
-#include "Plot.h"
-#include "SelectionText.h"
 #include "engine/engine_options.h"
 #include "engine/sample_load.h"
 #include "files/file_error.h"
+#include "grid/SelectionText.h"
+#include "main/DroppedFile.h"
+#include "main/FileErrorText.h"
+#include "main/LoadProgress.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WaitCursor.h"
+#include "plot/Plot.h"
+#include "value/Only.h"
 #include "words/decimal_separator.h"
 #include "words/encoder.h"
 #include "words/limit_mode.h"

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "GridHeader.h"
+#include "grid/GridHeader.h"
 
 // The grid's fixed row-number column: the cells of the rows in view, each
 // numbered from the model's vertical header data, drawn without an entry per

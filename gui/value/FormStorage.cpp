@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FormStorage.h"
+#include "value/FormStorage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,10 +10,10 @@
 #include <QStandardPaths>
 #include <optional>
 
-#include "SettingsFile.h"
 #include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/WindowFrame.h"
+#include "value/SettingsFile.h"
 
 namespace {
 

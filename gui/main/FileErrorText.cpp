@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "FileErrorText.h"
+#include "main/FileErrorText.h"
 
 #include <cerrno>
 
