@@ -23,10 +23,12 @@ cxx=${CXX:-c++}
 
 [ -f "$prefix/include/veltral/veltral.h" ] || fail "$prefix/include/veltral/veltral.h is missing"
 headers=$(cd "$prefix/include" && find veltral -name '*.h' | sort)
-# Only the source tree's own include paths could hide a header left out.
+# Only the source tree's own include paths could hide a header left out;
+# the headers include each other by room path, under include/veltral/.
 for header in $headers; do
   printf '#include <%s>\n' "$header" |
-    "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -I"$prefix/include" -x c++ - ||
+    "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -I"$prefix/include" -I"$prefix/include/veltral" \
+      -x c++ - ||
     fail "$header does not compile on its own"
 done
 for private in words/encoder.h words/wide_uint.h files/output_file.h files/sample_reader.h \

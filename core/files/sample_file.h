@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../words/number_text.h"
+#include "words/number_text.h"
 
 namespace veltral {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "memory_formats.h"
+#include "formats/memory_formats.h"
 
 namespace veltral {
 

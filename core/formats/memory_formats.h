@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "../words/line_end.h"
-#include "../words/word_digits.h"
-#include "../words/word_format.h"
+#include "words/line_end.h"
+#include "words/word_digits.h"
+#include "words/word_format.h"
 
 namespace veltral {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "memory_formats.h"
+#include "formats/memory_formats.h"
 
 namespace veltral {
 

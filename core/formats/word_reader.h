@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../words/word_format.h"
-#include "memory_formats.h"
+#include "words/word_format.h"
+#include "formats/memory_formats.h"
 
 namespace veltral {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "word_format.h"
+#include "words/word_format.h"
 
 namespace veltral {
 

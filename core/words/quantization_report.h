@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exact_sum.h"
-#include "word_format.h"
+#include "words/exact_sum.h"
+#include "words/word_format.h"
 
 namespace veltral {
 

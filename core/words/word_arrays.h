@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "fraction_choice.h"
-#include "quantization_report.h"
-#include "word_format.h"
+#include "words/fraction_choice.h"
+#include "words/quantization_report.h"
+#include "words/word_format.h"
 
 namespace veltral {
 

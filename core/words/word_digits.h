@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "word_format.h"
+#include "words/word_format.h"
 
 namespace veltral {
 

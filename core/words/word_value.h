@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "word_format.h"
+#include "words/word_format.h"
 
 namespace veltral {
 
