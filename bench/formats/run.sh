@@ -24,7 +24,14 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
 convert="$build/cli/veltral-convert"
 generate="$build/bench/engine/veltral-bench-generate"
 
-work=${1:-$(mktemp -d /tmp/veltral-bench-formats.XXXXXX)}
+# A folder given is kept, with its samples for the next run; a temporary
+# one is removed at the end.
+if [ $# -ge 1 ]; then
+  work=$1
+else
+  work=$(mktemp -d /tmp/veltral-bench-formats.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
 n=${2:-10000000}
 mkdir -p "$work"
 samples="$work/samples-$n.txt"

@@ -13,7 +13,14 @@ build="$(pwd)/build-bench-gui"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRAL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
   --target veltral-convert veltral-bench-generate veltral-bench-window >/dev/null
-work=${1:-$(mktemp -d /tmp/veltral-bench-gui.XXXXXX)}
+# A folder given is kept, with its samples for the next run; a temporary
+# one is removed at the end.
+if [ $# -ge 1 ]; then
+  work=$1
+else
+  work=$(mktemp -d /tmp/veltral-bench-gui.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
 runs=${2:-5}
 mkdir -p "$work"
 n=10000000

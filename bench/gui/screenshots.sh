@@ -5,7 +5,8 @@
 # main window at start, with examples/sine.dat loaded, scrolled to the bottom
 # in truncation mode with a range selected, and with the grid's context menu
 # open; the plot window, whole and zoomed. Usage: bench/gui/screenshots.sh [OUTDIR]
-# (default build-screenshots/pictures). The pictures are not committed.
+# (default build-screenshots/pictures). docs/pictures holds those of
+# bench/gui/screenshots.sh docs/pictures, which the documentation shows.
 set -eu
 cd "$(dirname "$0")/../.."
 out="${1:-build-screenshots/pictures}"
