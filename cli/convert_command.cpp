@@ -26,6 +26,7 @@
 #include "word_output.h"
 #include "words/decimal_separator.h"
 #include "words/number_text.h"
+#include "words/overflow_tally.h"
 #include "words/typed_value.h"
 #include "words/word_text.h"
 #include "words/word_value.h"
@@ -118,8 +119,15 @@ void ChooseFraction(ConvertOptions& options, const SampleInput& input, std::ostr
     input.rewind();
 }
 
-void PrintReport(const ConversionResult& result, std::ostream& errors) {
+// After the output: the report when asked for, and unless -q one line on
+// the samples that saturated or wrapped.
+void PrintReport(const ConversionResult& result, const ConvertOptions& options,
+                 std::ostream& errors) {
     if (result.report) errors << result.report->text();
+    if (options.quiet) return;
+    const std::string overflows =
+        OverflowSummary(result.overflows, result.samples, options.overflow);
+    if (!overflows.empty()) errors << "veltral-convert: " << overflows << '\n';
 }
 
 // A conversion's input made ready: with --frac auto its fraction bits
@@ -162,7 +170,7 @@ void ConvertFile(ConvertOptions options, std::ostream& errors) {
         ConvertSamples(ready.source(), conversion, output, ready.engine());
     output.finish();
     ready.progress().finish();
-    PrintReport(result, errors);
+    PrintReport(result, options, errors);
 }
 
 // The three result files beside the sample file, written in one pass, all
@@ -196,7 +204,7 @@ void WriteAll(ConvertOptions options, std::ostream& errors) {
         ConvertSamples(ready.source(), conversion, sink, ready.engine());
     CommitTogether(files);
     ready.progress().finish();
-    PrintReport(result, errors);
+    PrintReport(result, options, errors);
 }
 
 // One typed value, as the Value window converts it (TypedValue): no value

@@ -253,6 +253,8 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
             o.chunkBytes = static_cast<std::size_t>(*bytes);
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            o.quiet = true;
         } else if (arg == "--value") {
             if (!value()) return Usage("--value needs a text");
             o.values.push_back(text);

@@ -32,6 +32,7 @@ struct ConvertOptions {
     Radix radix = Radix::Hex;                 // coe, coe-fir, mif
     CType cType = CType::Unsigned;            // c
     bool stats = false;                       // the quantization report on standard error
+    bool quiet = false;                       // no line on the samples that overflowed
     bool stderrIsTerminal = false;            // a progress line for long inputs
     bool stdinIsTerminal = false;             // typed input: converted line by line, on one thread
     int threads = DefaultThreadCount();       // -j

@@ -37,27 +37,39 @@ constexpr std::size_t kWordCap = std::size_t{1} << 15;
 // The most line formats one conversion writes (the three result files).
 constexpr std::size_t kMaxLineOutputs = 3;
 
-// The window's word by the window's own encoder.
+// The window's word by the window's own encoder. Only a word of the largest
+// magnitude can be a saturated one: for those the quantizer, whose words
+// these are, tells.
 struct WindowEncode {
     LimitMode mode;
-    bool operator()(double value, std::string_view, std::size_t,
-                    std::uint64_t& word) const noexcept {
-        word = static_cast<std::uint64_t>(EncodeWord(value, mode));
+    const Quantizer& quantizer;
+    OverflowTally& overflows;
+    bool operator()(double value, std::string_view, std::size_t line, std::uint64_t& word) {
+        const int code = EncodeWord(value, mode);
+        if ((code & kMaxMagnitude) == kMaxMagnitude && quantizer(value).overflowed) [[unlikely]] {
+            overflows.add(line);
+        }
+        word = static_cast<std::uint64_t>(code);
         return true;
     }
 };
 
 // Any word by the quantizer; an overflow is a fault where it is an error;
-// the report, when there is one, takes every sample.
+// the report, when there is one, takes every sample, the tally otherwise
+// every one that overflowed.
 struct QuantizeEncode {
     const Quantizer& quantizer;
     SampleFault& fault;
     QuantizationReport* report;
+    OverflowTally& overflows;
     bool operator()(double value, std::string_view token, std::size_t line, std::uint64_t& word) {
         const QuantizedValue q = quantizer(value);
-        if (q.overflowed && quantizer.overflow() == OverflowMode::Error) {
-            fault.set(SampleFault::Kind::DoesNotFit, line, token);
-            return false;
+        if (q.overflowed) [[unlikely]] {
+            if (quantizer.overflow() == OverflowMode::Error) {
+                fault.set(SampleFault::Kind::DoesNotFit, line, token);
+                return false;
+            }
+            if (report == nullptr) overflows.add(line);
         }
         if (report != nullptr) report->add(value, q, line, token);
         word = q.word;
@@ -99,7 +111,10 @@ class ConversionJob : public PipelineJob {
         process_ = PickProcess();
     }
 
-    ConversionResult takeResult() { return std::move(result_); }
+    ConversionResult takeResult() {
+        if (result_.report) result_.overflows = result_.report->overflows();
+        return std::move(result_);
+    }
 
     bool produce(std::size_t index) override {
         Slot& slot = slots_[index];
@@ -143,6 +158,10 @@ class ConversionJob : public PipelineJob {
             result_.fractionChooser->merge(*slot.chooser, lines_);
             slot.chooser.reset();
         }
+        if (slot.overflows.count() != 0) {
+            result_.overflows.merge(slot.overflows, lines_);
+            slot.overflows = OverflowTally{};
+        }
         result_.samples += slot.samples - slot.delivered;
         slot.delivered = slot.samples;
         const SampleFault& fault = slot.fault;
@@ -174,6 +193,7 @@ class ConversionJob : public PipelineJob {
         std::vector<std::uint64_t> words;
         std::optional<QuantizationReport> report;
         std::optional<FractionChooser> chooser;
+        OverflowTally overflows;  // without the report
         SampleFault fault;
     };
 
@@ -341,10 +361,12 @@ class ConversionJob : public PipelineJob {
     template <typename Encoder>
     Encoder MakeEncoder(Slot& slot) const {
         if constexpr (std::is_same_v<Encoder, WindowEncode>) {
-            return WindowEncode{conversion_.mode == RoundingMode::Round ? LimitMode::Round
-                                                                        : LimitMode::Trunc};
+            return WindowEncode{
+                conversion_.mode == RoundingMode::Round ? LimitMode::Round : LimitMode::Trunc,
+                quantizer_, slot.overflows};
         } else if constexpr (std::is_same_v<Encoder, QuantizeEncode>) {
-            return QuantizeEncode{quantizer_, slot.fault, slot.report ? &*slot.report : nullptr};
+            return QuantizeEncode{quantizer_, slot.fault, slot.report ? &*slot.report : nullptr,
+                                  slot.overflows};
         } else {
             return NoEncode{};
         }

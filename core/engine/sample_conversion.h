@@ -14,6 +14,7 @@
 #include "files/byte_source.h"
 #include "formats/memory_formats.h"
 #include "words/fraction_choice.h"
+#include "words/overflow_tally.h"
 #include "words/quantization_report.h"
 #include "words/word_format.h"
 
@@ -61,6 +62,9 @@ class ConversionSink {
 
 struct ConversionResult {
     std::uint64_t samples = 0;
+    // The samples that overflowed, with or without the report (whose own
+    // tally this then is).
+    OverflowTally overflows;
     std::optional<QuantizationReport> report;        // when asked for
     std::optional<FractionChooser> fractionChooser;  // when asked for
 };

@@ -96,10 +96,7 @@ QuantizationReport::QuantizationReport(const WordFormat& format, RoundingMode mo
 void QuantizationReport::add(double value, const QuantizedValue& word, std::size_t line,
                              std::string_view token) {
     ++count_;
-    if (word.overflowed) {
-        ++overflows_;
-        if (overflowLines_.size() < kListedLines) overflowLines_.push_back(line);
-    }
+    if (word.overflowed) overflows_.add(line);
     // The sums take each sample's terms exactly: the scaled value, and the
     // error when a double holds it exactly, otherwise level - scaled term by term.
     const BinaryNumber exactScaled = BinaryNumber::OfDouble(value).scaled(format_.fractionBits);
@@ -139,10 +136,7 @@ void QuantizationReport::merge(const QuantizationReport& later, std::size_t line
     if (later.count_ == 0) return;
     const bool first = count_ == 0;
     count_ += later.count_;
-    overflows_ += later.overflows_;
-    for (const std::size_t line : later.overflowLines_) {
-        if (overflowLines_.size() < kListedLines) overflowLines_.push_back(lineOffset + line);
-    }
+    overflows_.merge(later.overflows_, lineOffset);
     if (first || std::fabs(later.maxError_) > std::fabs(maxError_)) {
         maxError_ = later.maxError_;
         maxErrorLine_ = lineOffset + later.maxErrorLine_;
@@ -184,15 +178,17 @@ std::string QuantizationReport::text() const {
                       DescribeQuantization(format_, mode_, overflow_) + "\n";
     out += "  samples: " + std::to_string(count_) + "\n";
     if (count_ == 0) return out;
-    out += overflow_ == OverflowMode::Wrap ? "  wrapped: " : "  saturated: ";
-    out += std::to_string(overflows_);
-    if (!overflowLines_.empty()) {
-        out += overflowLines_.size() == 1 ? " (line " : " (lines ";
-        for (std::size_t i = 0; i < overflowLines_.size(); ++i) {
+    out += "  ";
+    out += OverflowDone(overflow_);
+    out += ": " + std::to_string(overflows_.count());
+    const std::vector<std::size_t>& lines = overflows_.lines();
+    if (!lines.empty()) {
+        out += lines.size() == 1 ? " (line " : " (lines ";
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i > 0) out += ", ";
-            out += std::to_string(overflowLines_[i]);
+            out += std::to_string(lines[i]);
         }
-        if (overflows_ > overflowLines_.size()) out += ", ...";
+        if (overflows_.count() > lines.size()) out += ", ...";
         out += ')';
     }
     out += "\n";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "words/exact_sum.h"
+#include "words/overflow_tally.h"
 #include "words/word_format.h"
 
 namespace veltral {
@@ -27,7 +28,7 @@ namespace veltral {
 // range of a double comes out infinite.
 class QuantizationReport {
   public:
-    static constexpr std::size_t kListedLines = 5;
+    static constexpr std::size_t kListedLines = OverflowTally::kListedLines;
 
     QuantizationReport(const WordFormat& format, RoundingMode mode, OverflowMode overflow);
 
@@ -41,9 +42,11 @@ class QuantizationReport {
     void merge(const QuantizationReport& later, std::size_t lineOffset);
 
     std::uint64_t count() const noexcept { return count_; }
-    std::uint64_t overflowCount() const noexcept { return overflows_; }
+    // The samples that overflowed (saturated, or wrapped with OverflowMode::Wrap).
+    const OverflowTally& overflows() const noexcept { return overflows_; }
+    std::uint64_t overflowCount() const noexcept { return overflows_.count(); }
     // The lines of the first kListedLines samples that overflowed.
-    const std::vector<std::size_t>& overflowLines() const noexcept { return overflowLines_; }
+    const std::vector<std::size_t>& overflowLines() const noexcept { return overflows_.lines(); }
     // The error of largest magnitude (the first of equal ones), its line and text;
     // 0, 0 and "" without samples.
     double maxError() const noexcept { return maxError_; }
@@ -77,8 +80,7 @@ class QuantizationReport {
     OverflowMode overflow_;
     double scale_;
     std::uint64_t count_ = 0;
-    std::uint64_t overflows_ = 0;
-    std::vector<std::size_t> overflowLines_;
+    OverflowTally overflows_;
     double maxError_ = 0;
     std::size_t maxErrorLine_ = 0;
     std::string maxErrorToken_;

@@ -71,9 +71,15 @@ std::string Expected(const std::string& format, const std::string& mode, const s
     return text;
 }
 
-void ExpectSuccess(const ProgramResult& result, const std::string& out) {
+// What follows the output of the fixture on standard error, in both modes:
+// 1.5, -2 and 100 saturate.
+const std::string kFixtureSaturated =
+    "veltral-convert: 3 of 8 samples saturated (the first on line 3)\n";
+
+void ExpectSuccess(const ProgramResult& result, const std::string& out,
+                   const std::string& err = "") {
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, err);
     EXPECT_EQ(result.out, out);
 }
 
@@ -85,13 +91,14 @@ TEST(ConvertOutput, EveryFormatInBothModes) {
             SCOPED_TRACE(mode + " " + format);
             const std::string eol = format == "grid" ? "\n" : "\r\n";
             ExpectSuccess(Convert({"-m", mode, "-f", format, "samples.dat"}, folder),
-                          Expected(format, mode, eol));
+                          Expected(format, mode, eol), kFixtureSaturated);
         }
     }
     // The defaults: rounding, the grid.
-    ExpectSuccess(Convert({"samples.dat"}, folder), Expected("grid", "round", "\n"));
+    ExpectSuccess(Convert({"samples.dat"}, folder), Expected("grid", "round", "\n"),
+                  kFixtureSaturated);
     ExpectSuccess(Convert({"--mode", "trunc", "--format", "hex", "samples.dat"}, folder),
-                  Expected("hex", "trunc", "\r\n"));
+                  Expected("hex", "trunc", "\r\n"), kFixtureSaturated);
 }
 
 TEST(ConvertOutput, ChosenLineEnds) {
@@ -100,19 +107,20 @@ TEST(ConvertOutput, ChosenLineEnds) {
     for (const std::string format : {"hex", "bin", "table"}) {
         SCOPED_TRACE(format);
         ExpectSuccess(Convert({"-f", format, "--eol", "lf", "samples.dat"}, folder),
-                      Expected(format, "round", "\n"));
+                      Expected(format, "round", "\n"), kFixtureSaturated);
         ExpectSuccess(Convert({"-f", format, "--eol", "crlf", "samples.dat"}, folder),
-                      Expected(format, "round", "\r\n"));
+                      Expected(format, "round", "\r\n"), kFixtureSaturated);
     }
     ExpectSuccess(Convert({"--eol", "crlf", "samples.dat"}, folder),
-                  Expected("grid", "round", "\r\n"));
+                  Expected("grid", "round", "\r\n"), kFixtureSaturated);
 }
 
 TEST(ConvertOutput, ReadsStandardInput) {
     TempFolder folder;
-    ExpectSuccess(Convert({"-f", "hex"}, folder, FixtureText()), Expected("hex", "round", "\r\n"));
+    ExpectSuccess(Convert({"-f", "hex"}, folder, FixtureText()), Expected("hex", "round", "\r\n"),
+                  kFixtureSaturated);
     ExpectSuccess(Convert({"-m", "trunc", "-"}, folder, FixtureText()),
-                  Expected("grid", "trunc", "\n"));
+                  Expected("grid", "trunc", "\n"), kFixtureSaturated);
     ExpectSuccess(Convert({"-f", "table"}, folder, ""), "");
     ExpectSuccess(Convert({"-f", "bin"}, folder,
                           " \r\n\t\x1A"
@@ -126,9 +134,11 @@ TEST(ConvertOutput, AByteOrderMarkAtTheStartIsSkipped) {
     TempFolder folder;
     const std::string marked = "\xEF\xBB\xBF" + FixtureText();
     folder.write("marked.dat", marked);
-    ExpectSuccess(Convert({"-f", "hex", "marked.dat"}, folder), Expected("hex", "round", "\r\n"));
-    ExpectSuccess(Convert({"-m", "trunc"}, folder, marked), Expected("grid", "trunc", "\n"));
-    ExpectSuccess(Convert({"--all", "marked.dat"}, folder), "");
+    ExpectSuccess(Convert({"-f", "hex", "marked.dat"}, folder), Expected("hex", "round", "\r\n"),
+                  kFixtureSaturated);
+    ExpectSuccess(Convert({"-m", "trunc"}, folder, marked), Expected("grid", "trunc", "\n"),
+                  kFixtureSaturated);
+    ExpectSuccess(Convert({"--all", "marked.dat"}, folder), "", kFixtureSaturated);
     EXPECT_EQ(ReadBytes(folder.file("marked-tab.dat")), Expected("table", "round", "\r\n"));
 }
 
@@ -155,10 +165,12 @@ TEST(ConvertOutput, StreamsLargeInputs) {
 TEST(ConvertOutput, WritesAndReplacesTheOutputFile) {
     TempFolder folder;
     folder.write("samples.dat", FixtureText());
-    ExpectSuccess(Convert({"-f", "table", "-o", "out.dat", "samples.dat"}, folder), "");
+    ExpectSuccess(Convert({"-f", "table", "-o", "out.dat", "samples.dat"}, folder), "",
+                  kFixtureSaturated);
     EXPECT_EQ(ReadBytes(folder.file("out.dat")), Expected("table", "round", "\r\n"));
     ExpectSuccess(
-        Convert({"-m", "trunc", "-f", "bin", "--output", "out.dat", "samples.dat"}, folder), "");
+        Convert({"-m", "trunc", "-f", "bin", "--output", "out.dat", "samples.dat"}, folder), "",
+        kFixtureSaturated);
     EXPECT_EQ(ReadBytes(folder.file("out.dat")), Expected("bin", "trunc", "\r\n"));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"out.dat", "samples.dat"}));
 }
@@ -167,7 +179,7 @@ TEST(ConvertOutput, DashAsOutputIsStandardOutput) {
     TempFolder folder;
     folder.write("samples.dat", FixtureText());
     ExpectSuccess(Convert({"-f", "hex", "-o", "-", "samples.dat"}, folder),
-                  Expected("hex", "round", "\r\n"));
+                  Expected("hex", "round", "\r\n"), kFixtureSaturated);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"samples.dat"}));
 }
 
@@ -177,7 +189,8 @@ TEST(ConvertOutput, AllWritesTheThreeResultFilesBesideTheSampleFile) {
     folder.write("sub/wave.data", FixtureText());
     for (const std::string mode : {"round", "trunc"}) {
         SCOPED_TRACE(mode);
-        ExpectSuccess(Convert({"-m", mode, "--all", "sub/wave.data"}, folder), "");
+        ExpectSuccess(Convert({"-m", mode, "--all", "sub/wave.data"}, folder), "",
+                      kFixtureSaturated);
         EXPECT_EQ(ReadBytes(folder.file("sub/wave-hex.dat")), Expected("hex", mode, "\r\n"));
         EXPECT_EQ(ReadBytes(folder.file("sub/wave-bin.dat")), Expected("bin", mode, "\r\n"));
         EXPECT_EQ(ReadBytes(folder.file("sub/wave-tab.dat")), Expected("table", mode, "\r\n"));
@@ -198,9 +211,9 @@ TEST(ConvertOutput, NamesInAnyScript) {
     std::filesystem::create_directory(PathOf(folder.file("Выборки")));
     folder.write("Выборки/синус.dat", FixtureText());
     ExpectSuccess(Convert({"-f", "hex", "-o", "Выборки/слова ☺.hex", "Выборки/синус.dat"}, folder),
-                  "");
+                  "", kFixtureSaturated);
     EXPECT_EQ(ReadBytes(folder.file("Выборки/слова ☺.hex")), Expected("hex", "round", "\r\n"));
-    ExpectSuccess(Convert({"--all", "Выборки/синус.dat"}, folder), "");
+    ExpectSuccess(Convert({"--all", "Выборки/синус.dat"}, folder), "", kFixtureSaturated);
     EXPECT_EQ(ReadBytes(folder.file("Выборки/синус-tab.dat")), Expected("table", "round", "\r\n"));
     const ProgramResult missing = Convert({"Выборки/нет.dat"}, folder);
     EXPECT_EQ(missing.exitCode, 1);
@@ -214,7 +227,8 @@ TEST(ConvertOutput, AllHonoursTheChosenLineEnds) {
     for (const std::string eol : {"lf", "crlf"}) {
         SCOPED_TRACE(eol);
         const std::string end = eol == "lf" ? "\n" : "\r\n";
-        ExpectSuccess(Convert({"--eol", eol, "-m", "trunc", "--all", "wave.dat"}, folder), "");
+        ExpectSuccess(Convert({"--eol", eol, "-m", "trunc", "--all", "wave.dat"}, folder), "",
+                      kFixtureSaturated);
         EXPECT_EQ(ReadBytes(folder.file("wave-hex.dat")), Expected("hex", "trunc", end));
         EXPECT_EQ(ReadBytes(folder.file("wave-bin.dat")), Expected("bin", "trunc", end));
         EXPECT_EQ(ReadBytes(folder.file("wave-tab.dat")), Expected("table", "trunc", end));
@@ -223,19 +237,36 @@ TEST(ConvertOutput, AllHonoursTheChosenLineEnds) {
 
 // The example files against result files checked in beside these tests.
 TEST(ConvertOutput, ExampleFilesGiveTheExpectedResultFiles) {
-    for (const std::string stem : {"sine", "lowpass-fir", "out-of-range"}) {
-        for (const std::string mode : {"round", "trunc"}) {
-            SCOPED_TRACE(stem + " " + mode);
-            TempFolder folder;
-            folder.write(stem + ".dat",
-                         ReadBytes(std::string(VELTRAL_EXAMPLES_DIR) + "/" + stem + ".dat"));
-            ExpectSuccess(Convert({"-m", mode, "--all", stem + ".dat"}, folder), "");
-            for (const std::string kind : {"hex", "bin", "tab"}) {
-                const std::string expected = std::string(VELTRAL_EXPECTED_DIR) + "/" + stem + "-" +
-                                             mode + "-" + kind + ".dat";
-                EXPECT_EQ(ReadBytes(folder.file(stem + "-" + kind + ".dat")), ReadBytes(expected))
-                    << kind;
-            }
+    struct Example {
+        std::string stem;
+        std::string mode;
+        std::string err;
+    };
+    // Of out-of-range.dat, 1, -1, 1.5, -2, 5, 1e3 saturate, and in round
+    // 0.99999 and -0.9999999 too.
+    const Example examples[] = {
+        {"sine", "round", ""},
+        {"sine", "trunc", ""},
+        {"lowpass-fir", "round", ""},
+        {"lowpass-fir", "trunc", ""},
+        {"out-of-range", "round",
+         "veltral-convert: 8 of 10 samples saturated (the first on line 3)\n"},
+        {"out-of-range", "trunc",
+         "veltral-convert: 6 of 10 samples saturated (the first on line 3)\n"},
+    };
+    for (const Example& example : examples) {
+        const std::string& stem = example.stem;
+        SCOPED_TRACE(stem + " " + example.mode);
+        TempFolder folder;
+        folder.write(stem + ".dat",
+                     ReadBytes(std::string(VELTRAL_EXAMPLES_DIR) + "/" + stem + ".dat"));
+        ExpectSuccess(Convert({"-m", example.mode, "--all", stem + ".dat"}, folder), "",
+                      example.err);
+        for (const std::string kind : {"hex", "bin", "tab"}) {
+            const std::string expected = std::string(VELTRAL_EXPECTED_DIR) + "/" + stem + "-" +
+                                         example.mode + "-" + kind + ".dat";
+            EXPECT_EQ(ReadBytes(folder.file(stem + "-" + kind + ".dat")), ReadBytes(expected))
+                << kind;
         }
     }
 }

@@ -33,6 +33,7 @@ struct Outcome : testing::CapturedOutput {
     std::string error;   // "" when it succeeded
     std::string report;  // the report's text, when asked for
     std::string choice;  // the fraction chooser's figures, when asked for
+    std::string overflows;  // how many overflowed, and the first lines
     std::uint64_t samples = 0;
 
     bool operator==(const Outcome&) const = default;
@@ -40,6 +41,12 @@ struct Outcome : testing::CapturedOutput {
 
 std::string ErrorText(const std::exception& error, std::size_t line) {
     return std::to_string(line) + ": " + error.what();
+}
+
+std::string TallyText(const OverflowTally& tally) {
+    std::string text = std::to_string(tally.count()) + " at";
+    for (const std::size_t line : tally.lines()) text += " " + std::to_string(line);
+    return text;
 }
 
 std::string ChoiceText(const FractionChooser& chooser) {
@@ -60,6 +67,7 @@ Outcome Engine(const std::string& input, SampleConversion conversion, int thread
         const ConversionResult result =
             ConvertSamples(source, conversion, capture, EngineOptions{threads, chunkBytes});
         outcome.samples = result.samples;
+        outcome.overflows = TallyText(result.overflows);
         if (result.report) outcome.report = result.report->text();
         if (result.fractionChooser) outcome.choice = ChoiceText(*result.fractionChooser);
     } catch (const TokenError& error) {
@@ -70,8 +78,8 @@ Outcome Engine(const std::string& input, SampleConversion conversion, int thread
     return outcome;
 }
 
-// The same, one sample at a time: TokenReader, the quantizer, the report and
-// each line format's AppendWordLine.
+// The same, one sample at a time: TokenReader, the quantizer, the report,
+// the tally of those that overflowed and each line format's AppendWordLine.
 Outcome Plain(const std::string& input, const SampleConversion& conversion) {
     Outcome outcome;
     outcome.texts.resize(conversion.lines.size());
@@ -81,6 +89,7 @@ Outcome Plain(const std::string& input, const SampleConversion& conversion) {
     std::optional<QuantizationReport> report;
     if (conversion.report) report.emplace(conversion.word, conversion.mode, conversion.overflow);
     FractionChooser chooser;
+    OverflowTally overflows;
     std::uint64_t row = 0;
     try {
         double value = 0.0;
@@ -95,6 +104,7 @@ Outcome Plain(const std::string& input, const SampleConversion& conversion) {
                 throw SampleRangeError(reader.token(), conversion.word, reader.line());
             }
             if (report) report->add(value, q, reader.line(), reader.token());
+            if (q.overflowed) overflows.add(reader.line());
             for (std::size_t i = 0; i < conversion.lines.size(); ++i) {
                 const MemoryLayout& layout = conversion.lines[i];
                 AppendWordLine(outcome.texts[i], layout.format, row, value, q.word, layout.word,
@@ -106,6 +116,7 @@ Outcome Plain(const std::string& input, const SampleConversion& conversion) {
             }
         }
         outcome.samples = row;
+        outcome.overflows = TallyText(overflows);
         if (report) outcome.report = report->text();
         if (conversion.chooseFraction) outcome.choice = ChoiceText(chooser);
     } catch (const TokenError& error) {
@@ -226,6 +237,7 @@ TEST(ConvertSamples, TheSameResultsHoweverTheWorkIsSpread) {
                 EXPECT_EQ(engine.error, plain.error);
                 EXPECT_EQ(engine.report, plain.report);
                 EXPECT_EQ(engine.choice, plain.choice);
+                EXPECT_EQ(engine.overflows, plain.overflows);
                 EXPECT_TRUE(engine == plain) << "the texts or words differ";
             });
         }

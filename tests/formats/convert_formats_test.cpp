@@ -5,6 +5,7 @@
 // built program: its arguments, standard streams, files and exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,8 +51,16 @@ TEST(ConvertFormats, DefaultWordIsTheSameOnBothPaths) {
             ASSERT_EQ(fast.exitCode, 0) << fast.err;
             ASSERT_EQ(general.exitCode, 0) << general.err;
             EXPECT_TRUE(fast.out == general.out) << "the outputs differ";
-            EXPECT_EQ(fast.err, "");
+            // In round 0.99999, -0.9999999 and the magnitudes from 1 - 2^-16
+            // saturate, in trunc those from 1; and both ends of 1e300.
+            const std::string saturated = std::string("veltral-convert: ") +
+                                          (mode == std::string("round") ? "24" : "20") +
+                                          " of 131093 samples saturated (the first on line 1)\n";
+            EXPECT_EQ(fast.err, saturated);
             EXPECT_NE(general.err.find("  samples: 131093\n"), std::string::npos) << general.err;
+            EXPECT_EQ(general.err.substr(general.err.size() -
+                                         std::min(general.err.size(), saturated.size())),
+                      saturated);
         }
     }
 }
@@ -62,19 +71,28 @@ TEST(ConvertFormats, WordsOfEveryCodeAndOverflow) {
     struct Case {
         std::vector<std::string> arguments;
         std::string memh;
+        std::string err;  // sign-magnitude holds no -1 in its fraction bits
     };
+    const std::string sm = "veltral-convert: 2 of 5 samples saturated (the first on line 3)\n";
+    const std::string one = "veltral-convert: 1 of 5 samples saturated (on line 3)\n";
     const Case cases[] = {
-        {{"--bits", "8"}, "40\nC0\n7F\nFF\n00\n"},
-        {{"--bits", "8", "--overflow", "wrap"}, "40\nC0\n40\n00\n00\n"},  // sm: modulo 128 units
-        {{"--bits", "8", "--code", "tc"}, "40\nC0\n7F\n80\n00\n"},
-        {{"--bits", "8", "--code", "tc", "--overflow", "wrap"}, "40\nC0\nC0\n80\n00\n"},
-        {{"--bits", "8", "--code", "ob"}, "C0\n40\nFF\n00\n80\n"},
-        {{"--bits", "8", "--frac", "5", "--code", "tc"}, "10\nF0\n30\nE0\n00\n"},
-        {{"--bits", "32", "--code", "tc"}, "40000000\nC0000000\n7FFFFFFF\n80000000\n00000000\n"},
-        {{"--bits", "3", "--frac", "0", "-m", "floor"}, "0\n5\n1\n5\n0\n"},
-        {{"--bits", "3", "--frac", "0", "-m", "ceil"}, "1\n0\n2\n5\n0\n"},
-        {{"--bits", "3", "--frac", "0", "-m", "convergent"}, "0\n0\n2\n5\n0\n"},
-        {{"--bits", "3", "--frac", "0", "-m", "nearest"}, "1\n0\n2\n5\n0\n"},
+        {{"--bits", "8"}, "40\nC0\n7F\nFF\n00\n", sm},
+        {{"--bits", "8", "--overflow", "wrap"},
+         "40\nC0\n40\n00\n00\n",  // sm: modulo 128 units
+         "veltral-convert: 2 of 5 samples wrapped (the first on line 3)\n"},
+        {{"--bits", "8", "--code", "tc"}, "40\nC0\n7F\n80\n00\n", one},
+        {{"--bits", "8", "--code", "tc", "--overflow", "wrap"},
+         "40\nC0\nC0\n80\n00\n",
+         "veltral-convert: 1 of 5 samples wrapped (on line 3)\n"},
+        {{"--bits", "8", "--code", "ob"}, "C0\n40\nFF\n00\n80\n", one},
+        {{"--bits", "8", "--frac", "5", "--code", "tc"}, "10\nF0\n30\nE0\n00\n", ""},
+        {{"--bits", "32", "--code", "tc"},
+         "40000000\nC0000000\n7FFFFFFF\n80000000\n00000000\n",
+         one},
+        {{"--bits", "3", "--frac", "0", "-m", "floor"}, "0\n5\n1\n5\n0\n", ""},
+        {{"--bits", "3", "--frac", "0", "-m", "ceil"}, "1\n0\n2\n5\n0\n", ""},
+        {{"--bits", "3", "--frac", "0", "-m", "convergent"}, "0\n0\n2\n5\n0\n", ""},
+        {{"--bits", "3", "--frac", "0", "-m", "nearest"}, "1\n0\n2\n5\n0\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.arguments));
@@ -83,8 +101,63 @@ TEST(ConvertFormats, WordsOfEveryCodeAndOverflow) {
         const ProgramResult result = Convert(arguments, folder);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, c.memh);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, c.err);
     }
+}
+
+// Samples that saturate or wrap are told in one line after the output,
+// which -q leaves out; the output and the exit status are the same.
+TEST(ConvertFormats, SamplesThatOverflowAreTold) {
+    TempFolder folder;
+    folder.write("sine.dat", ReadBytes(std::string(VELTRAL_EXAMPLES_DIR) + "/sine.dat"));
+    // The negative half of the sine, from line 18, lies below an unsigned word.
+    const std::string saturated =
+        "veltral-convert: 15 of 32 samples saturated (the first on line 18)\n";
+    const std::vector<std::string> unsigned12 = {"--bits", "12", "--code", "us"};
+    struct Case {
+        std::vector<std::string> arguments;  // after the word's
+        std::string note;                    // told before, and under -q too
+        std::string overflows;
+    };
+    const Case cases[] = {
+        {{"-f", "memh", "sine.dat"}, "", saturated},
+        {{"-f", "c", "-o", "out.h", "sine.dat"}, "", saturated},
+        {{"--all", "sine.dat"}, "", saturated},
+        {{"--stats", "-f", "mif", "sine.dat"},
+         "veltral-convert: quantization to 12-bit unsigned words, 12 fraction bits, mode round, "
+         "overflow saturate\n  samples: 32\n  saturated: 15 (lines 18, 19, 20, 21, 22, ...)\n"
+         "  max error: 4091.9040 LSB at line 25 ('-0.999000')\n  mean error: 1298.1875 LSB\n"
+         "  RMS error: 2045.9521 LSB\n  SQNR: 3.01 dB\n",
+         saturated},
+        {{"--overflow", "wrap", "-f", "memh", "sine.dat"},
+         "",
+         "veltral-convert: 15 of 32 samples wrapped (the first on line 18)\n"},
+        {{"--frac", "auto", "-f", "memh", "sine.dat"},
+         "veltral-convert: --frac auto: 0 fraction bits; largest magnitude 0.999 at sine.dat:9 "
+         "does not fit\n",
+         "veltral-convert: 11 of 32 samples saturated (the first on line 20)\n"},
+        {{"--frac", "11", "-f", "memh", "sine.dat"}, "", saturated},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = unsigned12;
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(Joined(arguments));
+        const ProgramResult told = Convert(arguments, folder);
+        EXPECT_EQ(told.exitCode, 0);
+        EXPECT_EQ(told.err, c.note + c.overflows);
+        for (const char* quiet : {"-q", "--quiet"}) {
+            std::vector<std::string> quietly = arguments;
+            quietly.insert(quietly.begin(), quiet);
+            const ProgramResult silent = Convert(quietly, folder);
+            EXPECT_EQ(silent.exitCode, 0);
+            EXPECT_EQ(silent.out, told.out);
+            EXPECT_EQ(silent.err, c.note);
+        }
+    }
+    // Words that all fit: nothing told.
+    const ProgramResult fits = Convert({"--bits", "12", "--code", "tc", "sine.dat"}, folder);
+    EXPECT_EQ(fits.exitCode, 0);
+    EXPECT_EQ(fits.err, "");
 }
 
 TEST(ConvertFormats, ValuesInAnyWord) {
@@ -281,7 +354,13 @@ TEST(ConvertFormats, StatsOnStandardError) {
     EXPECT_EQ(report.exitCode, 0);
     EXPECT_EQ(report.out, Convert(without, folder).out);
     EXPECT_EQ(report.out, "1\n1\n7\nE\n4\n8\n");
-    EXPECT_EQ(report.err, kKnownReport);
+    // The report, then the line on the samples that saturated, of the same figures.
+    const std::string saturated =
+        "veltral-convert: 2 of 6 samples saturated (the first on line 3)\n";
+    EXPECT_EQ(report.err, kKnownReport + saturated);
+    EXPECT_EQ(Convert(without, folder).err, saturated);
+    withStats.insert(withStats.begin(), "--quiet");
+    EXPECT_EQ(Convert(withStats, folder).err, kKnownReport);
     // With an output file, the file takes nothing of the report.
     const ProgramResult toFile =
         Convert({"--stats", "-f", "hex", "-o", "out.hex", "in.dat"}, folder);
@@ -362,11 +441,16 @@ TEST(ConvertFormats, NoProgressLineWhenStandardErrorIsAFile) {
     TempFolder folder;
     std::string samples;
     samples.reserve(70u << 20);
-    while (samples.size() < (65u << 20)) samples += "0.000030517578125 -0.5 0.25 1\n";
+    const std::string line = "0.000030517578125 -0.5 0.25 1\n";
+    while (samples.size() < (65u << 20)) samples += line;
     folder.write("long.dat", samples);
     const ProgramResult result = Convert({"-f", "memh", "-o", "long.memh", "long.dat"}, folder);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "");
+    // Only the line after the output: every 1 saturates.
+    const std::size_t lines = samples.size() / line.size();
+    EXPECT_EQ(result.err, "veltral-convert: " + std::to_string(lines) + " of " +
+                              std::to_string(4 * lines) +
+                              " samples saturated (the first on line 1)\n");
 }
 
 }  // namespace

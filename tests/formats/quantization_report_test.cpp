@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: MIT
 
 // The report's figures on samples whose errors are known by hand.
-#include "known_report.h"
 #include "words/quantization_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "known_report.h"
+#include "words/overflow_tally.h"
 
 namespace veltral {
 namespace {
@@ -138,6 +141,40 @@ TEST(QuantizationReport, WidestLevelsCancelExactly) {
         const Quantizer quantize(row.word, RoundingMode::Round, OverflowMode::Saturate);
         report.add(row.value, quantize(row.value), 1, "x");
         EXPECT_EQ(report.maxError(), row.error);
+    }
+}
+
+// The line told after a conversion, made from a tally whose parts were
+// merged, their lines counted on.
+TEST(OverflowSummary, TheLineOnTheSamplesThatOverflowed) {
+    OverflowTally first;
+    first.add(17);
+    OverflowTally later;
+    for (std::size_t line = 1; line <= 15; ++line) later.add(line);
+    OverflowTally merged = first;
+    merged.merge(later, 17);
+    EXPECT_EQ(merged.count(), 16u);
+    EXPECT_EQ(merged.lines(), (std::vector<std::size_t>{17, 18, 19, 20, 21}));
+    OverflowTally fromLater;
+    fromLater.merge(later, 100);
+    struct Case {
+        OverflowTally tally;
+        std::uint64_t samples;
+        OverflowMode overflow;
+        std::string line;
+    };
+    const Case cases[] = {
+        {OverflowTally{}, 32, OverflowMode::Saturate, ""},
+        {merged, 32, OverflowMode::Saturate, "16 of 32 samples saturated (the first on line 17)"},
+        {merged, 32, OverflowMode::Wrap, "16 of 32 samples wrapped (the first on line 17)"},
+        {first, 32, OverflowMode::Wrap, "1 of 32 samples wrapped (on line 17)"},
+        {first, 1, OverflowMode::Saturate, "1 of 1 sample saturated (on line 17)"},
+        {fromLater, 200, OverflowMode::Saturate,
+         "15 of 200 samples saturated (the first on line 101)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(OverflowSummary(c.tally, c.samples, c.overflow), c.line);
     }
 }
 
