@@ -37,19 +37,17 @@ constexpr std::size_t kWordCap = std::size_t{1} << 15;
 // The most line formats one conversion writes (the three result files).
 constexpr std::size_t kMaxLineOutputs = 3;
 
-// The window's word by the window's own encoder. Only a word of the largest
-// magnitude can be a saturated one: for those the quantizer, whose words
-// these are, tells.
+// The window's word by the window's own encoder, which tells the samples
+// it saturates.
 struct WindowEncode {
     LimitMode mode;
-    const Quantizer& quantizer;
     OverflowTally& overflows;
     bool operator()(double value, std::string_view, std::size_t line, std::uint64_t& word) {
-        const int code = EncodeWord(value, mode);
-        if ((code & kMaxMagnitude) == kMaxMagnitude && quantizer(value).overflowed) [[unlikely]] {
+        bool saturated = false;
+        const int magnitude = EncodeMagnitude(value, mode, saturated);
+        if (saturated) [[unlikely]]
             overflows.add(line);
-        }
-        word = static_cast<std::uint64_t>(code);
+        word = static_cast<std::uint64_t>(CodeWord(magnitude));
         return true;
     }
 };
@@ -363,7 +361,7 @@ class ConversionJob : public PipelineJob {
         if constexpr (std::is_same_v<Encoder, WindowEncode>) {
             return WindowEncode{
                 conversion_.mode == RoundingMode::Round ? LimitMode::Round : LimitMode::Trunc,
-                quantizer_, slot.overflows};
+                slot.overflows};
         } else if constexpr (std::is_same_v<Encoder, QuantizeEncode>) {
             return QuantizeEncode{quantizer_, slot.fault, slot.report ? &*slot.report : nullptr,
                                   slot.overflows};

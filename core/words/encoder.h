@@ -23,14 +23,32 @@ inline constexpr double kMagnitudeLimit = 0.9999999;
 namespace detail {
 // |value| limited to kMagnitudeLimit, in units of 2^-15 (exact: it only
 // shifts the exponent); a NaN gives 0, so that no caller can ever reach an
-// undefined float-to-int conversion.
-inline double LimitedUnits(double value) noexcept {
+// undefined float-to-int conversion. `limited` is set when |value| >= 1.
+inline double LimitedUnits(double value, bool& limited) noexcept {
     if (std::isnan(value)) return 0.0;
     const double m = std::fabs(value);
-    return (m >= 1.0 ? kMagnitudeLimit : m) * 32768.0;
+    if (m >= 1.0) {
+        limited = true;
+        return kMagnitudeLimit * 32768.0;
+    }
+    return m * 32768.0;
 }
 inline int WithSign(double value, int magnitude) noexcept {
     return value < 0.0 ? -magnitude : magnitude;
+}
+// RoundCode's magnitude; `limited` is set when it is held at 32767 (the
+// value rounds to 2^15 units or more).
+inline int RoundedMagnitude(double value, bool& limited) noexcept {
+    // units lies in 0..32767.99: converting to int truncates, which for a
+    // value >= 0 is the floor, without a call or a rounding-mode change.
+    // A magnitude of 1 or more is limited to one that rounds up to 2^15.
+    bool atLimit = false;
+    const double units = LimitedUnits(value, atLimit);
+    const int whole = static_cast<int>(units);
+    const double fraction = units - whole;  // exact: removes the leading digits
+    const int magnitude = whole + (fraction >= 0.5 ? 1 : 0);
+    limited = magnitude > kMaxMagnitude;
+    return limited ? kMaxMagnitude : magnitude;
 }
 }  // namespace detail
 
@@ -42,26 +60,32 @@ inline int WithSign(double value, int magnitude) noexcept {
 // give 0. Exact for every double; a NaN gives 0. Never throws. Inline, so
 // that a loop over millions of samples pays no call for each.
 inline int RoundCode(double value) noexcept {
-    // units lies in 0..32767.99: converting to int truncates, which for a
-    // value >= 0 is the floor, without a call or a rounding-mode change.
-    const double units = detail::LimitedUnits(value);
-    const int whole = static_cast<int>(units);
-    const double fraction = units - whole;  // exact: removes the leading digits
-    int magnitude = whole + (fraction >= 0.5 ? 1 : 0);
-    if (magnitude > kMaxMagnitude) magnitude = kMaxMagnitude;
-    return detail::WithSign(value, magnitude);
+    bool limited = false;
+    return detail::WithSign(value, detail::RoundedMagnitude(value, limited));
 }
 
 // Signed magnitude of `value` in truncation mode, -32767..32767:
 // floor(m * 32768) with the value's sign, m limited as in RoundCode.
 // Exact for every double; a NaN gives 0. Never throws.
 inline int TruncCode(double value) noexcept {
-    return detail::WithSign(value, static_cast<int>(detail::LimitedUnits(value)));
+    bool limited = false;
+    return detail::WithSign(value, static_cast<int>(detail::LimitedUnits(value, limited)));
 }
 
 // RoundCode or TruncCode by mode.
 inline int EncodeMagnitude(double value, LimitMode mode) noexcept {
     return mode == LimitMode::Round ? RoundCode(value) : TruncCode(value);
+}
+
+// EncodeMagnitude, and whether the value lay beyond the word: its magnitude
+// was held at 32767 (a magnitude of 1 or more; in rounding also one that
+// rounds up to 2^15 units). These are the values whose words saturate.
+inline int EncodeMagnitude(double value, LimitMode mode, bool& saturated) noexcept {
+    saturated = false;
+    const int magnitude = mode == LimitMode::Round
+                              ? detail::RoundedMagnitude(value, saturated)
+                              : static_cast<int>(detail::LimitedUnits(value, saturated));
+    return detail::WithSign(value, magnitude);
 }
 
 // The code word of a signed magnitude r: r itself when r >= 0, otherwise

@@ -14,9 +14,12 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "words/conversion_table.h"
 #include "words/limit_mode.h"
+#include "words/word_format.h"
 
 namespace veltral {
 namespace {
@@ -182,6 +185,32 @@ TEST(Encoder, AgreesWithBitReferenceOnRandomValues) {
         ASSERT_EQ(trunc, ReferenceWord(value, false)) << std::hexfloat << value;
         ASSERT_NE(round, 0x8000);
         ASSERT_NE(trunc, 0x8000);
+    }
+}
+
+// The encoder's saturated values are those whose level the general
+// quantizer finds beyond the window's word, with the same magnitudes: every
+// whole and half unit and the doubles beside them, both signs, and values
+// far beyond.
+TEST(Encoder, SaturatesExactlyTheValuesBeyondTheWord) {
+    const Quantizer round({}, RoundingMode::Round, OverflowMode::Saturate);
+    const Quantizer trunc({}, RoundingMode::Trunc, OverflowMode::Saturate);
+    std::vector<double> values = {1.0, 2.0, 1e300, kInf, 0x1p-1074, 0.0};
+    for (int halfUnits = 0; halfUnits <= 65540; ++halfUnits) {
+        const double at = halfUnits / 65536.0;
+        values.insert(values.end(), {at, std::nextafter(at, 0.0), std::nextafter(at, 2.0)});
+    }
+    for (const double magnitude : values) {
+        for (const double value : {magnitude, -magnitude}) {
+            for (const auto& [mode, quantizer] :
+                 {std::pair{LimitMode::Round, &round}, std::pair{LimitMode::Trunc, &trunc}}) {
+                bool saturated = true;
+                const int code = EncodeMagnitude(value, mode, saturated);
+                ASSERT_EQ(code, EncodeMagnitude(value, mode)) << std::hexfloat << value;
+                ASSERT_EQ(saturated, (*quantizer)(value).overflowed)
+                    << (mode == LimitMode::Round ? "round " : "trunc ") << std::hexfloat << value;
+            }
+        }
     }
 }
 
