@@ -13,8 +13,10 @@
 #include <QTest>
 #include <cstdio>
 
+#include "grid/SampleGrid.h"
 #include "main/Main.h"
 #include "platform/Application.h"
+#include "platform/RadioGroup.h"
 #include "plot/Plot.h"
 
 namespace {

@@ -16,16 +16,19 @@
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <QValueAxis>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "grid/SampleGrid.h"
 #include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RadioGroup.h"
 #include "plot/Plot.h"
 #include "plot/PlotView.h"
 

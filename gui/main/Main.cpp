@@ -29,6 +29,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/WaitCursor.h"
 #include "plot/Plot.h"
+#include "ui_Main.h"
 #include "value/Only.h"
 #include "words/decimal_separator.h"
 #include "words/encoder.h"
@@ -73,8 +74,21 @@ class ProgressScope {
 }  // namespace
 
 TmainForm::TmainForm(QWidget* owner)
-    : TForm(owner), dlgOpen(new TOpenDialog(this)), dlgSave(new TSaveDialog(this)) {
-    setupUi(this);
+    : TForm(owner),
+      dlgOpen(new TOpenDialog(this)),
+      dlgSave(new TSaveDialog(this)),
+      ui_(std::make_unique<Ui::TmainForm>()) {
+    ui_->setupUi(this);
+    txtFileName = ui_->txtFileName;
+    Label1 = ui_->Label1;
+    SpeedButton1 = ui_->SpeedButton1;
+    Table = ui_->Table;
+    Ogran = ui_->Ogran;
+    btnSaveTABL = ui_->btnSaveTABL;
+    btnSaveBIN = ui_->btnSaveBIN;
+    btnSaveHEX = ui_->btnSaveHEX;
+    btnExit = ui_->btnExit;
+    Button1 = ui_->Button1;
     Label1->adjustSize();  // an auto-sized label
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -4,32 +4,51 @@
 #pragma once
 
 #include <QString>
-#include <optional>
+#include <memory>
 
 #include "formats/result_files.h"
 #include "grid/SampleTableModel.h"
 #include "platform/FileDialog.h"
 #include "platform/Form.h"
-#include "ui_Main.h"
 #include "words/conversion_table.h"
 
 // The main window: the sample file's name and "..." button, the grid of
 // samples, the limiting mode, the three save buttons, "Значение" and
-// "Закрыть". The controls are public members named as in Main.ui.
+// "Закрыть". The controls are public members named as in Main.ui; the
+// generated layout class stays inside Main.cpp.
 class LoadProgress;
 class QAction;
+class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
+class QToolButton;
+class SampleGrid;
+class TRadioGroup;
 class TformPlot;
+namespace Ui {
+class TmainForm;
+}
 
-class TmainForm : public TForm, public Ui::TmainForm {
+class TmainForm : public TForm {
     Q_OBJECT
 
   public:
     explicit TmainForm(QWidget* owner = nullptr);
     ~TmainForm() override;
 
+    QLineEdit* txtFileName;
+    QLabel* Label1;
+    QToolButton* SpeedButton1;
+    SampleGrid* Table;
+    TRadioGroup* Ogran;
     TOpenDialog* dlgOpen;
     TSaveDialog* dlgSave;
+    QPushButton* btnSaveTABL;
+    QPushButton* btnSaveBIN;
+    QPushButton* btnSaveHEX;
+    QPushButton* btnExit;
+    QPushButton* Button1;
     // The grid's context menu: "Копировать" (Ctrl+C in the grid) and
     // "График" (Ctrl+G anywhere in the window).
     QMenu* TablePopup;
@@ -99,6 +118,9 @@ class TmainForm : public TForm, public Ui::TmainForm {
     // from the sample file, and writes it.
     void SaveAs(veltral::ResultKind kind);
 
+    // The controls as Main.ui lays them out; the public members above point
+    // into it.
+    const std::unique_ptr<Ui::TmainForm> ui_;
     SampleTableModel model_;
     LoadProgress* loadProgress_;
     QString loadedFileName_;

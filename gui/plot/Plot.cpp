@@ -17,8 +17,10 @@
 #include <limits>
 #include <span>
 
+#include "grid/SampleGrid.h"
 #include "main/Main.h"
 #include "platform/Guard.h"
+#include "platform/RadioGroup.h"
 #include "plot/PlotCurves.h"
 #include "plot/PlotView.h"
 

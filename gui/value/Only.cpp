@@ -8,6 +8,7 @@
 #include "main/Main.h"
 #include "platform/Guard.h"
 #include "platform/WindowFrame.h"
+#include "ui_Only.h"
 #include "value/AutoSelect.h"
 #include "value/FormStorage.h"
 #include "value/ScreenFit.h"
@@ -33,8 +34,11 @@ void ShowAsOutput(QLineEdit* edit) {
 }  // namespace
 
 TformOnly::TformOnly(std::function<veltral::LimitMode()> currentMode, QWidget* owner)
-    : TForm(owner), currentMode_(std::move(currentMode)) {
-    setupUi(this);
+    : TForm(owner), ui_(std::make_unique<Ui::TformOnly>()), currentMode_(std::move(currentMode)) {
+    ui_->setupUi(this);
+    txtDec = ui_->txtDec;
+    txtHex = ui_->txtHex;
+    txtBin = ui_->txtBin;
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     WindowFrames::MoveTo(*this, kDesignedPosition);

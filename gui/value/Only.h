@@ -4,12 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/Form.h"
-#include "ui_Only.h"
 #include "words/limit_mode.h"
 
+class QLineEdit;
 class TFormStorage;
+namespace Ui {
+class TformOnly;
+}
 
 // The Value window: converts the value typed into txtDec, at every change of
 // its text, into the code word's hex text (txtHex) and binary text (txtBin)
@@ -17,8 +21,8 @@ class TFormStorage;
 // function given at creation tells.
 // FormStorage1 keeps the text of txtDec and the window's position and show
 // state in the settings file between runs. The controls are public members
-// named as in Only.ui.
-class TformOnly : public TForm, public Ui::TformOnly {
+// named as in Only.ui; the generated layout class stays inside Only.cpp.
+class TformOnly : public TForm {
     Q_OBJECT
 
   public:
@@ -26,6 +30,9 @@ class TformOnly : public TForm, public Ui::TformOnly {
     explicit TformOnly(std::function<veltral::LimitMode()> currentMode, QWidget* owner = nullptr);
     ~TformOnly() override;
 
+    QLineEdit* txtDec;
+    QLineEdit* txtHex;
+    QLineEdit* txtBin;
     TFormStorage* FormStorage1;
 
     // The change handler of txtDec. The text is read by veltral::TypedValue,
@@ -42,6 +49,9 @@ class TformOnly : public TForm, public Ui::TformOnly {
     // selected, so that typing replaces it.
     void FormShow();
 
+    // The controls as Only.ui lays them out; the public members above point
+    // into it.
+    const std::unique_ptr<Ui::TformOnly> ui_;
     std::function<veltral::LimitMode()> currentMode_;
 };
 

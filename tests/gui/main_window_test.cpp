@@ -12,9 +12,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <cerrno>
 #include <chrono>
@@ -41,6 +44,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RadioGroup.h"
 #include "platform/WindowFrame.h"
 #include "plot/Plot.h"
 #include "words/decimal_separator.h"

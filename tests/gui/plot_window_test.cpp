@@ -22,9 +22,11 @@
 #include <span>
 #include <vector>
 
+#include "grid/SampleGrid.h"
 #include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RadioGroup.h"
 #include "plot/Plot.h"
 #include "plot/PlotCurves.h"
 #include "plot/PlotView.h"

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include "main/Main.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RadioGroup.h"
 #include "platform/WindowFrame.h"
 #include "value/FormStorage.h"
 #include "value/Only.h"
