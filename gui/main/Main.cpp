@@ -27,6 +27,7 @@
 #include "platform/Application.h"
 #include "platform/Guard.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RadioGroup.h"
 #include "platform/WaitCursor.h"
 #include "plot/Plot.h"
 #include "ui_Main.h"
@@ -278,7 +279,10 @@ void TmainForm::CopySelection() {
 }
 
 void TmainForm::ShowPlot() {
-    if (plot_ == nullptr) plot_ = new TformPlot(*this);
+    if (plot_ == nullptr) {
+        plot_ = new TformPlot(
+            model_, [this] { return Ogran->Items().value(Ogran->ItemIndex()); }, this);
+    }
     plot_->Show();
 }
 

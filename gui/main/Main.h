@@ -55,8 +55,9 @@ class TmainForm : public TForm {
     QAction* mnuCopy;
     QAction* mnuPlot;
 
-    // The encoder for the Value window, in the two limiting modes: the signed
-    // magnitude -32767..32767 (see veltral::RoundCode, veltral::TruncCode).
+    // The encoder in the two limiting modes: the signed magnitude
+    // -32767..32767 (see veltral::RoundCode, veltral::TruncCode). The Value
+    // window calls the same encoder itself, so that it needs no main window.
     int RoundCode(double value) const;
     int TruncCode(double value) const;
     // The 16 binary digits of a code word, most significant bit first.

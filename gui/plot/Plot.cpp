@@ -16,11 +16,10 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 
-#include "grid/SampleGrid.h"
-#include "main/Main.h"
+#include "grid/SampleTableModel.h"
 #include "platform/Guard.h"
-#include "platform/RadioGroup.h"
 #include "plot/PlotCurves.h"
 #include "plot/PlotView.h"
 
@@ -55,7 +54,8 @@ double RowStep(double span) {
     return step;
 }
 
-// The smallest and largest y of `curves`, or nothing for no points.
+// The smallest and largest y of `curves`; {+inf, -inf} when they have no
+// points.
 std::pair<double, double> YRange(std::initializer_list<const QList<QPointF>*> curves) {
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
@@ -70,7 +70,9 @@ std::pair<double, double> YRange(std::initializer_list<const QList<QPointF>*> cu
 
 }  // namespace
 
-TformPlot::TformPlot(TmainForm& owner) : TForm(&owner), main_(owner) {
+TformPlot::TformPlot(const SampleTableModel& samples, std::function<QString()> modeTitle,
+                     QWidget* owner)
+    : TForm(owner), samples_(samples), modeTitle_(std::move(modeTitle)) {
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("График"));
     resize(720, 440);
@@ -114,10 +116,9 @@ TformPlot::TformPlot(TmainForm& owner) : TForm(&owner), main_(owner) {
     connect(RowAxis, &QValueAxis::rangeChanged, this,
             GuardedSlot(this, &TformPlot::RowAxisRangeChanged));
     connect(Chart, &QChart::plotAreaChanged, this, GuardedSlot(this, &TformPlot::PlotAreaChanged));
-    const QAbstractItemModel* samples = main_.Table->model();
-    connect(samples, &QAbstractItemModel::modelReset, this,
+    connect(&samples_, &QAbstractItemModel::modelReset, this,
             GuardedSlot(this, &TformPlot::SamplesReset));
-    connect(samples, &QAbstractItemModel::dataChanged, this,
+    connect(&samples_, &QAbstractItemModel::dataChanged, this,
             GuardedSlot(this, &TformPlot::SamplesChanged));
     connect(this, &TForm::OnShow, this, GuardedSlot(this, &TformPlot::FormShow));
 
@@ -141,7 +142,7 @@ void TformPlot::SetRange(QValueAxis* axis, double low, double high) {
 }
 
 void TformPlot::ShowAllRows() {
-    const auto count = static_cast<double>(main_.Samples().count());
+    const auto count = static_cast<double>(samples_.Table().count());
     if (count >= 2) {
         SetRange(RowAxis, 1, count);
     } else {
@@ -173,7 +174,7 @@ void TformPlot::RedrawIfDue() {
 
 void TformPlot::Redraw() {
     redrawDue_ = false;
-    const veltral::ConversionTable& table = main_.Samples();
+    const veltral::ConversionTable& table = samples_.Table();
     const double rows = static_cast<double>(table.count());
     // The rows in view and one more on each side, so that the curves run on
     // to the edges.
@@ -192,7 +193,7 @@ void TformPlot::Redraw() {
     ErrorSeries->replace(curves.errors);
     if (fitDue_) FitValueAxes(curves);
     fitDue_ = false;
-    Chart->setTitle(main_.Ogran->Items().value(main_.Ogran->ItemIndex()));
+    Chart->setTitle(modeTitle_());
 }
 
 void TformPlot::FitValueAxes(const PlotCurves& curves) {

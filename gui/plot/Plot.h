@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include <QString>
+#include <functional>
+
 #include "platform/Form.h"
 
 class PlotView;
@@ -10,25 +13,29 @@ class QChart;
 class QLineSeries;
 class QTimer;
 class QValueAxis;
-class TmainForm;
+class SampleTableModel;
 struct PlotCurves;
 
-// The plot window "График" of the main window's samples: the samples and
+// The plot window "График" of a table of samples: the samples and
 // their quantized values on the left axis and the error in LSB on the right
 // one, against the row number. Only the rows in view are drawn, each curve
 // reduced to the smallest and largest value of each pixel column
 // (DecimatedCurves), so that ten million samples draw as fast as a few
 // thousand; the reduction is made again after every zoom and resize.
 // A rubber band drawn with the left mouse button zooms in; a right click or
-// Esc shows the whole table again. It follows the main window: a switch of
-// the limiting mode redraws it (the value axes fit the curves again unless
-// zoomed), a new load shows the whole new table. It is a window of its own
-// on top of the main window, which owns it and closes it with itself.
+// Esc shows the whole table again. It follows the table: encoding it again
+// (a switch of the limiting mode) redraws it (the value axes fit the curves
+// again unless zoomed), a new table shows the whole of it. It is a window of
+// its own on top of its owner, which closes it with itself.
 class TformPlot : public TForm {
     Q_OBJECT
 
   public:
-    explicit TformPlot(TmainForm& owner);
+    // Shows `samples`, which must outlive the window; `modeTitle` gives the
+    // name of the limiting mode the table is encoded in, asked at every
+    // redraw for the chart's title.
+    TformPlot(const SampleTableModel& samples, std::function<QString()> modeTitle,
+              QWidget* owner = nullptr);
     ~TformPlot() override;
 
     QChart* Chart;
@@ -77,7 +84,8 @@ class TformPlot : public TForm {
     void FitValueAxes(const PlotCurves& curves);
     void SetRange(QValueAxis* axis, double low, double high);
 
-    TmainForm& main_;
+    const SampleTableModel& samples_;
+    std::function<QString()> modeTitle_;
     bool adjusting_ = false;  // the program, not a zoom, is setting a range
     bool zoomed_ = false;
     bool redrawDue_ = false;

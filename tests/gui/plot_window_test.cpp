@@ -37,6 +37,12 @@ namespace {
 
 constexpr std::size_t kSamples = 1000000;
 
+// The value a code word stands for.
+double WordValue(std::uint16_t code) {
+    const int magnitude = code & 0x7FFF;
+    return ((code & 0x8000) != 0 ? -magnitude : magnitude) / 32768.0;
+}
+
 // The curves by the rule, straight from their definition: per pixel column
 // the first smallest and the first largest point of each curve, in order.
 PlotCurves Reference(std::span<const double> values, std::span<const std::uint16_t> codes,
@@ -45,8 +51,7 @@ PlotCurves Reference(std::span<const double> values, std::span<const std::uint16
     std::vector<double> quantized;
     std::vector<double> errors;
     for (std::size_t i = first; i < first + count; ++i) {
-        const int magnitude = codes[i] & 0x7FFF;
-        const double value = ((codes[i] & 0x8000) != 0 ? -magnitude : magnitude) / 32768.0;
+        const double value = WordValue(codes[i]);
         const auto drawn = [](double y) { return std::clamp(y, -1e300, 1e300); };
         samples.push_back(drawn(values[i]));
         quantized.push_back(value);
@@ -119,21 +124,42 @@ PlotCurves Shown(const TformPlot& plot) {
             plot.ErrorSeries->points()};
 }
 
-// The range a value axis fitted to `points` has: their extremes, 5% of the
-// distance between them beyond each.
-std::pair<double, double> Fitted(std::initializer_list<const QList<QPointF>*> curves) {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
+// "" when every point of `curves` lies inside `axis`, off both its ends;
+// else the first point that does not.
+QString OutsideAxis(const QValueAxis* axis, std::initializer_list<const QList<QPointF>*> curves) {
     for (const QList<QPointF>* points : curves) {
         for (const QPointF& point : *points) {
-            low = std::min(low, point.y());
-            high = std::max(high, point.y());
+            if (!(axis->min() < point.y() && point.y() < axis->max())) {
+                return QStringLiteral("(%1, %2) outside %3 .. %4")
+                    .arg(point.x(), 0, 'g', 17)
+                    .arg(point.y(), 0, 'g', 17)
+                    .arg(axis->min(), 0, 'g', 17)
+                    .arg(axis->max(), 0, 'g', 17);
+            }
         }
     }
-    return {low - (high - low) * 0.05, high + (high - low) * 0.05};
+    return {};
 }
 
-std::pair<double, double> Range(const QValueAxis* axis) { return {axis->min(), axis->max()}; }
+#define VERIFY_INSIDE_AXIS(axis, ...)                             \
+    do {                                                          \
+        const QString outside = OutsideAxis(axis, {__VA_ARGS__}); \
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));         \
+    } while (false)
+
+// The smallest and the largest y of `points`.
+std::pair<double, double> Extremes(const QList<QPointF>& points) {
+    const auto [low, high] = std::minmax_element(
+        points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    return {low->y(), high->y()};
+}
+
+// Waits until `window` itself is the active window. qWaitForWindowActive
+// takes the main window for active while the plot window it owns is, and
+// would let its activation still pending take the keys meant for the plot.
+bool ActiveItself(const QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
 
 std::vector<std::uint16_t> Codes(const std::vector<double>& values, veltral::LimitMode mode) {
     std::vector<std::uint16_t> codes;
@@ -160,6 +186,8 @@ class PlotWindowTest : public QObject {
     void opensWithRussianTexts();
     void wholeTableReducedToPixelColumns();
     void followsModeSwitch();
+    void valueAxesFitTheCurves_data();
+    void valueAxesFitTheCurves();
     void rubberBandZoomRedraws();
     void zoomThenModeSwitchKeepsZoom();
     void reset_data();
@@ -170,6 +198,9 @@ class PlotWindowTest : public QObject {
 
   private:
     TformPlot* OpenPlot();
+    // A sample file of `text` in the test's folder; "" when it cannot be
+    // written.
+    QString WriteSamples(const QString& name, const QByteArray& text) const;
     // Waits until the curves of the last change are drawn.
     void Drawn(TformPlot* plot);
     // The curves the plot should show for its current row range.
@@ -218,6 +249,8 @@ void PlotWindowTest::cleanupTestCase() {
 
 void PlotWindowTest::init() {
     if (mainForm == nullptr || !mainForm->isVisible()) QSKIP("the program has ended");
+    if (mainForm->Samples().count() != kSamples) mainForm->LoadSampleFile(samplesPath_);
+    QCOMPARE(mainForm->Samples().count(), kSamples);
     mainForm->Ogran->Button(0)->click();
     if (TformPlot* plot = mainForm->Plot()) {
         plot->ResetZoom();
@@ -227,12 +260,25 @@ void PlotWindowTest::init() {
 
 TformPlot* PlotWindowTest::OpenPlot() {
     mainForm->activateWindow();
-    if (!QTest::qWaitForWindowActive(mainForm)) return nullptr;
+    if (!ActiveItself(mainForm)) return nullptr;
     QTest::keyClick(mainForm->Table, Qt::Key_G, Qt::ControlModifier);
     TformPlot* plot = mainForm->Plot();
-    if (plot == nullptr || !QTest::qWaitForWindowActive(plot)) return nullptr;
+    if (plot == nullptr || !ActiveItself(plot)) return nullptr;
     Drawn(plot);
+    // A window shown for the first time settles its layout after the first
+    // drawing: drawn again at the width it keeps, the curves of the whole
+    // table are those that a reset shows.
+    if (plot->DrawnColumns() != plot->PixelColumns()) {
+        plot->ResetZoom();
+        Drawn(plot);
+    }
     return plot;
+}
+
+QString PlotWindowTest::WriteSamples(const QString& name, const QByteArray& text) const {
+    QFile file(folder_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return {};
+    return file.fileName();
 }
 
 void PlotWindowTest::Drawn(TformPlot* plot) {
@@ -347,11 +393,12 @@ void PlotWindowTest::wholeTableReducedToPixelColumns() {
     }
     const PlotCurves shown = Shown(*plot);
     COMPARE_CURVES(shown, Expected(*plot, mainForm->Samples().codes));
-    // Extremes of the whole table are drawn, and the value axes fit them.
+    // Extremes of the whole table are drawn, and the value axes hold every
+    // point drawn (how closely: valueAxesFitTheCurves).
     const auto [low, high] = std::minmax_element(values_.begin(), values_.end());
-    QCOMPARE(Fitted({&shown.samples}).first, *low - (*high - *low) * 0.05);
-    QCOMPARE(Range(plot->ValueAxis), Fitted({&shown.samples, &shown.quantized}));
-    QCOMPARE(Range(plot->ErrorAxis), Fitted({&shown.errors}));
+    QCOMPARE(Extremes(shown.samples), std::pair(*low, *high));
+    VERIFY_INSIDE_AXIS(plot->ValueAxis, &shown.samples, &shown.quantized);
+    VERIFY_INSIDE_AXIS(plot->ErrorAxis, &shown.errors);
 }
 
 void PlotWindowTest::followsModeSwitch() {
@@ -366,11 +413,64 @@ void PlotWindowTest::followsModeSwitch() {
     COMPARE_CURVES(shown, Expected(*plot, truncated));
     QString why;
     QVERIFY(!Same(shown.errors, rounded.errors, &why));
-    QCOMPARE(Range(plot->ErrorAxis), Fitted({&shown.errors}));
+    VERIFY_INSIDE_AXIS(plot->ErrorAxis, &shown.errors);
 
     mainForm->Ogran->Button(0)->click();
     Drawn(plot);
     COMPARE_CURVES(Shown(*plot), rounded);
+}
+
+// The value axes after a load (and, for truncation, after the switch to it):
+// each spans its curves' smallest and largest y and 5% of the distance
+// between them beyond each; curves of a single y, 0.1 (values) or 1 LSB
+// (errors) beyond it either way; no points at all, the same about 0.
+void PlotWindowTest::valueAxesFitTheCurves_data() {
+    QTest::addColumn<QByteArray>("samples");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("valueLow");
+    QTest::addColumn<double>("valueHigh");
+    QTest::addColumn<double>("errorLow");
+    QTest::addColumn<double>("errorHigh");
+
+    // Words that are exactly the values: no error.
+    QTest::newRow("exact words") << QByteArray("0.5 -0.25 0.125 0.75\n") << 0 << -0.3 << 0.8 << -1.0
+                                 << 1.0;
+    // 1.5 LSB (3 / 65536) rounds up to 2 LSB, above the value, and truncates
+    // to 1 LSB, below it: the quantized curve sets the low end there.
+    QTest::newRow("half a unit rounded")
+        << QByteArray("0.25 0.0000457763671875\n") << 0 << -0.012451934814453125
+        << 0.262497711181640625 << -0.025 << 0.525;
+    QTest::newRow("half a unit truncated")
+        << QByteArray("0.25 0.0000457763671875\n") << 1 << -0.01246795654296875
+        << 0.26249847412109375 << -0.525 << 0.025;
+    // 1.5 saturates to 32767 LSB: an error of 32767 - 49152 LSB.
+    QTest::newRow("saturated") << QByteArray("1.5 -0.25\n") << 0 << -0.3375 << 1.5875 << -17204.25
+                               << 819.25;
+    QTest::newRow("one sample") << QByteArray("0.25\n") << 0 << 0.15 << 0.35 << -1.0 << 1.0;
+    QTest::newRow("equal samples")
+        << QByteArray("-0.5\n-0.5\n") << 1 << -0.6 << -0.4 << -1.0 << 1.0;
+    QTest::newRow("no samples") << QByteArray(" \n") << 0 << -0.1 << 0.1 << -1.0 << 1.0;
+}
+
+void PlotWindowTest::valueAxesFitTheCurves() {
+    QFETCH(QByteArray, samples);
+    QFETCH(int, mode);
+    QFETCH(double, valueLow);
+    QFETCH(double, valueHigh);
+    QFETCH(double, errorLow);
+    QFETCH(double, errorHigh);
+    TformPlot* plot = OpenPlot();
+    QVERIFY(plot != nullptr);
+    const QString path = WriteSamples(QStringLiteral("fit.dat"), samples);
+    QVERIFY(!path.isEmpty());
+    mainForm->LoadSampleFile(path);
+    Drawn(plot);
+    mainForm->Ogran->Button(mode)->click();
+    Drawn(plot);
+    QCOMPARE(plot->ValueAxis->min(), valueLow);
+    QCOMPARE(plot->ValueAxis->max(), valueHigh);
+    QCOMPARE(plot->ErrorAxis->min(), errorLow);
+    QCOMPARE(plot->ErrorAxis->max(), errorHigh);
 }
 
 void PlotWindowTest::rubberBandZoomRedraws() {
@@ -503,6 +603,8 @@ void PlotWindowTest::followsNewLoad() {
 void PlotWindowTest::closesWithMainWindow() {
     TformPlot* plot = OpenPlot();
     QVERIFY(plot != nullptr);
+    mainForm->activateWindow();
+    QVERIFY(ActiveItself(mainForm));
     QTest::keyClick(mainForm, Qt::Key_Escape);
     QVERIFY(Application->Terminated());
     QVERIFY(!plot->isVisible());
