@@ -5,7 +5,6 @@
 
 #include <QPalette>
 
-#include "main/Main.h"
 #include "platform/Guard.h"
 #include "platform/WindowFrame.h"
 #include "ui_Only.h"
@@ -75,9 +74,7 @@ void TformOnly::txtDecChange() {
         return;
     }
     if (!value) return;
-    const int magnitude = currentMode_() == veltral::LimitMode::Round ? mainForm->RoundCode(*value)
-                                                                      : mainForm->TruncCode(*value);
-    const int codeWord = veltral::CodeWord(magnitude);
+    const int codeWord = veltral::EncodeWord(*value, currentMode_());
     txtHex->setText(QString::fromStdString(veltral::HexText(codeWord)));
-    txtBin->setText(mainForm->BinText(codeWord));
+    txtBin->setText(QString::fromStdString(veltral::BinText(codeWord)));
 }

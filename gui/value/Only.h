@@ -38,9 +38,10 @@ class TformOnly : public TForm {
     // The change handler of txtDec. The text is read by veltral::TypedValue,
     // limited to -1..1: "" and "-" change nothing, and text that does not
     // convert (also a number beyond the range of a double, "1e400") changes
-    // nothing and shows no message. The value is encoded with mainForm's
-    // RoundCode in rounding mode or TruncCode in truncation; txtHex then
-    // shows the code word as "0x%04X" and txtBin its 16 binary digits.
+    // nothing and shows no message. The value is encoded in the mode that
+    // `currentMode` gives now, by the encoder behind the main window's
+    // RoundCode and TruncCode; txtHex then shows the code word as "0x%04X"
+    // and txtBin its 16 binary digits.
     void txtDecChange();
 
   private:

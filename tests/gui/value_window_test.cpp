@@ -66,6 +66,7 @@ class ValueWindowTest : public QObject {
     void conversion();
     void typingOneCharacterAtATime();
     void modeSwitchReachesWindowOnlyWithItsNextChange();
+    void convertsWithoutMainWindow();
 
     void firstOpenWithoutSettings();
     void designedPosition();
@@ -281,6 +282,25 @@ void ValueWindowTest::modeSwitchReachesWindowOnlyWithItsNextChange() {
     QCOMPARE(window->txtDec->text(), QStringLiteral("0.10"));
     QCOMPARE(window->txtHex->text(), QStringLiteral("0x0CCC"));
     QCOMPARE(window->txtBin->text(), QStringLiteral("0000110011001100"));
+}
+
+// A Value window made by itself, with no main window: the mode comes from
+// the function it is given, asked at every change of its text.
+void ValueWindowTest::convertsWithoutMainWindow() {
+    EndProgram();
+    QVERIFY(mainForm == nullptr);
+    veltral::LimitMode mode = veltral::LimitMode::Round;
+    TformOnly window([&mode] { return mode; });
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClicks(window.txtDec, "0.1");
+    QCOMPARE(window.txtHex->text(), QStringLiteral("0x0CCD"));
+    QCOMPARE(window.txtBin->text(), QStringLiteral("0000110011001101"));
+
+    mode = veltral::LimitMode::Trunc;
+    QTest::keyClick(window.txtDec, '0');
+    QCOMPARE(window.txtHex->text(), QStringLiteral("0x0CCC"));
+    QCOMPARE(window.txtBin->text(), QStringLiteral("0000110011001100"));
 }
 
 void ValueWindowTest::firstOpenWithoutSettings() {
