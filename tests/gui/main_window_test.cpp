@@ -12,10 +12,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -506,6 +508,15 @@ void MainWindowTest::longLoadShowsItsProgressAndTakesNoEvents() {
     QCOMPARE(progress->TimesShown(), 1);
     QCOMPARE(progress->ShownPercent(), 100);
     QVERIFY(progress->isHidden());
+    // The panel's texts: its caption and the percent on its bar.
+    const QList<QLabel*> captions = progress->findChildren<QLabel*>();
+    QCOMPARE(captions.size(), 1);
+    QVERIFY(captions[0]->isVisibleTo(progress));
+    QCOMPARE(captions[0]->text(), QStringLiteral("Загрузка файла..."));
+    const QProgressBar* bar = progress->findChild<QProgressBar*>();
+    QVERIFY(bar != nullptr);
+    QVERIFY(bar->isTextVisible());
+    QCOMPARE(bar->text(), QStringLiteral("100%"));
     QCOMPARE(mainForm->Samples().count(), std::size_t{300000});
     QCOMPARE(Cell(2, 300000), QStringLiteral("0xC000"));
     QTRY_VERIFY(timerRan);
