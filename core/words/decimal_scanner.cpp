@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "words/float_chars.h"
+
 namespace veltral {
 namespace {
 
@@ -130,7 +132,7 @@ ParseStatus DecimalScanner::finish(double& out) const noexcept {
     *end++ = 'e';
     end = std::to_chars(end, text + sizeof text, leading).ptr;
     double value = 0.0;
-    const std::from_chars_result result = std::from_chars(text, end, value);
+    const std::from_chars_result result = FromChars(text, end, value);
     if (result.ec == std::errc::result_out_of_range) {
         if (leading >= 0) return ParseStatus::Overflow;
         out = zero;

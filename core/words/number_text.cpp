@@ -13,6 +13,7 @@
 
 #include "words/decimal_scanner.h"
 #include "words/decimal_separator.h"
+#include "words/float_chars.h"
 #include "words/packed_chars.h"
 #include "words/powers_of_five.h"
 #include "words/shown_token.h"
@@ -72,7 +73,7 @@ void ExactDigits(double magnitude, SignificantDigits& out) {
     // "d.ddddddddddddddddde±x".
     char buffer[40];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+        ToChars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
     char digits[18];
     digits[0] = buffer[0];
     for (int i = 1; i < 18; ++i) digits[i] = buffer[i + 1];
@@ -107,7 +108,7 @@ void ExactDigits(double magnitude, SignificantDigits& out) {
 // nearest integer (ties to even, as std::to_chars) gives the 18 digits,
 // dividing that by 1000 with half up the 15.
 bool ShortcutDigits(double magnitude, SignificantDigits& out) noexcept {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto bits = BitCast<std::uint64_t>(magnitude);
     const auto biased = static_cast<int>(bits >> 52);
     const int binaryExponent = biased - 1023;  // 2^p <= |v| < 2^(p+1)
     if (binaryExponent < -34 || binaryExponent > 56) return false;
@@ -215,11 +216,11 @@ char* PutDecText(char* out, double v, char separator) noexcept {
 }
 
 char* PutFixed6(char* out, double v) noexcept {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = BitCast<std::uint64_t>(v);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     if (biased >= 1023 + 40) {  // |v| >= 2^40, infinities and NaNs
         char text[kFixed6MaxLength];
-        const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6);
+        const auto result = ToChars(text, text + sizeof text, v, std::chars_format::fixed, 6);
         return PutRightAligned(out, text, static_cast<std::size_t>(result.ptr - text), 9);
     }
     // |v| = m * 2^e exactly, so |v| * 10^6 = m * 15625 * 2^(e + 6): an integer

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "words/float_chars.h"
+
 namespace veltral {
 
 // The conversion error: text that is not a number.
@@ -47,13 +49,13 @@ ParseStatus ParseNumber(std::string_view text, char separator, double& out) noex
 
 // The fast way to the common number at the start of [begin, end), with "."
 // as the separator: a short number (at most 64 characters) that
-// std::from_chars reads, neither zero nor out of range. Returns the end of
-// that number, where from_chars stopped, and sets `out`; when the text's
+// FromChars reads, neither zero nor out of range. Returns the end of
+// that number, where FromChars stopped, and sets `out`; when the text's
 // token ends right there, `out` is what ParseNumber gives for the token.
 // Returns nullptr for everything else, which ParseNumber decides. Never
 // throws.
 //
-// Starting with a digit or the point, a text that std::from_chars reads
+// Starting with a digit or the point, a text that FromChars reads
 // holds only characters of ParseNumber's syntax, and in at most 64
 // characters its exponent is far inside the digit rule's limit (which
 // amounts to "below 5000"): a non-zero double lies within 10^-324..10^309,
@@ -65,10 +67,10 @@ inline const char* ReadCommonNumber(const char* begin, const char* end, double& 
     if (begin == end) return nullptr;
     const bool plus = *begin == '+';
     const char* const lead = begin + (plus || *begin == '-' ? 1 : 0);
-    // from_chars also reads "inf" and "nan", and after our "+", a sign of its own.
+    // FromChars also reads "inf" and "nan", and after our "+", a sign of its own.
     if (lead == end || !((*lead >= '0' && *lead <= '9') || *lead == '.')) return nullptr;
     double value = 0.0;
-    const std::from_chars_result result = std::from_chars(begin + (plus ? 1 : 0), end, value);
+    const std::from_chars_result result = FromChars(begin + (plus ? 1 : 0), end, value);
     if (result.ec != std::errc() || value == 0.0 || result.ptr - begin > kShortText) return nullptr;
     out = value;
     return result.ptr;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "words/float_chars.h"
 #include "words/number_text.h"
 #include "words/packed_chars.h"
 #include "words/powers_of_five.h"
@@ -108,7 +109,7 @@ inline bool TokenDigits(double v, std::string_view token, SignificantDigits& out
     // difference tell its sign. 2000 * 10^8 is a multiple of 2^12, so of D
     // only the last 8 digits count there.
     const std::uint64_t lastEight = (first >> 56) | (second << 8);  // digits 8..15
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = BitCast<std::uint64_t>(v);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     // For 10^-8 <= |v| <= 1, s is 33 to 54; outside 0..63 v is not the
     // token's value.

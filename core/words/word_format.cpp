@@ -3,8 +3,9 @@
 
 #include "words/word_format.h"
 
-#include <bit>
 #include <cmath>
+
+#include "words/float_chars.h"
 
 namespace veltral {
 namespace {
@@ -276,7 +277,7 @@ std::size_t Quantizer::encodeIn(const double* values, Word* words,
     const std::uint64_t limits[2] = {maxPositive_, maxNegative_};
     for (std::size_t i = 0; i < count; ++i) {
         const double value = values[i];
-        const std::uint64_t sign = std::bit_cast<std::uint64_t>(value) >> 63;
+        const std::uint64_t sign = BitCast<std::uint64_t>(value) >> 63;
         const double scaled = std::fabs(value) * scale_;    // exact: a power of two
         const bool inShortPath = scaled < kShortPathLimit;  // false for a NaN
         // Held below the limit, so the conversion is defined for every value.

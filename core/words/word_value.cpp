@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "words/float_chars.h"
 #include "words/powers_of_five.h"
 #include "words/word_text.h"
 
@@ -153,7 +154,7 @@ std::string WordRangeText(const WordFormat& format) {
 
 std::string ShortestText(double value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = ToChars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 

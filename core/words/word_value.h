@@ -47,7 +47,7 @@ char* PutLevelDecimal(char* out, Level level) noexcept;
 std::string WordRangeText(const WordFormat& format);
 
 // The shortest decimal text that reads back as `value` ("0.1", "2.5",
-// "1e+300", "-0", "inf", "nan"), as std::to_chars writes it.
+// "1e+300", "-0", "inf", "nan"), as std::to_chars writes it (ToChars).
 std::string ShortestText(double value);
 
 }  // namespace veltral

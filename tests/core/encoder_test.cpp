@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <bitset>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "words/conversion_table.h"
+#include "words/float_chars.h"
 #include "words/limit_mode.h"
 #include "words/word_format.h"
 
@@ -30,7 +30,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // magnitude = floor(|v| * 2^15), plus one in rounding mode when the bits
 // shifted out are at least one half; magnitudes of 1 or more give 32767.
 int ReferenceWord(double value, bool round) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -178,7 +178,7 @@ TEST(Encoder, AgreesWithBitReferenceOnRandomValues) {
         const std::uint64_t sign = (random() & 1) << 63;
         const std::uint64_t biased = 1023 - 45 + random() % 48;  // 2^-45 .. 2^2
         const std::uint64_t fraction = random() & ((std::uint64_t{1} << 52) - 1);
-        const double value = std::bit_cast<double>(sign | (biased << 52) | fraction);
+        const double value = BitCast<double>(sign | (biased << 52) | fraction);
         const int round = EncodeWord(value, LimitMode::Round);
         const int trunc = EncodeWord(value, LimitMode::Trunc);
         ASSERT_EQ(round, ReferenceWord(value, true)) << std::hexfloat << value;

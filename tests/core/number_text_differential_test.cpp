@@ -7,7 +7,6 @@
 // rounding ties of both texts, exact ties, integers and powers of ten.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "separator_guard.h"
+#include "words/float_chars.h"
 #include "words/number_text.h"
 #include "words/token_dec_text.h"
 
@@ -30,15 +30,15 @@ constexpr int kScale = 1;  // sanitizer builds: a tenth of the values
 constexpr int kScale = 10;
 #endif
 
-// The DEC text by its definition: 18 digits from std::to_chars, rounded
+// The DEC text by its definition: 18 digits from ToChars, rounded
 // half up to 15 as decimal text.
 std::string ReferenceFloatToStr(double v, char separator) {
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
     if (v == 0.0) return "0";
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
-                                      std::chars_format::scientific, 17);
+    const auto result =
+        ToChars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, 17);
     char digits[18];
     digits[0] = buffer[0];
     for (int i = 1; i < 18; ++i) digits[i] = buffer[i + 1];
@@ -89,7 +89,7 @@ std::string ReferenceFloatToStr(double v, char separator) {
 
 std::string ReferenceFixed6(double v) {
     char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6);
+    const auto result = ToChars(text, text + sizeof text, v, std::chars_format::fixed, 6);
     const auto length = static_cast<std::size_t>(result.ptr - text);
     std::string field(length < 9 ? 9 - length : 0, ' ');
     field.append(text, length);
@@ -120,7 +120,7 @@ std::string FastFixed6(double v) {
 
 double FromText(const std::string& text) {
     double v = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
+    FromChars(text.data(), text.data() + text.size(), v);
     return v;
 }
 
@@ -149,7 +149,7 @@ using Generator = std::function<void(std::mt19937_64&, std::vector<double>&)>;
 const Family<Generator> kFamilies[] = {
     {"random bit patterns", 40000,
      [](std::mt19937_64& random, std::vector<double>& values) {
-         const double v = std::bit_cast<double>(random());
+         const double v = BitCast<double>(random());
          if (std::isfinite(v)) values.push_back(v);
      }},
     {"decimals halfway at the 15th digit and neighbours", 10000,
@@ -185,8 +185,7 @@ const Family<Generator> kFamilies[] = {
          if (kind(random) == 1) v *= 1e-6;
          char text[40];
          const auto end =
-             std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits(random))
-                 .ptr;
+             ToChars(text, text + sizeof text, v, std::chars_format::general, digits(random)).ptr;
          values.push_back(FromText(std::string(text, end)));
          values.push_back(v);
      }},
@@ -230,7 +229,7 @@ TEST(NumberTextShortcuts, MatchTheDefinitionsByteForByte) {
         for (int i = 0; i < count; ++i) family.make(random, values);
         int failures = 0;
         for (double v : values) {
-            const char separator = (std::bit_cast<std::uint64_t>(v) & 0x100) ? ',' : '.';
+            const char separator = (BitCast<std::uint64_t>(v) & 0x100) ? ',' : '.';
             const std::string dec = ReferenceFloatToStr(v, separator);
             const std::string fixed = ReferenceFixed6(v);
             const bool same = FastFloatText(v, separator) == dec &&
@@ -287,7 +286,7 @@ const Family<TokenGenerator> kTokenFamilies[] = {
          double v = inRange(random);
          if (random() % 4 == 0) v *= std::pow(10.0, -static_cast<int>(random() % 9));
          char text[40];
-         return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+         return std::string(text, ToChars(text, text + sizeof text, v).ptr);
      }},
     {"1 to 26 digits after 0 to 9 zeros", 20000,
      [](std::mt19937_64& random) {
@@ -333,9 +332,9 @@ const Family<TokenGenerator> kTokenFamilies[] = {
          const double v =
              random() % 2 == 0 ? std::nextafter(half, inf) : std::nextafter(half, -inf);
          char text[40];
-         return std::string(text, std::to_chars(text, text + sizeof text, v,
-                                                std::chars_format::fixed, 17 + random() % 2)
-                                      .ptr);
+         return std::string(
+             text,
+             ToChars(text, text + sizeof text, v, std::chars_format::fixed, 17 + random() % 2).ptr);
      }},
     {"forms the value decides", 1, [](std::mt19937_64&) { return std::string(); }},
 };

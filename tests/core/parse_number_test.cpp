@@ -4,7 +4,6 @@
 // Text to number: the accepted syntax, correct rounding, range and errors.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,6 +11,7 @@
 
 #include "separator_guard.h"
 #include "words/decimal_scanner.h"
+#include "words/float_chars.h"
 #include "words/number_text.h"
 
 namespace veltral {
@@ -19,7 +19,7 @@ namespace {
 
 using testing::SeparatorGuard;
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t Bits(double v) { return BitCast<std::uint64_t>(v); }
 
 struct Accepted {
     const char* text;
@@ -58,7 +58,7 @@ TEST(ParseNumber, AcceptedSyntax) {
         // Just above half the smallest subnormal rounds up to it; below reads as 0.
         {"2.4703282292062328e-324", std::numeric_limits<double>::denorm_min()},
         {"2.4703282292062327e-324", 0.0},
-        {"2.2250738585072011e-308", std::bit_cast<double>(std::uint64_t{0x000FFFFFFFFFFFFF})},
+        {"2.2250738585072011e-308", BitCast<double>(std::uint64_t{0x000FFFFFFFFFFFFF})},
         {"1e-310", 1e-310},
         // 2^53 + 1 lies halfway between two doubles: ties go to the even one.
         {"9007199254740993", 9007199254740992.0},

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -20,6 +19,7 @@
 #include "files/sample_reader.h"
 #include "temp_folder.h"
 #include "words/encoder.h"
+#include "words/float_chars.h"
 #include "words/word_value.h"
 
 namespace veltral {
@@ -50,9 +50,7 @@ std::vector<double> Samples(std::size_t count) {
     return values;
 }
 
-bool SameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+bool SameBits(double a, double b) { return BitCast<std::uint64_t>(a) == BitCast<std::uint64_t>(b); }
 
 TEST(ArrayConversion, TheSameForAnyNumberOfThreadsAsOnOne) {
     const std::vector<double> values = Samples(200003);
@@ -230,8 +228,8 @@ TEST(LoadWindowSamples, TheSamplesOfTokenReaderWithTheirWords) {
             ASSERT_EQ(loaded.values.size(), expected.size());
             ASSERT_EQ(loaded.codes.size(), expected.size());
             for (std::size_t i = 0; i < expected.size(); ++i) {
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(loaded.values[i]),
-                          std::bit_cast<std::uint64_t>(expected[i]));
+                ASSERT_EQ(BitCast<std::uint64_t>(loaded.values[i]),
+                          BitCast<std::uint64_t>(expected[i]));
                 ASSERT_EQ(loaded.codes[i], EncodeWord(expected[i], LimitMode::Trunc));
             }
             ASSERT_FALSE(parts.empty());

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,6 +16,7 @@
 
 #include "every_word_choice.h"
 #include "words/encoder.h"
+#include "words/float_chars.h"
 
 namespace veltral {
 
@@ -272,7 +272,7 @@ struct WideReference {
 };
 
 WideReference WideLevel(double value, int frac, RoundingMode mode) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
