@@ -192,12 +192,9 @@ void WriteAll(ConvertOptions options, std::ostream& errors) {
     const ResultKind kinds[] = {ResultKind::Hex, ResultKind::Bin, ResultKind::Table};
     std::vector<OutputFile> files;
     SampleConversion conversion = ConversionFor(options, ready.input());
-    ConvertOptions crlf = options;  // the result files' own line ends unless --eol
-    crlf.eolGiven = true;
-    if (!options.eolGiven) crlf.eol = LineEnd::CrLf;
     for (ResultKind kind : kinds) {
         files.emplace_back(DefaultResultName(options.input, kind));
-        conversion.lines.push_back(LayoutFor(crlf, ResultFormat(kind)));
+        conversion.lines.push_back(LayoutFor(options, ResultFormat(kind)));
     }
     ResultFilesSink sink(files, ready.progress());
     const ConversionResult result =

@@ -3,6 +3,14 @@
 
 #include "convert_help.h"
 
+#include <algorithm>
+#include <string>
+
+#include "convert_options.h"
+#include "formats/format_table.h"
+#include "formats/word_reader.h"
+#include "words/word_format.h"
+
 namespace veltral::cli {
 
 const char* const kConvertUsage =
@@ -15,7 +23,18 @@ const char* const kConvertUsage =
     "WORD:  [-m MODE] [--bits N] [--frac F|auto] [--code sm|tc|ob|us]\n"
     "       [--overflow saturate|wrap|error]\n";
 
-const char* const kConvertHelp =
+namespace {
+
+// The help's lines are at most this long.
+constexpr std::size_t kHelpWidth = 80;
+// Where the texts of the options begin.
+constexpr std::string_view kHelpIndent = "                           ";
+// The width of the format names' column, "coe-fir" and two spaces.
+constexpr std::size_t kNameColumn = 9;
+
+// The help in pieces, between the lines made from the word limits and the
+// format table.
+constexpr std::string_view kIntroToModes =
     "Converts decimal samples (separated by white space) into fixed-point code\n"
     "words, and words back into their exact values. By default the words are\n"
     "16-bit sign-magnitude: bit 15 the sign, bits 14..0 the magnitude in units of\n"
@@ -30,8 +49,9 @@ const char* const kConvertHelp =
     "                           half-down   nearest, halves toward -infinity\n"
     "                           half-odd    nearest, halves to odd\n"
     "                           floor       toward -infinity\n"
-    "                           ceil        toward +infinity\n"
-    "      --bits N             word size, 2 to 64 bits (default 16)\n"
+    "                           ceil        toward +infinity\n";
+
+constexpr std::string_view kFracToOutput =
     "      --frac F             fraction bits, 0 to N-1, for us 0 to N (default the\n"
     "                           largest): a unit is 2^-F\n"
     "      --frac auto          the largest F with which no sample overflows; F is\n"
@@ -47,22 +67,9 @@ const char* const kConvertHelp =
     "                                     modulo 2^(N-1))\n"
     "                           error     stop with exit status 1, writing nothing\n"
     "\n"
-    "Output (hex digits upper-case, ceil(N/4) of them; N binary digits):\n"
-    "  -f, --format FORMAT      grid     row, value, hex and binary, tab-separated\n"
-    "                                    (default)\n"
-    "                           hex      the HEX file: 0x and the hex digits\n"
-    "                           bin      the BIN file: the binary digits per line\n"
-    "                           table    the table file: %9.6f    0x...    digits\n"
-    "                           values   the exact value of each word per line\n"
-    "                           memh     bare hex digits per line ($readmemh)\n"
-    "                           memb     bare binary digits per line ($readmemb)\n"
-    "                           c        a C header: static const uintW_t NAME[]\n"
-    "                           coe      Xilinx memory-initialisation file\n"
-    "                           coe-fir  FIR filter coefficient file (radix=16;)\n"
-    "                           mif      Intel memory-initialisation file\n"
-    "                           ihex     Intel HEX: each word in ceil(N/8) bytes\n"
-    "                           vhdl     VHDL-2008 package NAME_pkg, constant NAME\n"
-    "                           sv       SystemVerilog package NAME_pkg, NAME[]\n"
+    "Output (hex digits upper-case, ceil(N/4) of them; N binary digits):\n";
+
+constexpr std::string_view kLayoutToDecode =
     "      --header             memh, memb: begin with a // line naming the words\n"
     "      --name NAME          c, vhdl, sv: the array's name (default: from FILE's\n"
     "                           name)\n"
@@ -100,10 +107,9 @@ const char* const kConvertHelp =
     "Reading words back:\n"
     "      --decode             read words and write the values they stand for\n"
     "                           (-f values by default: 0x4000 is 0.5, 2^-15 is\n"
-    "                           0.000030517578125), or any output format\n"
-    "  -i, --input-format FORMAT  the words' file: hex, bin, table, memh, memb, c,\n"
-    "                           coe, coe-fir, mif, ihex, vhdl or sv (hex with or\n"
-    "                           without 0x); a word wider than N bits is an error\n"
+    "                           0.000030517578125), or any output format\n";
+
+constexpr std::string_view kDecodeValueToEnd =
     "      --decode --value WORD  print the value of one word, 0x199A or\n"
     "                           0b0001100110011010 (0.20001220703125)\n"
     "\n"
@@ -114,5 +120,46 @@ const char* const kConvertHelp =
     "terminal while an input of more than 64 MiB is read. Exit status: 0 success,\n"
     "1 an input, output or conversion error, or a value that does not fit with\n"
     "--overflow error, 2 a usage error.\n";
+
+// "  -f, --format FORMAT      grid     row, ...": every format, its name and
+// what it is, the default told.
+std::string FormatLines() {
+    std::string lines;
+    const std::string_view option = "  -f, --format FORMAT      ";
+    for (const FormatRow& row : FormatRows()) {
+        std::string first(lines.empty() ? option : kHelpIndent);
+        first += row.name;
+        first.append(kNameColumn - std::min(row.name.size(), kNameColumn - 1), ' ');
+        std::string summary(row.summary);
+        if (row.format == ConvertOptions().format) summary += " (default)";
+        lines += WrapText(summary, first, std::string(kHelpIndent) + std::string(kNameColumn, ' '),
+                          kHelpWidth);
+    }
+    return lines;
+}
+
+std::string MakeHelp() {
+    std::string help(kIntroToModes);
+    help += "      --bits N             word size, " + std::to_string(WordFormat::kMinBits) +
+            " to " + std::to_string(WordFormat::kMaxBits) + " bits (default " +
+            std::to_string(WordFormat().bits) + ")\n";
+    help += kFracToOutput;
+    help += FormatLines();
+    help += kLayoutToDecode;
+    const std::string readable =
+        FormatNameList([](const FormatRow& row) { return IsReadableFormat(row.format); });
+    help += WrapText("the words' file: " + readable +
+                         " (hex with or without 0x); a word wider than N bits is an error",
+                     "  -i, --input-format FORMAT  ", kHelpIndent, kHelpWidth);
+    help += kDecodeValueToEnd;
+    return help;
+}
+
+}  // namespace
+
+const std::string& ConvertHelp() {
+    static const std::string help = MakeHelp();
+    return help;
+}
 
 }  // namespace veltral::cli

@@ -3,11 +3,13 @@
 
 #pragma once
 
+#include <string>
+
 namespace veltral::cli {
 
 // The usage lines printed after a usage error and before the help.
 extern const char* const kConvertUsage;
 // The rest of --help: every option, the formats, the exit status.
-extern const char* const kConvertHelp;
+const std::string& ConvertHelp();
 
 }  // namespace veltral::cli

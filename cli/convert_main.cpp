@@ -34,7 +34,7 @@ int ConvertMain(const std::vector<std::string>& arguments, std::ostream& out,
     CommandLine line = ParseConvertOptions(arguments);
     switch (line.kind) {
         case CommandLine::Kind::Help:
-            return PrintText(std::string(kConvertUsage) + '\n' + kConvertHelp, out, errors);
+            return PrintText(std::string(kConvertUsage) + '\n' + ConvertHelp(), out, errors);
         case CommandLine::Kind::Version:
             return PrintText("veltral-convert " VELTRAL_VERSION "\n", out, errors);
         case CommandLine::Kind::UsageError:

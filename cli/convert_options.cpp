@@ -126,7 +126,6 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
     ConvertOptions& o = line.options;
     Given given;
     bool optionsEnded = false;
-    bool formatForDecode = false;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
@@ -157,7 +156,8 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
             if (!value()) return Usage("--bits needs a number");
             const auto bits = ParseInt(text);
             if (!bits || *bits < WordFormat::kMinBits || *bits > WordFormat::kMaxBits) {
-                return Usage("--bits must be 2 to 64, not '" + text + "'");
+                return Usage("--bits must be " + std::to_string(WordFormat::kMinBits) + " to " +
+                             std::to_string(WordFormat::kMaxBits) + ", not '" + text + "'");
             }
             o.word.bits = *bits;
         } else if (arg == "--frac") {
@@ -198,7 +198,6 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
             given.inputFormat = true;
         } else if (arg == "--decode") {
             given.decode = true;
-            formatForDecode = true;
         } else if (arg == "--header") {
             o.header = true;
         } else if (arg == "--name") {
@@ -268,7 +267,7 @@ CommandLine ParseConvertOptions(const std::vector<std::string>& arguments) {
         }
     }
     // Decoding writes the exact values unless told otherwise.
-    if (formatForDecode && !given.format) o.format = MemoryFormat::Values;
+    if (given.decode && !given.format) o.format = MemoryFormat::Values;
     const std::string fault = Check(o, given);
     if (!fault.empty()) return Usage(fault);
     return line;

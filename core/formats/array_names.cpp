@@ -4,43 +4,30 @@
 #include "formats/array_names.h"
 
 #include "files/file_name.h"
-#include "formats/c_header_writer.h"
-#include "formats/sv_package_writer.h"
-#include "formats/vhdl_package_writer.h"
+#include "formats/format_table.h"
 
 namespace veltral {
 
+namespace {
+
+// The rules of `format`'s array, the C ones for a format without an array.
+const FormatRow& ArrayRules(MemoryFormat format) noexcept {
+    const FormatRow& row = RowOf(format);
+    return row.isArrayName != nullptr ? row : RowOf(MemoryFormat::C);
+}
+
+}  // namespace
+
 bool IsArrayName(MemoryFormat format, std::string_view name) {
-    switch (format) {
-        case MemoryFormat::Vhdl:
-            return IsVhdlIdentifier(name);
-        case MemoryFormat::Sv:
-            return IsSvIdentifier(name);
-        default:
-            return IsCIdentifier(name);
-    }
+    return ArrayRules(format).isArrayName(name);
 }
 
 std::string_view ArrayNameRule(MemoryFormat format) noexcept {
-    switch (format) {
-        case MemoryFormat::Vhdl:
-            return "a VHDL identifier";
-        case MemoryFormat::Sv:
-            return "a SystemVerilog identifier";
-        default:
-            return "a C identifier";
-    }
+    return ArrayRules(format).arrayNameRule;
 }
 
 std::string ArrayNameFor(MemoryFormat format, std::string_view sampleFileName) {
-    switch (format) {
-        case MemoryFormat::Vhdl:
-            return VhdlArrayNameFor(sampleFileName);
-        case MemoryFormat::Sv:
-            return SvArrayNameFor(sampleFileName);
-        default:
-            return CArrayNameFor(sampleFileName);
-    }
+    return ArrayRules(format).arrayNameFor(sampleFileName);
 }
 
 std::string NameStem(std::string_view sampleFileName) {

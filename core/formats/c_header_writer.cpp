@@ -147,8 +147,6 @@ class CHeaderWriter : public MemoryFileWriter {
         guard_ += "_H";
     }
 
-    bool needsCount() const noexcept override { return true; }
-
     void begin(std::string& out, std::uint64_t count) override {
         count_ = count;
         Line(out, "/* " + layout_.arrayName + ": " +

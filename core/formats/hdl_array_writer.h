@@ -19,8 +19,6 @@ class HdlArrayWriter : public MemoryFileWriter {
     HdlArrayWriter(const MemoryLayout& layout, int literalLength)
         : layout_(layout), perLine_(literalLength + 2 > 76 ? 1 : 76 / (literalLength + 2)) {}
 
-    bool needsCount() const noexcept override { return true; }
-
     void begin(std::string& out, std::uint64_t count) override {
         count_ = count;
         beginPackage(out, count);

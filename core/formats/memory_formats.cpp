@@ -3,15 +3,12 @@
 
 #include "formats/memory_formats.h"
 
-#include "formats/memory_file_writers.h"
+#include <array>
+
+#include "formats/format_table.h"
 
 namespace veltral {
 namespace {
-
-// In the order of the enumerators.
-constexpr std::string_view kFormatNames[] = {"grid", "hex",  "bin",     "table", "memh",
-                                             "memb", "c",    "coe",     "mif",   "ihex",
-                                             "coe-fir", "vhdl", "sv", "values"};
 
 template <typename Enum, std::size_t Count>
 std::optional<Enum> FindName(std::string_view text, const std::string_view (&names)[Count]) {
@@ -29,12 +26,13 @@ constexpr std::string_view kCTypeNames[] = {"unsigned", "signed"};
 void MemoryFileWriter::begin(std::string&, std::uint64_t) {}
 void MemoryFileWriter::finish(std::string&) {}
 
-std::string_view MemoryFormatName(MemoryFormat format) noexcept {
-    return kFormatNames[static_cast<std::size_t>(format)];
-}
+std::string_view MemoryFormatName(MemoryFormat format) noexcept { return RowOf(format).name; }
 
 std::optional<MemoryFormat> ParseMemoryFormat(std::string_view text) noexcept {
-    return FindName<MemoryFormat>(text, kFormatNames);
+    for (const FormatRow& row : FormatRows()) {
+        if (row.name == text) return row.format;
+    }
+    return std::nullopt;
 }
 
 std::string_view ByteOrderName(ByteOrder order) noexcept {
@@ -50,90 +48,42 @@ std::optional<CType> ParseCType(std::string_view text) noexcept {
     return FindName<CType>(text, kCTypeNames);
 }
 
-bool ShowsValues(MemoryFormat format) noexcept {
-    return format == MemoryFormat::Grid || format == MemoryFormat::Table;
-}
+bool ShowsValues(MemoryFormat format) noexcept { return TakesOption(format, LayoutOption::Values); }
 
-bool HasRadix(MemoryFormat format) noexcept {
-    return format == MemoryFormat::Coe || format == MemoryFormat::CoeFir ||
-           format == MemoryFormat::Mif;
-}
+bool HasRadix(MemoryFormat format) noexcept { return TakesOption(format, LayoutOption::Radix); }
 
 bool HasArrayName(MemoryFormat format) noexcept {
-    return format == MemoryFormat::C || format == MemoryFormat::Vhdl ||
-           format == MemoryFormat::Sv;
+    return TakesOption(format, LayoutOption::ArrayName);
 }
 
 bool TakesOption(MemoryFormat format, LayoutOption option) noexcept {
-    switch (option) {
-        case LayoutOption::Header:
-            return format == MemoryFormat::Memh || format == MemoryFormat::Memb;
-        case LayoutOption::ArrayName:
-            return HasArrayName(format);
-        case LayoutOption::ByteOrder:
-            return format == MemoryFormat::Ihex;
-        case LayoutOption::Radix:
-            return HasRadix(format);
-        case LayoutOption::CType:
-            return format == MemoryFormat::C;
-        case LayoutOption::Values:
-            return ShowsValues(format);
-    }
-    return false;
+    return Takes(RowOf(format), option);
 }
 
 std::string_view FormatsTaking(LayoutOption option) noexcept {
-    switch (option) {
-        case LayoutOption::Header:
-            return "memh or memb";
-        case LayoutOption::ArrayName:
-            return "c, vhdl or sv";
-        case LayoutOption::ByteOrder:
-            return "ihex";
-        case LayoutOption::Radix:
-            return "coe, coe-fir or mif";
-        case LayoutOption::CType:
-            return "c";
-        case LayoutOption::Values:
-            return "grid or table";
-    }
-    return "";
+    // Values is the last option.
+    static const auto texts = [] {
+        std::array<std::string, static_cast<std::size_t>(LayoutOption::Values) + 1> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const auto each = static_cast<LayoutOption>(i);
+            made[i] = FormatNameList([each](const FormatRow& row) { return Takes(row, each); });
+        }
+        return made;
+    }();
+    return texts[static_cast<std::size_t>(option)];
 }
 
 bool CTypeHolds(CType type, WordCode code) noexcept {
     return type == CType::Unsigned || code == WordCode::TwosComplement;
 }
 
-LineEnd DefaultLineEnd(MemoryFormat format) noexcept {
-    switch (format) {
-        case MemoryFormat::Hex:
-        case MemoryFormat::Bin:
-        case MemoryFormat::Table:
-            return LineEnd::CrLf;
-        default:
-            return LineEnd::Lf;
-    }
-}
+LineEnd DefaultLineEnd(MemoryFormat format) noexcept { return RowOf(format).lineEnd; }
 
 std::unique_ptr<MemoryFileWriter> MakeMemoryFileWriter(const MemoryLayout& layout) {
-    switch (layout.format) {
-        case MemoryFormat::C:
-            return detail::MakeCHeaderWriter(layout);
-        case MemoryFormat::Coe:
-            return detail::MakeCoeWriter(layout);
-        case MemoryFormat::CoeFir:
-            return detail::MakeCoeFirWriter(layout);
-        case MemoryFormat::Mif:
-            return detail::MakeMifWriter(layout);
-        case MemoryFormat::Ihex:
-            return detail::MakeIntelHexWriter(layout);
-        case MemoryFormat::Vhdl:
-            return detail::MakeVhdlPackageWriter(layout);
-        case MemoryFormat::Sv:
-            return detail::MakeSvPackageWriter(layout);
-        default:
-            return detail::MakeLineWriter(layout);
-    }
+    const FormatRow& row = RowOf(layout.format);
+    std::unique_ptr<MemoryFileWriter> writer = row.makeWriter(layout);
+    writer->needsCount_ = row.countFirst;
+    return writer;
 }
 
 }  // namespace veltral

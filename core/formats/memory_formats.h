@@ -108,13 +108,17 @@ class MemoryFileWriter {
 
     // True for the formats whose header holds the number of words (c, mif,
     // vhdl, sv).
-    virtual bool needsCount() const noexcept { return false; }
+    bool needsCount() const noexcept { return needsCount_; }
     // `count` is the number of words to follow; only formats that needsCount()
     // read it, and they must then get exactly that many.
     virtual void begin(std::string& out, std::uint64_t count);
     // `row` counts from 1; `value` is the sample (grid and table show it).
     virtual void append(std::string& out, std::uint64_t row, double value, std::uint64_t word) = 0;
     virtual void finish(std::string& out);
+
+  private:
+    friend std::unique_ptr<MemoryFileWriter> MakeMemoryFileWriter(const MemoryLayout& layout);
+    bool needsCount_ = false;
 };
 
 // The writer for `layout`; layout.word must be valid(), for c, vhdl and sv

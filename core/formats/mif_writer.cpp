@@ -18,8 +18,6 @@ class MifWriter : public MemoryFileWriter {
   public:
     explicit MifWriter(const MemoryLayout& layout) : layout_(layout) {}
 
-    bool needsCount() const noexcept override { return true; }
-
     void begin(std::string& out, std::uint64_t count) override {
         Line(out, "-- " + DescribeQuantization(layout_.word, layout_.mode, layout_.overflow));
         Line(out, "DEPTH = " + std::to_string(count) + ";");

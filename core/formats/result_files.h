@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,10 @@ MemoryFormat ResultFormat(ResultKind kind) noexcept;
 std::string DefaultResultName(std::string_view sampleFileName, ResultKind kind);
 
 // Writes the result file of `kind` for every sample of `table` to `path`,
-// atomically (see OutputFile). Throws FileError; on failure an existing file
-// of that name is left untouched.
+// atomically (see OutputFile), its lines ended by `eol`, by default by the
+// format's own (DefaultLineEnd: CR LF). Throws FileError; on failure an
+// existing file of that name is left untouched.
 void WriteResultFile(const std::string& path, ResultKind kind, const ConversionTable& table,
-                     LineEnd eol = LineEnd::CrLf);
+                     std::optional<LineEnd> eol = std::nullopt);
 
 }  // namespace veltral

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 
+#include "formats/format_table.h"
 #include "words/decimal_separator.h"
 #include "words/number_text.h"
 #include "words/word_text.h"
@@ -21,20 +22,7 @@ char* PutText(char* out, std::string_view text) noexcept {
 
 }  // namespace
 
-bool IsLineFormat(MemoryFormat format) noexcept {
-    switch (format) {
-        case MemoryFormat::Grid:
-        case MemoryFormat::Hex:
-        case MemoryFormat::Bin:
-        case MemoryFormat::Table:
-        case MemoryFormat::Memh:
-        case MemoryFormat::Memb:
-        case MemoryFormat::Values:
-            return true;
-        default:
-            return false;
-    }
-}
+bool IsLineFormat(MemoryFormat format) noexcept { return RowOf(format).lines; }
 
 char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double value,
                   std::uint64_t word, const WordFormat& words, LineEnd eol) noexcept {

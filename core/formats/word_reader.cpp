@@ -3,34 +3,22 @@
 
 #include "formats/word_reader.h"
 
+#include <stdexcept>
+
 #include "files/input_file.h"
-#include "formats/scanned_word_reader.h"
+#include "formats/format_table.h"
 
 namespace veltral {
 
-bool IsReadableFormat(MemoryFormat format) noexcept {
-    return format != MemoryFormat::Grid && format != MemoryFormat::Values;
-}
+bool IsReadableFormat(MemoryFormat format) noexcept { return RowOf(format).makeReader != nullptr; }
 
 std::unique_ptr<WordReader> MakeWordReader(MemoryFormat format, int fd, const std::string& name,
                                            const WordReadOptions& options) {
-    switch (format) {
-        case MemoryFormat::Coe:
-        case MemoryFormat::CoeFir:
-            return detail::MakeCoeReader(format, fd, name, options);
-        case MemoryFormat::Mif:
-            return detail::MakeMifReader(fd, name, options);
-        case MemoryFormat::Ihex:
-            return detail::MakeIntelHexReader(fd, name, options);
-        case MemoryFormat::C:
-            return detail::MakeCArrayReader(fd, name, options);
-        case MemoryFormat::Vhdl:
-            return detail::MakeVhdlArrayReader(fd, name, options);
-        case MemoryFormat::Sv:
-            return detail::MakeSvArrayReader(fd, name, options);
-        default:
-            return detail::MakeLineWordReader(format, fd, name, options);
+    const FormatRow& row = RowOf(format);
+    if (row.makeReader == nullptr) {
+        throw std::invalid_argument("format '" + std::string(row.name) + "' cannot be read back");
     }
+    return row.makeReader(format, fd, name, options);
 }
 
 std::vector<std::uint64_t> ReadWordFile(const std::string& path, MemoryFormat format,

@@ -79,6 +79,7 @@ bool IsReadableFormat(MemoryFormat format) noexcept;
 
 // The reader of `format` (IsReadableFormat) from `fd`, which stays owned by
 // the caller; `name` names it in errors. options.word must be valid().
+// Throws std::invalid_argument for a format that is not read back.
 std::unique_ptr<WordReader> MakeWordReader(MemoryFormat format, int fd, const std::string& name,
                                            const WordReadOptions& options);
 

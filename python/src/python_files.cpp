@@ -14,6 +14,7 @@
 
 #include "files/sample_file.h"
 #include "formats/array_names.h"
+#include "formats/format_table.h"
 #include "formats/word_files.h"
 #include "formats/word_reader.h"
 #include "numpy_arrays.h"
@@ -180,6 +181,67 @@ py::array ReadFile(const py::object& path, const PythonWord& word, const std::st
     return words;
 }
 
+// The formats a keyword is for, quoted: "memh" and "memb".
+std::string Taking(LayoutOption option) {
+    return FormatNameList([option](const FormatRow& row) { return Takes(row, option); }, "\"",
+                          " and ");
+}
+
+// A paragraph of a docstring; a keyword's goes on indented.
+std::string Paragraph(const std::string& text, std::string_view next = "  ") {
+    return WrapText(text, "", next, 76);
+}
+
+// write()'s documentation; its lists of formats are made from the format
+// table.
+std::string WriteDoc() {
+    const std::string crlf = FormatNameList(
+        [](const FormatRow& row) { return row.lineEnd == LineEnd::CrLf; }, "\"", " and ");
+    return R"doc(
+Writes `words` (integers in 0 to 2**N-1, any shape, in C order) of `word`
+to the file at `path` in `format`, atomically (a temporary file beside it,
+synced and renamed: after any error an existing file is left as it was),
+byte for byte as veltral-convert writes it with the same options:
+)doc" + Paragraph("format: " + FormatNameList([](const FormatRow&) { return true; }, "\"") + ".") +
+           Paragraph("name: the array of " + Taking(LayoutOption::ArrayName) +
+                     " files (default: the file's name made an identifier).") +
+           Paragraph("header: a first \"// ...\" line in " + Taking(LayoutOption::Header) + ".") +
+           Paragraph("byte_order: \"little\" (default) or \"big\", for " +
+                     Taking(LayoutOption::ByteOrder) + ".") +
+           Paragraph("eol: \"crlf\" or \"lf\" (default \"crlf\" for " + crlf +
+                     ", \"lf\" for the others).") +
+           Paragraph("radix: \"hex\" (default), \"dec\" or \"bin\", for " +
+                     Taking(LayoutOption::Radix) + ".") +
+           Paragraph("c_type: \"unsigned\" (default) or \"signed\" (two's complement only), for " +
+                     Taking(LayoutOption::CType) + ".") +
+           Paragraph("values: the samples " + Taking(LayoutOption::Values) +
+                     " show beside the words (default: the words' own values).") +
+           R"doc(ValueError for an option the format does not take, a name that is not an
+identifier of its language, a word outside the range; OSError when the
+file cannot be written.
+)doc";
+}
+
+std::string ReadDoc() {
+    const std::string unread = FormatNameList(
+        [](const FormatRow& row) { return !IsReadableFormat(row.format); }, "\"", " and ");
+    std::string doc(1, '\n');
+    doc += Paragraph(
+        "The words of the file at `path`, written in `format` (any format of "
+        "write() but " +
+            unread +
+            ") for `word`, as a 1-D array of word.dtype, as veltral-convert "
+            "--decode reads them: hex words with or without \"0x\", decimal words "
+            "as levels for \"sm\" and \"tc\". byte_order: for " +
+            Taking(LayoutOption::ByteOrder) + ".",
+        "");
+    doc += R"doc(veltral.WordFileError (a ValueError) with .path and .line for text that is
+not such a file, or a word wider than N bits; OSError when the file cannot
+be read.
+)doc";
+    return doc;
+}
+
 }  // namespace
 
 void BindFiles(py::module_& module) {
@@ -195,35 +257,9 @@ message; OSError when the file cannot be read.
     module.def("write", &WriteFile, "path"_a, "words"_a, "word"_a, "format"_a = "memh",
                py::kw_only(), "name"_a = py::none(), "header"_a = false,
                "byte_order"_a = py::none(), "eol"_a = py::none(), "radix"_a = py::none(),
-               "c_type"_a = py::none(), "values"_a = py::none(), R"doc(
-Writes `words` (integers in 0 to 2**N-1, any shape, in C order) of `word`
-to the file at `path` in `format`, atomically (a temporary file beside it,
-synced and renamed: after any error an existing file is left as it was),
-byte for byte as veltral-convert writes it with the same options:
-format: "memh", "memb", "hex", "bin", "table", "grid", "values", "coe",
-  "coe-fir", "mif", "ihex", "c", "vhdl", "sv".
-name: the array of "c", "vhdl" and "sv" files (default: the file's name
-  made an identifier). header: a first "// ..." line in "memh" and "memb".
-byte_order: "little" (default) or "big", for "ihex". eol: "crlf" or "lf"
-  (default "crlf" for hex, bin and table, "lf" for the others).
-radix: "hex" (default), "dec" or "bin", for "coe", "coe-fir" and "mif".
-c_type: "unsigned" (default) or "signed" (two's complement only), for "c".
-values: the samples "grid" and "table" show beside the words (default: the
-  words' own values).
-ValueError for an option the format does not take, a name that is not an
-identifier of its language, a word outside the range; OSError when the
-file cannot be written.
-)doc");
+               "c_type"_a = py::none(), "values"_a = py::none(), WriteDoc().c_str());
     module.def("read", &ReadFile, "path"_a, "word"_a, "format"_a = "memh", py::kw_only(),
-               "byte_order"_a = py::none(), R"doc(
-The words of the file at `path`, written in `format` (any format of write()
-but "grid" and "values") for `word`, as a 1-D array of word.dtype, as
-veltral-convert --decode reads them: hex words with or without "0x",
-decimal words as levels for "sm" and "tc". byte_order: for "ihex".
-veltral.WordFileError (a ValueError) with .path and .line for text that is
-not such a file, or a word wider than N bits; OSError when the file cannot
-be read.
-)doc");
+               "byte_order"_a = py::none(), ReadDoc().c_str());
 }
 
 }  // namespace veltral::python

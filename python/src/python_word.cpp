@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/array_conversion.h"
+#include "engine/engine_options.h"
 #include "numpy_arrays.h"
 #include "python_arguments.h"
 #include "python_report.h"
@@ -128,7 +129,9 @@ PythonWord MakeWord(int bits, const py::object& frac, const std::string& code,
                     const std::string& mode, const std::string& overflow) {
     PythonWord w;
     if (bits < WordFormat::kMinBits || bits > WordFormat::kMaxBits) {
-        throw py::value_error("bits must be 2 to 64, not " + std::to_string(bits));
+        throw py::value_error("bits must be " + std::to_string(WordFormat::kMinBits) + " to " +
+                              std::to_string(WordFormat::kMaxBits) + ", not " +
+                              std::to_string(bits));
     }
     w.format.bits = bits;
     const auto parsedCode = ParseCode(code);
@@ -144,23 +147,35 @@ PythonWord MakeWord(int bits, const py::object& frac, const std::string& code,
     return w;
 }
 
-void BindWord(py::module_& module) {
-    using namespace pybind11::literals;
-    // The same for every whole-array call; pybind11 copies each docstring.
-    const std::string threadsDoc = R"doc(
+namespace {
+
+using namespace pybind11::literals;
+using WordClass = py::class_<PythonWord>;
+
+// `doc` and what every whole-array call says of its threads.
+std::string WithThreads(std::string_view doc) {
+    std::string text(doc);
+    text += R"doc(
 threads: how many threads share the work: None (the default) the
-machine's cores, at most 8; else 1 to 64, as veltral-convert -j. The
+machine's cores, at most 8; else 1 to )doc" +
+            std::to_string(EngineOptions::kMaxThreads) + R"doc(, as veltral-convert -j. The
 result and the error (that of the first place in C order) are the same
 for any number. ValueError for another integer, TypeError for what is not
 an integer. The call runs without the GIL: other Python threads go on
 meanwhile, and must not change its arrays until it returns.
 )doc";
-    py::class_<PythonWord>(module, "Word", R"doc(
+    return text;
+}
+
+std::string WordDoc() {
+    return R"doc(
 A fixed-point word, with how values are rounded into it and what happens
 to those that do not fit: everything that decides the word of a value, as
 veltral-convert's word options do.
 
-bits: 2 to 64. frac: the fraction bits F, 0 to bits-1 (0 to bits for
+bits: )doc" +
+           std::to_string(WordFormat::kMinBits) + " to " + std::to_string(WordFormat::kMaxBits) +
+           R"doc(. frac: the fraction bits F, 0 to bits-1 (0 to bits for
 unsigned words); None gives the largest, the code's default. A word's
 level L stands for L * 2**-F.
 code: "sm" sign-magnitude (bit N-1 the sign), "tc" two's complement,
@@ -175,20 +190,12 @@ of the two's-complement level; sign-magnitude: the magnitude modulo
 
 Words are immutable, compare equal when all five agree, and can be
 hashed and pickled. Every conversion is exact for every double.
-)doc")
-        .def(py::init(&MakeWord), "bits"_a = 16, "frac"_a = py::none(), "code"_a = "sm",
-             "mode"_a = "round", "overflow"_a = "saturate",
-             "A word of `bits` bits with `frac` fraction bits (None: the largest).")
-        .def_static("fit", &Fit, "values"_a, py::kw_only(), "bits"_a = 16, "code"_a = "sm",
-                    "mode"_a = "round", "overflow"_a = "saturate", "threads"_a = py::none(),
-                    (R"doc(
-The Word with the largest fraction bits for which no value overflows when
-rounded in `mode`, as veltral-convert --frac auto chooses them. All zeros
-or no values keep the largest; when even 0 fraction bits leave a value
-outside the range, frac is 0 and `overflow` decides. ValueError for a NaN.
-)doc" + threadsDoc)
-                        .c_str())
-        .def_property_readonly(
+)doc";
+}
+
+// The five things that make the word, and what follows from them.
+void DefineProperties(WordClass& word) {
+    word.def_property_readonly(
             "bits", [](const PythonWord& w) { return w.format.bits; }, "The number of bits N.")
         .def_property_readonly(
             "frac", [](const PythonWord& w) { return w.format.fractionBits; },
@@ -219,38 +226,46 @@ outside the range, frac is 0 and `overflow` decides. ValueError for a NaN.
             "The greatest value a word stands for (correctly rounded past 53 bits).")
         .def_property_readonly(
             "dtype", [](const PythonWord& w) { return WordDtype(w.format.bits); },
-            "The smallest numpy unsigned type that holds N bits: uint8 to uint64.")
-        .def("encode", &Encode, "values"_a, py::kw_only(), "threads"_a = py::none(),
-             (R"doc(
+            "The smallest numpy unsigned type that holds N bits: uint8 to uint64.");
+}
+
+// The whole-array calls, each on any number of threads.
+void DefineConversions(WordClass& word) {
+    word.def("encode", &Encode, "values"_a, py::kw_only(), "threads"_a = py::none(),
+             WithThreads(R"doc(
 The words of `values` (any array-like of real numbers, any shape) as an
 array of self.dtype of the same shape (a scalar for a scalar), each word in
 the low N bits: exact for every value. OverflowError
 (veltral.WordOverflowError) for the first value that does not fit when
 overflow is "error", naming its index and value; ValueError for a NaN.
-)doc" + threadsDoc)
+)doc")
                  .c_str())
         .def("decode", &Decode, "words"_a, py::kw_only(), "threads"_a = py::none(),
-             (R"doc(
+             WithThreads(R"doc(
 The values of `words` (an array-like of integers, any shape) as float64:
 exact, correctly rounded for the values that need more than 53 significant
 bits (only words past 53 bits have them). ValueError for a word outside 0
 to 2**N-1, naming its index.
-)doc" + threadsDoc)
+)doc")
                  .c_str())
         .def("quantize", &Quantize, "values"_a, py::kw_only(), "threads"_a = py::none(),
-             (R"doc(
+             WithThreads(R"doc(
 decode(encode(values)): the value each value's word stands for, as
 float64 of the same shape, with encode's errors.
-)doc" + threadsDoc)
+)doc")
                  .c_str())
         .def("report", &Report, "values"_a, py::kw_only(), "threads"_a = py::none(),
-             (R"doc(
+             WithThreads(R"doc(
 The quantization figures of encoding `values` (veltral-convert --stats):
 a veltral.Report. Values that do not fit are counted, never raised, even
 when overflow is "error". ValueError for a NaN.
-)doc" + threadsDoc)
-                 .c_str())
-        .def(
+)doc")
+                 .c_str());
+}
+
+// A value: compared, hashed, shown and pickled by its five parts.
+void DefineValueProtocol(WordClass& word) {
+    word.def(
             "__eq__", [](const PythonWord& a, const PythonWord& b) { return a == b; },
             py::is_operator())
         .def("__hash__", [](const PythonWord& w) { return py::hash(State(w)); })
@@ -262,6 +277,28 @@ when overflow is "error". ValueError for a NaN.
             return MakeWord(state[0].cast<int>(), state[1], state[2].cast<std::string>(),
                             state[3].cast<std::string>(), state[4].cast<std::string>());
         }));
+}
+
+}  // namespace
+
+void BindWord(py::module_& module) {
+    // pybind11 copies each docstring.
+    WordClass word(module, "Word", WordDoc().c_str());
+    word.def(py::init(&MakeWord), "bits"_a = 16, "frac"_a = py::none(), "code"_a = "sm",
+             "mode"_a = "round", "overflow"_a = "saturate",
+             "A word of `bits` bits with `frac` fraction bits (None: the largest).")
+        .def_static("fit", &Fit, "values"_a, py::kw_only(), "bits"_a = 16, "code"_a = "sm",
+                    "mode"_a = "round", "overflow"_a = "saturate", "threads"_a = py::none(),
+                    WithThreads(R"doc(
+The Word with the largest fraction bits for which no value overflows when
+rounded in `mode`, as veltral-convert --frac auto chooses them. All zeros
+or no values keep the largest; when even 0 fraction bits leave a value
+outside the range, frac is 0 and `overflow` decides. ValueError for a NaN.
+)doc")
+                        .c_str());
+    DefineProperties(word);
+    DefineConversions(word);
+    DefineValueProtocol(word);
 }
 
 }  // namespace veltral::python

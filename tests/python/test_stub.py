@@ -105,3 +105,21 @@ def test_everything_has_a_docstring():
             for member in public(dir(thing)):
                 assert getattr(thing, member).__doc__, "%s.%s" % (name, member)
     assert veltral.__doc__
+
+
+def stub_literal(name):
+    """The strings of the stub's alias `name` = Literal[...]."""
+    for node in stub_tree().body:
+        if isinstance(node, ast.Assign) and node.targets[0].id == name:
+            return {element.value for element in node.value.slice.elts}
+    raise AssertionError("no alias %s in the stub" % name)
+
+
+def test_format_names_are_those_the_module_takes(tmp_path):
+    # write()'s documentation lists the formats from the module's own table.
+    paragraph = re.search(r"^format: (.*?)\.\n(?!  )", veltral.write.__doc__, re.M | re.S)
+    documented = set(re.findall(r'"([a-z-]+)"', paragraph.group(1)))
+    assert stub_literal("_Format") == documented
+    # And the module takes each of them.
+    for name in sorted(documented):
+        veltral.write(tmp_path / name, [0, 1], veltral.Word(), name)

@@ -1,0 +1,138 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
+#include "formats/format_table.h"
+
+#include <array>
+#include <cstdint>
+
+#include "formats/c_header_writer.h"
+#include "formats/memory_file_writers.h"
+#include "formats/scanned_word_reader.h"
+#include "formats/sv_package_writer.h"
+#include "formats/vhdl_package_writer.h"
+
+namespace veltral {
+namespace {
+
+// The readers that read one format only, in the rows' shape.
+template <auto Make>
+std::unique_ptr<WordReader> OnlyReader(MemoryFormat, int fd, const std::string& name,
+                                       const WordReadOptions& options) {
+    return Make(fd, name, options);
+}
+
+constexpr unsigned kNone = 0;
+constexpr unsigned kValues = OptionBit(LayoutOption::Values);
+constexpr unsigned kHeader = OptionBit(LayoutOption::Header);
+constexpr unsigned kRadix = OptionBit(LayoutOption::Radix);
+constexpr unsigned kArray = OptionBit(LayoutOption::ArrayName);
+
+using enum MemoryFormat;
+using detail::MakeLineWordReader;
+using detail::MakeLineWriter;
+constexpr auto kCrLf = LineEnd::CrLf;
+constexpr auto kLf = LineEnd::Lf;
+
+// clang-format off
+constexpr FormatRow kRows[] = {
+    // format, name, summary, options, line end, lines, count first,
+    // result suffix, extension, array name rule, writer, reader.
+    {Grid, "grid", "row, value, hex and binary, tab-separated", kValues, kLf, true, false,
+     "", "", nullptr, nullptr, "", MakeLineWriter, nullptr},
+    {Hex, "hex", "the HEX file: 0x and the hex digits", kNone, kCrLf, true, false,
+     "-hex", ".dat", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+    {Bin, "bin", "the BIN file: the binary digits per line", kNone, kCrLf, true, false,
+     "-bin", ".dat", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+    {Table, "table", "the table file: %9.6f    0x...    digits", kValues, kCrLf, true, false,
+     "-tab", ".dat", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+    {Values, "values", "the exact value of each word per line", kNone, kLf, true, false,
+     "", "", nullptr, nullptr, "", MakeLineWriter, nullptr},
+    {Memh, "memh", "bare hex digits per line ($readmemh)", kHeader, kLf, true, false,
+     "", "", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+    {Memb, "memb", "bare binary digits per line ($readmemb)", kHeader, kLf, true, false,
+     "", "", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+    {C, "c", "a C header: static const uintW_t NAME[]",
+     kArray | OptionBit(LayoutOption::CType), kLf, false, true,
+     "", "", IsCIdentifier, CArrayNameFor, "a C identifier",
+     detail::MakeCHeaderWriter, OnlyReader<detail::MakeCArrayReader>},
+    {Coe, "coe", "Xilinx memory-initialisation file", kRadix, kLf, false, false,
+     "", "", nullptr, nullptr, "", detail::MakeCoeWriter, detail::MakeCoeReader},
+    {CoeFir, "coe-fir", "FIR filter coefficient file (radix=16;)", kRadix, kLf, false, false,
+     "", "", nullptr, nullptr, "", detail::MakeCoeFirWriter, detail::MakeCoeReader},
+    {Mif, "mif", "Intel memory-initialisation file", kRadix, kLf, false, true,
+     "", "", nullptr, nullptr, "", detail::MakeMifWriter, OnlyReader<detail::MakeMifReader>},
+    {Ihex, "ihex", "Intel HEX: each word in ceil(N/8) bytes",
+     OptionBit(LayoutOption::ByteOrder), kLf, false, false,
+     "", "", nullptr, nullptr, "",
+     detail::MakeIntelHexWriter, OnlyReader<detail::MakeIntelHexReader>},
+    {Vhdl, "vhdl", "VHDL-2008 package NAME_pkg, constant NAME", kArray, kLf, false, true,
+     "", "", IsVhdlIdentifier, VhdlArrayNameFor, "a VHDL identifier",
+     detail::MakeVhdlPackageWriter, OnlyReader<detail::MakeVhdlArrayReader>},
+    {Sv, "sv", "SystemVerilog package NAME_pkg, NAME[]", kArray, kLf, false, true,
+     "", "", IsSvIdentifier, SvArrayNameFor, "a SystemVerilog identifier",
+     detail::MakeSvPackageWriter, OnlyReader<detail::MakeSvArrayReader>},
+};
+// clang-format on
+
+constexpr std::size_t kFormats = std::size(kRows);
+
+// Where each enumerator's row is; the rows hold every enumerator from 0 on
+// exactly once.
+constexpr std::array<std::uint8_t, kFormats> kRowOfFormat = [] {
+    std::array<std::uint8_t, kFormats> rowOf{};
+    std::array<bool, kFormats> seen{};
+    for (std::size_t i = 0; i < kFormats; ++i) {
+        const auto format = static_cast<std::size_t>(kRows[i].format);
+        if (format >= kFormats || seen[format]) throw "a format has no row, or two";
+        seen[format] = true;
+        rowOf[format] = static_cast<std::uint8_t>(i);
+    }
+    return rowOf;
+}();
+
+}  // namespace
+
+std::span<const FormatRow> FormatRows() noexcept { return kRows; }
+
+const FormatRow& RowOf(MemoryFormat format) noexcept {
+    return kRows[kRowOfFormat[static_cast<std::size_t>(format)]];
+}
+
+std::string NameList(std::span<const std::string_view> names, std::string_view quote,
+                     std::string_view last) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? last : std::string_view(", ");
+        list += quote;
+        list += names[i];
+        list += quote;
+    }
+    return list;
+}
+
+std::string WrapText(std::string_view text, std::string_view first, std::string_view next,
+                     std::size_t width) {
+    std::string wrapped(first);
+    std::size_t lineStart = 0;  // of the line being filled, in `wrapped`
+    std::size_t lineWords = 0;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (lineWords > 0 && wrapped.size() - lineStart + 1 + word.size() > width) {
+            wrapped += '\n';
+            lineStart = wrapped.size();
+            wrapped += next;
+            lineWords = 0;
+        } else if (lineWords > 0) {
+            wrapped += ' ';
+        }
+        wrapped += word;
+        ++lineWords;
+    }
+    wrapped += '\n';
+    return wrapped;
+}
+
+}  // namespace veltral
