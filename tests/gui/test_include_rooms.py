@@ -5,7 +5,7 @@ include one another without a circle: no room reaches back, through the
 headers it includes, into a room that includes it.
 
 Run as a program, it prints the circles among the rooms of each folder given:
-    python3 tests/gui/test_include_rooms.py gui core
+    /usr/bin/python3 tests/gui/test_include_rooms.py gui core
 """
 import collections
 import pathlib
