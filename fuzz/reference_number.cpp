@@ -3,7 +3,9 @@
 
 #include "reference_number.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -124,6 +126,23 @@ ReferenceNumber ReadReferenceNumber(std::string_view text, char separator) {
     }
     result.value = value;
     return result;
+}
+
+const char* WrongAnswer(const ReferenceNumber& expected, ParseStatus status, double value) {
+    switch (expected.kind) {
+        case ReferenceNumber::Kind::Invalid:
+            return status != ParseStatus::Invalid ? "accepted outside the syntax" : nullptr;
+        case ReferenceNumber::Kind::Overflow:
+            return status != ParseStatus::Overflow ? "overflow not reported" : nullptr;
+        case ReferenceNumber::Kind::Finite:
+            if (status != ParseStatus::Ok) return "valid number rejected";
+            // Bit for bit, so that the sign of zero counts.
+            return std::bit_cast<std::uint64_t>(value) !=
+                           std::bit_cast<std::uint64_t>(expected.value)
+                       ? "wrong value"
+                       : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace veltral::fuzz

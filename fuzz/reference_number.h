@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "words/number_text.h"
+
 namespace veltral::fuzz {
 
 // What a text reads as, worked out independently of the code under test.
@@ -23,5 +25,9 @@ struct ReferenceNumber {
 // std::from_chars on a rewritten text "[-]DIGITSeEXPONENT" that keeps every
 // digit.
 ReferenceNumber ReadReferenceNumber(std::string_view text, char separator);
+
+// What is wrong with ParseNumber's answer (its status, and the value it
+// gave when Ok) for a text that reads as `expected`; nullptr when nothing.
+const char* WrongAnswer(const ReferenceNumber& expected, ParseStatus status, double value);
 
 }  // namespace veltral::fuzz

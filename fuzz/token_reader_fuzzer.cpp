@@ -98,18 +98,7 @@ void CheckParseNumber(std::string_view text, char separator) {
     const ReferenceNumber expected = veltral::fuzz::ReadReferenceNumber(text, separator);
     double value = 12345.0;
     const veltral::ParseStatus status = veltral::ParseNumber(text, separator, value);
-    switch (expected.kind) {
-        case ReferenceNumber::Kind::Invalid:
-            if (status != veltral::ParseStatus::Invalid) Fail("accepted outside the syntax", text);
-            break;
-        case ReferenceNumber::Kind::Overflow:
-            if (status != veltral::ParseStatus::Overflow) Fail("overflow not reported", text);
-            break;
-        case ReferenceNumber::Kind::Finite:
-            if (status != veltral::ParseStatus::Ok) Fail("valid number rejected", text);
-            if (!SameDouble(value, expected.value)) Fail("wrong value", text);
-            break;
-    }
+    if (const char* wrong = veltral::fuzz::WrongAnswer(expected, status, value)) Fail(wrong, text);
 }
 
 // StrToFloat ignores spaces around the number and names the text as given.

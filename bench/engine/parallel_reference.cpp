@@ -7,11 +7,15 @@
 // (cut after its last whitespace byte), parse its tokens with
 // std::from_chars, truncate each to the 15-bit magnitude and append its
 // "0x%04X\r\n" line from a table into the chunk's own buffer; the main
-// thread writes the buffers in file order. The output is written as
+// thread writes the buffers in file order. Built as
+// veltral-bench-reference-integer (VELTRAL_REFERENCE_INTEGER_PARSE), it
+// parses as veltral-convert does: the common number's digits as a 64-bit
+// integer and its decimal exponent, the double by Clinger's fast path or
+// the Eisel-Lemire step (ReadCommonNumber), std::from_chars for the rest. The output is written as
 // veltral-convert -o writes it: a temporary file beside OUT, synced, then
 // renamed over OUT, and the folder synced. Checks nothing beyond what
 // from_chars checks.
-// Usage: veltral-bench-reference [-j N] [--chunk-size BYTES] -o OUT FILE
+// Usage: veltral-bench-reference[-integer] [-j N] [--chunk-size BYTES] -o OUT FILE
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,6 +33,9 @@
 #include <vector>
 
 #include "hex_yardstick.h"
+#if VELTRAL_REFERENCE_INTEGER_PARSE
+#include "words/common_number.h"
+#endif
 
 namespace {
 
@@ -112,12 +119,19 @@ class Reference {
             while (p < end && IsSpace(*p)) ++p;
             if (p == end) break;
             double value = 0.0;
-            const auto result = std::from_chars(p, end, value);
-            if (result.ec != std::errc() || (result.ptr != end && !IsSpace(*result.ptr))) {
+            const char* stop = nullptr;
+#if VELTRAL_REFERENCE_INTEGER_PARSE
+            stop = veltral::ReadCommonNumber(p, end, value);
+#endif
+            if (stop == nullptr) {
+                const auto result = std::from_chars(p, end, value);
+                stop = result.ec == std::errc() ? result.ptr : nullptr;
+            }
+            if (stop == nullptr || (stop != end && !IsSpace(*stop))) {
                 std::fprintf(stderr, "bad token\n");
                 std::exit(1);
             }
-            p = result.ptr;
+            p = stop;
             std::memcpy(out, &kLines.text[TruncWord(value) * kLine], kLine);
             out += kLine;
         }
@@ -221,8 +235,9 @@ int main(int argc, char** argv) {
         }
     }
     if (input == nullptr || output.empty() || threads < 1 || chunkBytes < 64) {
-        std::fprintf(stderr,
-                     "usage: veltral-bench-reference [-j N] [--chunk-size BYTES] -o OUT FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: veltral-bench-reference[-integer] [-j N] [--chunk-size BYTES] -o OUT FILE\n");
         return 2;
     }
     const int in = ::open(input, O_RDONLY | O_CLOEXEC);

@@ -5,8 +5,12 @@
 # question (the machine is shared: each row gives the median and the
 # minimum of its runs), on a generated file of 1e7 samples:
 #   - veltral-convert -m trunc -f hex on 1, 2, 4 and 8 threads against the
-#     parallel reference of the same design (veltral-bench-reference), both
-#     writing OUT atomically (temporary file, fsync, rename);
+#     parallel reference of the same design (veltral-bench-reference, which
+#     parses with std::from_chars) and against the same reference parsing as
+#     veltral-convert does (veltral-bench-reference-integer: the digits as a
+#     64-bit integer, Clinger's fast path or the Eisel-Lemire step), all
+#     writing OUT atomically (temporary file, fsync, rename); on one thread
+#     against the integer reference also in alternation;
 #   - -j 1 against the one-thread baseline program (veltral-bench-baseline,
 #     which writes to standard output, here redirected to a file), also in
 #     alternation;
@@ -42,9 +46,10 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRAL_BUILD_GUI=OFF \
   -DVELTRAL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
   --target veltral-convert veltral-bench-generate veltral-bench-reference \
-  veltral-bench-baseline veltral-bench-write-floor >/dev/null
+  veltral-bench-reference-integer veltral-bench-baseline veltral-bench-write-floor >/dev/null
 convert="$build/cli/veltral-convert"
 reference="$build/bench/engine/veltral-bench-reference"
+integer="$build/bench/engine/veltral-bench-reference-integer"
 baseline="$build/bench/engine/veltral-bench-baseline"
 floor="$build/bench/engine/veltral-bench-write-floor"
 
@@ -66,6 +71,8 @@ echo "Work folder $work, outputs in $out; $n samples, $(wc -c <"$samples") bytes
 "$convert" -j 8 -m trunc -f hex -o "$out/check-convert.hex" "$samples"
 "$reference" -j 8 -o "$out/check-reference.hex" "$samples"
 cmp "$out/check-convert.hex" "$out/check-reference.hex"
+"$integer" -j 8 -o "$out/check-reference.hex" "$samples"
+cmp "$out/check-convert.hex" "$out/check-reference.hex"
 rm -f "$out/check-convert.hex" "$out/check-reference.hex"
 
 report() {  # the medians and minimums of a hyperfine export, and the ratios asked for
@@ -85,15 +92,23 @@ PY
 
 hex="-m trunc -f hex"
 echo
-echo "== -m trunc -f hex on 1, 2, 4 and 8 threads, against the reference"
+echo "== -m trunc -f hex on 1, 2, 4 and 8 threads, against the references"
 set --
 for j in 1 2 4 8; do
   set -- "$@" -n "convert -j $j" "$convert -j $j $hex -o $out/c$j.hex $samples" \
-    -n "reference -j $j" "$reference -j $j -o $out/r$j.hex $samples"
+    -n "reference -j $j" "$reference -j $j -o $out/r$j.hex $samples" \
+    -n "integer reference -j $j" "$integer -j $j -o $out/i$j.hex $samples"
 done
 hyperfine -N --warmup 2 --runs 10 --export-json "$work/threads.json" "$@" >/dev/null
 report "$work/threads.json" "convert -j 1/reference -j 1" "convert -j 2/reference -j 2" \
-  "convert -j 4/reference -j 4" "convert -j 8/reference -j 8" "convert -j 8/convert -j 1"
+  "convert -j 4/reference -j 4" "convert -j 8/reference -j 8" \
+  "convert -j 1/integer reference -j 1" "convert -j 2/integer reference -j 2" \
+  "convert -j 4/integer reference -j 4" "convert -j 8/integer reference -j 8" \
+  "convert -j 8/convert -j 1"
+echo "  -j 1 against the integer reference in alternation:"
+bench/engine/alternate.py 20 "convert -j 1=$convert -j 1 $hex -o $out/c1.hex $samples" \
+  "integer reference -j 1=$integer -j 1 -o $out/i1.hex $samples" \
+  --ratio "convert -j 1/integer reference -j 1"
 
 echo
 echo "== -j 1 against the one-thread baseline program (both through the shell)"
@@ -151,7 +166,7 @@ bench/engine/alternate.py 20 "hex=$convert -j 8 $hex -o /dev/null $samples" \
   "grid=$convert -j 8 -m trunc -f grid -o /dev/null $samples" \
   "table=$convert -j 8 -m trunc -f table -o /dev/null $samples" \
   --ratio grid/hex --ratio table/hex
-rm -f "$out"/c?.hex "$out"/r?.hex "$out"/b.hex "$out"/f.hex "$out"/f.grid "$out"/f.table \
+rm -f "$out"/c?.hex "$out"/r?.hex "$out"/i?.hex "$out"/b.hex "$out"/f.hex "$out"/f.grid "$out"/f.table \
   "$out"/f.floor
 
 echo

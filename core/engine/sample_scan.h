@@ -9,6 +9,7 @@
 
 #include "engine/text_chunk_reader.h"
 #include "files/sample_text.h"
+#include "words/common_number.h"
 #include "words/number_text.h"
 #include "words/shown_token.h"
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "words/common_number.h"
 #include "words/decimal_scanner.h"
 #include "words/decimal_separator.h"
 #include "words/float_chars.h"

@@ -3,14 +3,10 @@
 
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
-
-#include "words/float_chars.h"
 
 namespace veltral {
 
@@ -46,35 +42,6 @@ enum class ParseStatus {
 // that underflows reads as zero of its sign (1e-400 gives 0). Texts of any
 // length read exactly, in fixed memory (see DecimalScanner). Never throws.
 ParseStatus ParseNumber(std::string_view text, char separator, double& out) noexcept;
-
-// The fast way to the common number at the start of [begin, end), with "."
-// as the separator: a short number (at most 64 characters) that
-// FromChars reads, neither zero nor out of range. Returns the end of
-// that number, where FromChars stopped, and sets `out`; when the text's
-// token ends right there, `out` is what ParseNumber gives for the token.
-// Returns nullptr for everything else, which ParseNumber decides. Never
-// throws.
-//
-// Starting with a digit or the point, a text that FromChars reads
-// holds only characters of ParseNumber's syntax, and in at most 64
-// characters its exponent is far inside the digit rule's limit (which
-// amounts to "below 5000"): a non-zero double lies within 10^-324..10^309,
-// and at most 64 mantissa digits can shift that range. Zero is left to the
-// full scan, which applies the digit rule to "0e9999". Inline: it runs for
-// every sample of a file.
-inline const char* ReadCommonNumber(const char* begin, const char* end, double& out) noexcept {
-    constexpr std::ptrdiff_t kShortText = 64;
-    if (begin == end) return nullptr;
-    const bool plus = *begin == '+';
-    const char* const lead = begin + (plus || *begin == '-' ? 1 : 0);
-    // FromChars also reads "inf" and "nan", and after our "+", a sign of its own.
-    if (lead == end || !((*lead >= '0' && *lead <= '9') || *lead == '.')) return nullptr;
-    double value = 0.0;
-    const std::from_chars_result result = FromChars(begin + (plus ? 1 : 0), end, value);
-    if (result.ec != std::errc() || value == 0.0 || result.ptr - begin > kShortText) return nullptr;
-    out = value;
-    return result.ptr;
-}
 
 // Text to number: spaces (0x20) before and after the number are ignored, the
 // rest must satisfy ParseNumber with the process-wide DecimalSeparator().
