@@ -4,8 +4,8 @@
 # Shared start of check-install.sh and check-deb.sh (sourced, not run):
 # reads BUILD_DIR WITH_GUI VERSION [PYTHON PYTHON_DIR] and makes a scratch
 # folder $work that is removed on exit. PYTHON (the interpreter the module
-# was built for) and PYTHON_DIR (where it installs, below the prefix) are
-# given when the module is built.
+# was built for) and PYTHON_DIR (where it installs, below the prefix; "auto"
+# where the interpreter says) are given when the module is built.
 if [ $# -ne 3 ] && [ $# -ne 5 ]; then
   echo "usage: $0 BUILD_DIR WITH_GUI VERSION [PYTHON PYTHON_DIR]" >&2
   exit 2

@@ -34,11 +34,34 @@ package() {
   for f in Maintainer Section Description; do
     [ -n "$(field "$f")" ] || fail "$1 has no $f"
   done
+  # The Maintainer names the project, at no address reserved for examples.
+  case $(field Maintainer) in
+    *@example.* | *@*.example\> | *@*.invalid\> | *@*.test\> | *@localhost\>)
+      fail "$1's Maintainer is a placeholder: $(field Maintainer)" ;;
+  esac
   depends=$(field Depends)
   echo "Depends: $depends"
   depends_names=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
 }
 field() { dpkg-deb --field "$deb" "$1"; }
+
+# The copyright file and changelog that Debian asks of PACKAGE, unpacked in
+# ROOT: the licences in the machine-readable format, and this version.
+debian_docs() {  # PACKAGE ROOT
+  doc=$2/usr/share/doc/$1
+  head -n 1 "$doc/copyright" 2>/dev/null |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$1 has no copyright file in the machine-readable format"
+  for licence in MIT GPL-3.0-or-later; do
+    grep -qx "License: $licence" "$doc/copyright" 2>/dev/null ||
+      fail "$1's copyright file does not give the $licence licence"
+  done
+  top=$(gzip -dc "$doc/changelog.gz" 2>/dev/null | head -n 1)
+  case $top in
+    "veltral ($version) "*) ;;
+    *) fail "$1's changelog does not begin with version $version: '$top'" ;;
+  esac
+}
 
 package veltral
 # Depends comes from dpkg-shlibdeps: the C library always; the C++ runtime
@@ -53,6 +76,7 @@ fi
 
 root=$work/root
 dpkg -x "$deb" "$root"
+debian_docs veltral "$root"
 sh "$here/check-layout.sh" "$root/usr" "$with_gui" "$version"
 
 # The packaged (stripped) binaries still work and find their libraries.
@@ -71,6 +95,34 @@ echo "package $(basename "$deb") is complete and runs"
 package libveltral-dev
 [ "$failures" -eq 0 ] || exit 1
 dpkg -x "$deb" "$work/dev-root"
+debian_docs libveltral-dev "$work/dev-root"
+# Every package whose headers veltral.h reaches is named in Depends, or
+# pulled in by one named there.
+closure="" queue=$depends_names
+while [ -n "$queue" ]; do
+  # shellcheck disable=SC2086
+  set -- $queue
+  p=$1
+  shift
+  queue=$*
+  case " $closure " in *" $p "*) continue ;; esac
+  closure="$closure $p"
+  queue="$queue $(dpkg-query -W -f='${Depends}, ${Pre-Depends}' "$p" 2>/dev/null |
+    tr ',|' '\n\n' | sed 's/^ *//; s/[ (:].*//')"
+done
+header_packages=$(printf '#include <veltral/veltral.h>\n' |
+  "${CXX:-c++}" -std=c++20 -M -I"$work/dev-root/usr/include" \
+    -I"$work/dev-root/usr/include/veltral" -x c++ - |
+  tr ' \\' '\n\n' | grep '^/' | grep -v "^$work/" | sort -u |
+  xargs -r dpkg -S 2>/dev/null | sed 's/:.*//; s/, /\n/g' | sort -u)
+[ -n "$header_packages" ] || fail "no package found for the headers veltral.h includes"
+for p in $header_packages; do
+  case " $closure " in
+    *" $p "*) ;;
+    *) fail "libveltral-dev's headers need $p, which its Depends ($depends) does not bring" ;;
+  esac
+done
+[ "$failures" -eq 0 ] || exit 1
 sh "$here/check-library.sh" "$work/dev-root/usr"
 
 # The Python module: for the Python it was built for, with numpy.
@@ -86,5 +138,22 @@ if [ -n "$python" ]; then
   printf '%s\n' "$depends_names" | grep -qxF libstdc++6 || fail "python3-veltral lacks libstdc++6"
   [ "$failures" -eq 0 ] || exit 1
   dpkg -x "$deb" "$work/python-root"
+  debian_docs python3-veltral "$work/python-root"
+  [ "$failures" -eq 0 ] || exit 1
   sh "$here/check-python.sh" "$python" "$work/python-root/usr/$python_dir" "$version"
+fi
+
+# Debian's own checks, where lintian is installed: no error in any package
+# (its warnings are shown).
+if command -v lintian >/dev/null 2>&1; then
+  for deb in "$work"/out/*.deb; do
+    report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' ||
+      true)
+    [ -z "$report" ] || printf '%s\n' "$report"
+    ! printf '%s\n' "$report" | grep -q '^E: ' || fail "lintian finds errors in $(basename "$deb")"
+  done
+  [ "$failures" -eq 0 ] || exit 1
+  echo "lintian finds no error in the packages"
+else
+  echo "lintian is not installed (Debian package lintian): the packages are not checked by it"
 fi
