@@ -4,14 +4,12 @@
 #include "engine/engine_options.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "files/processor_count.h"
 
 namespace veltral {
 
-int DefaultThreadCount() noexcept {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 8u));
-}
+int DefaultThreadCount() noexcept { return std::clamp(UsableProcessorCount(), 1, 8); }
 
 EngineOptions Checked(EngineOptions options) noexcept {
     options.threads = std::clamp(options.threads, 1, EngineOptions::kMaxThreads);

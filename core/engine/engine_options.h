@@ -30,8 +30,10 @@ constexpr bool IsThreadCount(long long threads) noexcept {
     return threads >= 1 && threads <= EngineOptions::kMaxThreads;
 }
 
-// The default number of threads: the machine's cores, at most 8 (beyond
-// that, writing the output in order bounds the speed), at least 1.
+// The default number of threads: the processors this process may use
+// (UsableProcessorCount: its affinity mask and CPU quota), at most 8
+// (beyond that, writing the output in order bounds the speed), at least 1.
+// The one count of the command line, the window and the Python module.
 int DefaultThreadCount() noexcept;
 
 // `options` with threads and chunkBytes brought into their ranges.
