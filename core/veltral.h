@@ -8,11 +8,14 @@
 // (word_arrays.h), exact values and texts of words (word_value.h,
 // word_digits.h), the quantization figures (quantization_report.h), the
 // choice of fraction bits (fraction_choice.h), reading sample files
-// (sample_file.h), and writing and reading memory files (memory_formats.h,
-// word_files.h, word_reader.h, array_names.h). Errors: FileError,
-// TokenError, WordFileError, OverflowError, NotANumberError,
-// WordRangeError.
+// (sample_file.h), writing and reading memory files (memory_formats.h,
+// word_files.h, word_reader.h, array_names.h), and what words do to a
+// filter's frequency response (frequency_response.h,
+// response_comparison.h). Errors: FileError, TokenError, WordFileError,
+// OverflowError, NotANumberError, WordRangeError.
 
+#include "analysis/frequency_response.h"
+#include "analysis/response_comparison.h"
 #include "files/file_error.h"
 #include "files/sample_file.h"
 #include "formats/array_names.h"

@@ -7,6 +7,7 @@
 #include "python_errors.h"
 #include "python_files.h"
 #include "python_report.h"
+#include "python_response.h"
 #include "python_word.h"
 
 PYBIND11_MODULE(_veltral, module) {
@@ -20,5 +21,6 @@ PYBIND11_MODULE(_veltral, module) {
     veltral::python::RegisterErrorTranslation();
     veltral::python::BindReport(module);
     veltral::python::BindWord(module);
+    veltral::python::BindResponse(module);
     veltral::python::BindFiles(module);
 }
