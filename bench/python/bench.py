@@ -11,13 +11,15 @@ rounded (ties away from zero), saturated. Prints:
   1. w.encode(x) against np.clip(np.round(x * 2**15), -2**15, 2**15 - 1)
      .astype(np.int16) (which rounds ties to even, not the same rule):
      goal at most 1.0x its time;
+  1b. w.decode(words) of those words against words.view(np.int16) / 2**15
+     (the same values for these words): goal at most 1.0x its time;
   2. read_samples + encode + write(..., "memh") against np.loadtxt + the
      idiom + np.savetxt(fmt="%04X"): goal at least 5x faster;
   3. the peak memory of each, above the process before the input: goal no
      more than the input and output arrays plus 16 MiB;
   4. encode, decode (of the words) and report of the values on threads=1
      against threads=8, their results checked to be the same.
-Figures 1 and 2 take threads= by default (the machine's cores, at most 8).
+Figures 1, 1b and 2 take threads= by default (the machine's cores, at most 8).
 Times are the median of several runs, alternating between the two sides.
 """
 
@@ -119,6 +121,14 @@ def main():
     print("\n1. encode: w.encode %.1f ms (best %.1f), numpy idiom %.1f ms (best %.1f): "
           "%.2fx its time (goal <= 1.0x)"
           % (ours * 1e3, ours_min * 1e3, theirs * 1e3, theirs_min * 1e3, ours / theirs))
+
+    ours, ours_min, theirs, theirs_min = side_by_side(
+        lambda: WORD.decode(exact), lambda: exact.view(np.int16) / 2**15, 9)
+    same = WORD.decode(exact).tobytes() == (exact.view(np.int16) / 2**15).tobytes()
+    print("\n1b. decode: w.decode %.1f ms (best %.1f), words.view(np.int16) / 2**15 %.1f ms "
+          "(best %.1f): %.2fx its time (goal <= 1.0x); values %s"
+          % (ours * 1e3, ours_min * 1e3, theirs * 1e3, theirs_min * 1e3, ours / theirs,
+             "identical" if same else "DIFFER"))
 
     ours_out = os.path.join(work, "ours.memh")
     numpy_out = os.path.join(work, "numpy.memh")

@@ -39,6 +39,54 @@ std::size_t FirstWordOutside(std::span<const Word> words, const WordFormat& form
     return words.size();
 }
 
+// The widest words whose every level a double holds exactly.
+constexpr int kShortWordBits = 53;
+
+// The values of words inside 0 .. 2^N-1 for N <= kShortWordBits, each what
+// WordValue gives: the level as an integer of type Level (std::int32_t for
+// N < 32, std::int64_t otherwise), exact in a double, times 2^-F, exact too
+// (2^-64 is far above the subnormals). One loop for each code and width,
+// without branches, so that the compiler widens it; the sign-magnitude
+// word of a negative zero gives -0.0 (0 times -2^-F).
+template <WordCode Code, typename Level, typename Word>
+void ShortWordValues(std::span<const Word> words, std::span<double> values,
+                     const WordFormat& format) noexcept {
+    using Bits = std::make_unsigned_t<Level>;
+    const int bits = format.bits;
+    const Bits top = Bits{1} << (bits - 1);
+    const int unused = static_cast<int>(8 * sizeof(Bits)) - bits;
+    const double scale = std::ldexp(1.0, -format.fractionBits);
+    const double signedScales[2] = {scale, -scale};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        // Inside the range: no sign for a signed Word to extend.
+        const auto word = static_cast<Bits>(words[i]);
+        if constexpr (Code == WordCode::SignMagnitude) {
+            values[i] = static_cast<double>(static_cast<Level>(word & (top - 1))) *
+                        signedScales[word >> (bits - 1)];
+        } else if constexpr (Code == WordCode::Unsigned) {
+            values[i] = static_cast<double>(static_cast<Level>(word)) * scale;
+        } else {
+            // Offset binary is two's complement with the top bit inverted;
+            // the level is the word's N bits as a signed integer.
+            const Bits twos = Code == WordCode::OffsetBinary ? word ^ top : word;
+            const auto level = static_cast<Level>(static_cast<Bits>(twos << unused)) >> unused;
+            values[i] = static_cast<double>(level) * scale;
+        }
+    }
+}
+
+// In 32-bit integers where the levels fit them: vector units convert those
+// to doubles, 64-bit ones mostly not.
+template <WordCode Code, typename Word>
+void ShortWordValuesIn(std::span<const Word> words, std::span<double> values,
+                       const WordFormat& format) noexcept {
+    if (format.bits < 32) {
+        ShortWordValues<Code, std::int32_t>(words, values, format);
+    } else {
+        ShortWordValues<Code, std::int64_t>(words, values, format);
+    }
+}
+
 }  // namespace
 
 OverflowError::OverflowError(std::size_t index, double value, const WordFormat& format)
@@ -89,9 +137,23 @@ void CheckWords(std::span<const Word> words, const WordFormat& format) {
 template <typename Word>
 void DecodeWords(std::span<const Word> words, std::span<double> values, const WordFormat& format) {
     CheckWords(words, format);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        values[i] = WordValue(static_cast<std::uint64_t>(words[i]), format);
+    if (format.bits > kShortWordBits) {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            values[i] = WordValue(static_cast<std::uint64_t>(words[i]), format);
+        }
+        return;
     }
+    switch (format.code) {
+        case WordCode::SignMagnitude:
+            return ShortWordValuesIn<WordCode::SignMagnitude>(words, values, format);
+        case WordCode::TwosComplement:
+            return ShortWordValuesIn<WordCode::TwosComplement>(words, values, format);
+        case WordCode::OffsetBinary:
+            return ShortWordValuesIn<WordCode::OffsetBinary>(words, values, format);
+        case WordCode::Unsigned:
+            break;
+    }
+    ShortWordValuesIn<WordCode::Unsigned>(words, values, format);
 }
 
 std::vector<double> DecodeWords(std::span<const std::uint64_t> words, const WordFormat& format) {

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "every_word_choice.h"
@@ -196,6 +198,73 @@ TEST(WordArrays, QuantizedValuesAreTheDecodedWords) {
             QuantizeValues(values, quantized, format, mode, overflow);
             EXPECT_EQ(quantized, DecodeWords(EncodeValues(values, format, mode, overflow), format))
                 << DescribeQuantization(format, mode, overflow);
+        }
+    }
+}
+
+// The words an array of `Word` may hold for `format`: all of them up to 16
+// bits, otherwise both ends, the sign bit's neighbours and some at random;
+// signed arrays only those below their own sign bit.
+template <typename Word>
+std::vector<Word> DecodableWords(const WordFormat& format) {
+    const std::uint64_t mask = format.wordMask();
+    const std::uint64_t held = std::numeric_limits<Word>::max();
+    std::vector<std::uint64_t> words;
+    if (format.bits <= 16) {
+        for (std::uint64_t word = 0; word <= mask; ++word) words.push_back(word);
+    } else {
+        const std::uint64_t top = std::uint64_t{1} << (format.bits - 1);
+        words = {0, 1, 2, top - 1, top, top + 1, mask - 1, mask};
+        std::mt19937_64 random(static_cast<std::uint64_t>(format.bits));
+        for (int i = 0; i < 5000; ++i)
+            words.push_back(random() &
+                            (mask >> (random() % static_cast<std::uint64_t>(format.bits))));
+    }
+    std::vector<Word> fit;
+    for (const std::uint64_t word : words) {
+        if (word <= held) fit.push_back(static_cast<Word>(word));
+    }
+    return fit;
+}
+
+template <typename Word>
+void ExpectDecodedAsWordValue(const WordFormat& format) {
+    if (format.bits > std::numeric_limits<std::make_unsigned_t<Word>>::digits) return;
+    const std::vector<Word> words = DecodableWords<Word>(format);
+    std::vector<double> values(words.size());
+    DecodeWords(std::span<const Word>(words), std::span<double>(values), format);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const double expected = WordValue(static_cast<std::uint64_t>(words[i]), format);
+        // Bit for bit: -0.0 is the sign-magnitude word of a negative zero.
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected))
+            << DescribeWords(format) << ": word " << static_cast<std::uint64_t>(words[i])
+            << " in a " << (std::is_signed_v<Word> ? "signed " : "") << sizeof(Word)
+            << "-byte array";
+    }
+}
+
+// Arrays of words decode as WordValue gives each word, in every code and
+// width (every word up to 16 bits), with the fewest and the most fraction
+// bits and some between, from arrays of every integer type that holds them.
+TEST(WordArrays, DecodedWordsAreTheirValuesInEveryCodeAndWidth) {
+    std::vector<int> widths;
+    for (int bits = 2; bits <= 17; ++bits) widths.push_back(bits);
+    widths.insert(widths.end(), {24, 31, 32, 33, 48, 52, 53, 54, 63, 64});
+    for (const WordCode code : kCodes) {
+        for (const int bits : widths) {
+            WordFormat format{bits, 0, code};
+            const int most = format.maxFractionBits();
+            for (const int fractionBits : {0, 1, most / 2, most - 1, most}) {
+                format.fractionBits = fractionBits;
+                ExpectDecodedAsWordValue<std::uint8_t>(format);
+                ExpectDecodedAsWordValue<std::uint16_t>(format);
+                ExpectDecodedAsWordValue<std::uint32_t>(format);
+                ExpectDecodedAsWordValue<std::uint64_t>(format);
+                ExpectDecodedAsWordValue<std::int8_t>(format);
+                ExpectDecodedAsWordValue<std::int16_t>(format);
+                ExpectDecodedAsWordValue<std::int32_t>(format);
+                ExpectDecodedAsWordValue<std::int64_t>(format);
+            }
         }
     }
 }
