@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <span>
 
@@ -52,12 +51,8 @@ std::uint64_t CountFileTokens(const InputFile& file, int threads) {
                      const char* text = buffer + (begin - from);
                      const char* const last = buffer + got;
                      bool afterSpace = begin == 0 || IsSampleSpace(buffer[0]);
-                     if (begin == 0 && got >= 3 && std::memcmp(buffer, kByteOrderMark, 3) == 0) {
-                         text += 3;
-                         afterSpace = true;
-                     }
-                     const char* stop = static_cast<const char*>(
-                         std::memchr(text, kEndOfText, static_cast<std::size_t>(last - text)));
+                     if (begin == 0) text += ByteOrderMarkLength(std::string_view(buffer, got));
+                     const char* stop = FindEndOfText(text, static_cast<std::size_t>(last - text));
                      blocks[block].endsText = stop != nullptr;
                      blocks[block].tokens =
                          CountTokenStarts(text, stop != nullptr ? stop : last, afterSpace);

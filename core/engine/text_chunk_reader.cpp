@@ -27,13 +27,6 @@ void Keep(std::string& kept, const char* begin, const char* end) {
     kept.append(begin, std::min(room, static_cast<std::size_t>(end - begin)));
 }
 
-// Whitespace as IsSampleSpace has it (space or 0x09..0x0D), by arithmetic
-// that the compiler turns into comparisons of many bytes at once, which a
-// table lookup would prevent.
-constexpr bool IsSpaceByte(unsigned char c) noexcept {
-    return c == 0x20 || static_cast<unsigned char>(c - 0x09) < 5;
-}
-
 }  // namespace
 
 TextChunkReader::TextChunkReader(ByteSource& source, std::size_t chunkBytes, char separator,
@@ -52,8 +45,8 @@ std::size_t TextChunkReader::readMore(char* buffer, std::size_t filled) {
         return 0;
     }
     bytesRead_ += got;
-    if (const void* stop = std::memchr(buffer + filled, kEndOfText, got)) {
-        got = static_cast<std::size_t>(static_cast<const char*>(stop) - (buffer + filled));
+    if (const char* stop = FindEndOfText(buffer + filled, got)) {
+        got = static_cast<std::size_t>(stop - (buffer + filled));
         textEnded_ = true;
     }
     return got;
@@ -67,13 +60,7 @@ bool TextChunkReader::next(char* buffer, TextChunk& chunk) {
     std::size_t start = 0;
     if (atStart_) {
         atStart_ = false;
-        // Short reads may bring the first three bytes one at a time.
-        while (filled < 3 && std::memcmp(buffer, kByteOrderMark, filled) == 0) {
-            const std::size_t got = readMore(buffer, filled);
-            if (got == 0) break;
-            filled += got;
-        }
-        if (filled >= 3 && std::memcmp(buffer, kByteOrderMark, 3) == 0) start = 3;
+        start = ReadPastByteOrderMark(buffer, filled, [&] { return readMore(buffer, filled); });
     }
     std::size_t cut = EndOfLastSpace(buffer, buffer + start, buffer + filled);
     while ((fillChunks_ || cut == 0) && filled < chunkBytes_ && !textEnded_) {
@@ -134,7 +121,7 @@ std::uint64_t CountTokenStarts(const char* begin, const char* end, bool afterSpa
     if (begin == end) return 0;
     const auto* const p = reinterpret_cast<const unsigned char*>(begin);
     const auto size = static_cast<std::size_t>(end - begin);
-    std::uint64_t count = !IsSpaceByte(p[0]) && afterSpace ? 1 : 0;
+    std::uint64_t count = !IsSampleSpaceByte(p[0]) && afterSpace ? 1 : 0;
     // A byte that is no whitespace after one that is, summed in blocks
     // whose sums fit 32 bits, so that the sum runs in narrow lanes.
     constexpr std::size_t kBlock = std::size_t{1} << 20;
@@ -142,7 +129,8 @@ std::uint64_t CountTokenStarts(const char* begin, const char* end, bool afterSpa
         const std::size_t stop = std::min(size, start + kBlock);
         std::uint32_t starts = 0;
         for (std::size_t i = start; i < stop; ++i) {
-            starts += static_cast<std::uint32_t>(!IsSpaceByte(p[i]) & IsSpaceByte(p[i - 1]));
+            starts +=
+                static_cast<std::uint32_t>(!IsSampleSpaceByte(p[i]) & IsSampleSpaceByte(p[i - 1]));
         }
         count += starts;
     }

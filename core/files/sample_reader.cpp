@@ -4,7 +4,6 @@
 #include "files/sample_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "files/sample_text.h"
 #include "words/shown_token.h"
@@ -35,17 +34,12 @@ bool TokenReader::fill() {
 
 void TokenReader::skipByteOrderMark() {
     atStart_ = false;
-    // Short reads may bring the first three bytes one at a time.
-    while (end_ < 3 && std::memcmp(block_.get(), kByteOrderMark, end_) == 0) {
+    pos_ = ReadPastByteOrderMark(block_.get(), end_, [&] {
         const std::size_t got = source_.read(block_.get() + end_, blockSize_ - end_);
-        if (got == 0) {
-            endOfText_ = true;
-            break;
-        }
-        end_ += got;
+        if (got == 0) endOfText_ = true;
         bytesRead_ += got;
-    }
-    if (end_ >= 3 && std::memcmp(block_.get(), kByteOrderMark, 3) == 0) pos_ = 3;
+        return got;
+    });
 }
 
 bool TokenReader::next(double& value) {

@@ -10,11 +10,13 @@
 #include <QStringDecoder>
 
 #include "files/file_error.h"
+#include "files/sample_text.h"
 #include "files/small_file.h"
 
 namespace {
 
-const QByteArray kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+const QByteArray kUtf8ByteOrderMark(veltral::kByteOrderMark.data(),
+                                    static_cast<qsizetype>(veltral::kByteOrderMark.size()));
 
 enum class LineKind { Other, Section, Key };
 
