@@ -17,7 +17,6 @@
 #include "engine/text_chunk_reader.h"
 #include "files/sample_reader.h"
 #include "formats/word_lines.h"
-#include "words/decimal_separator.h"
 #include "words/encoder.h"
 #include "words/row_digits.h"
 #include "words/token_dec_text.h"
@@ -231,8 +230,8 @@ class ConversionJob : public PipelineJob {
             bool room = true;
             for (std::size_t i = 0; i < outputs_; ++i) {
                 const MemoryLayout& layout = job_.conversion_.lines[i];
-                at_[i] =
-                    PutWordLine(at_[i], layout.format, row, value, word, layout.word, layout.eol);
+                at_[i] = PutWordLine(at_[i], layout.format, row, value, word, layout.word,
+                                     layout.eol, job_.conversion_.separator);
                 room = room && at_[i] < limit_[i];
             }
             return room;
@@ -286,7 +285,7 @@ class ConversionJob : public PipelineJob {
     struct EmitSixteenBitGrid : OneOutput {
         EmitSixteenBitGrid(const ConversionJob& job, Slot& slot)
             : OneOutput(job, slot),
-              separator_(DecimalSeparator()),
+              separator_(job.conversion_.separator),
               longToken_(slot.chunk.longToken),
               row_(slot.firstRow + slot.samples + 1) {}
         bool operator()(std::uint64_t, double value, std::uint64_t word, std::size_t,

@@ -40,7 +40,7 @@ struct SampleConversion {
     // samples' values when `values` is set.
     bool words = false;
     bool values = false;
-    // The decimal point of the sample file.
+    // The decimal point of the sample file, and of the grid's DEC texts.
     char separator = '.';
     // Fill every chunk (a file) rather than hand on what a stream has
     // brought so far.

@@ -13,10 +13,6 @@ InputFile::InputFile(const std::string& path)
 InputFile::InputFile(int fd, std::string name, bool owned)
     : fd_(fd), owned_(owned), name_(std::move(name)), size_(RegularFileSize(fd)) {}
 
-InputFile InputFile::StandardInput() {
-    return InputFile(StandardInputDescriptor(), std::string(1, '-'), false);
-}
-
 InputFile InputFile::Borrowed(int fd, std::string name) {
     return InputFile(fd, std::move(name), false);
 }

@@ -11,14 +11,13 @@
 namespace veltral {
 
 // An input read by the system's own calls: a file opened by name (closed
-// when the object goes), standard input, or a descriptor the caller owns.
+// when the object goes), or a descriptor the caller owns (standard input
+// among them).
 class InputFile : public ByteSource {
   public:
     // Opens `path` for reading. Throws FileError (Open) for a missing file,
     // no access or a folder (EISDIR).
     explicit InputFile(const std::string& path);
-    // Standard input, named "-" in errors; left open.
-    static InputFile StandardInput();
     // The open descriptor `fd`, named `name` in errors; left open.
     static InputFile Borrowed(int fd, std::string name);
 

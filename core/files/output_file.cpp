@@ -14,6 +14,10 @@ constexpr std::size_t kDirectWrite = kBufferSize / 8;
 
 }  // namespace
 
+OutputTarget::OutputTarget(StatePointer state) noexcept : state_(std::move(state)) {}
+OutputTarget::OutputTarget(OutputTarget&& other) noexcept = default;
+OutputTarget::~OutputTarget() = default;
+
 OutputFile::OutputFile(std::string path, OutputTarget target)
     : path_(std::move(path)), target_(std::move(target)) {
     buffer_.reserve(kBufferSize);

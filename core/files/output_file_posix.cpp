@@ -264,12 +264,10 @@ void OutputTarget::State::giveName() {
     Fail(FileError::Action::Replace, path, EEXIST);
 }
 
-OutputTarget::OutputTarget(std::unique_ptr<State> state) noexcept : state_(std::move(state)) {}
-OutputTarget::OutputTarget(OutputTarget&& other) noexcept = default;
-OutputTarget::~OutputTarget() = default;
+void OutputTarget::DeleteState::operator()(State* state) const noexcept { delete state; }
 
 OutputTarget OutputTarget::Open(const std::string& path, Temporary temporary) {
-    auto state = std::make_unique<State>();
+    StatePointer state(new State());
     state->path = path;
     Resolved resolved = Resolve(path);
     if (resolved.kind == Resolved::Kind::Descriptor) {
@@ -294,7 +292,7 @@ OutputTarget OutputTarget::Open(const std::string& path, Temporary temporary) {
 }
 
 OutputTarget OutputTarget::StandardOutput() {
-    auto state = std::make_unique<State>();
+    StatePointer state(new State());
     state->path.assign(1, '-');  // (assigning a literal trips a false -Wrestrict in GCC 12)
     state->useInPlace(STDOUT_FILENO, false);
     return OutputTarget(std::move(state));

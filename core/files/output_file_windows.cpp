@@ -201,12 +201,10 @@ void OutputTarget::State::replace(bool undoable) {
     if (!Move(temporary, target)) FailWithLastError(FileError::Action::Replace, path);
 }
 
-OutputTarget::OutputTarget(std::unique_ptr<State> state) noexcept : state_(std::move(state)) {}
-OutputTarget::OutputTarget(OutputTarget&& other) noexcept = default;
-OutputTarget::~OutputTarget() = default;
+void OutputTarget::DeleteState::operator()(State* state) const noexcept { delete state; }
 
 OutputTarget OutputTarget::Open(const std::string& path, Temporary temporary) {
-    auto state = std::make_unique<State>();
+    StatePointer state(new State());
     state->path = path;
     state->target = path;
     const std::wstring wide = Widen(path);
@@ -259,7 +257,7 @@ OutputTarget OutputTarget::Open(const std::string& path, Temporary temporary) {
 }
 
 OutputTarget OutputTarget::StandardOutput() {
-    auto state = std::make_unique<State>();
+    StatePointer state(new State());
     state->path.assign(1, '-');
     state->useInPlace(::GetStdHandle(STD_OUTPUT_HANDLE), false);
     return OutputTarget(std::move(state));

@@ -68,9 +68,17 @@ class OutputTarget {
     void finish() noexcept;
 
   private:
+    // The platform's: what is open, and what a finished or failed target
+    // leaves behind.
     struct State;
-    explicit OutputTarget(std::unique_ptr<State> state) noexcept;
-    std::unique_ptr<State> state_;
+    // Deletes a State where its type is whole, in the platform's file.
+    struct DeleteState {
+        void operator()(State* state) const noexcept;
+    };
+    using StatePointer = std::unique_ptr<State, DeleteState>;
+
+    explicit OutputTarget(StatePointer state) noexcept;
+    StatePointer state_;
 };
 
 }  // namespace veltral

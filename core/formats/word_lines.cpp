@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "formats/format_table.h"
-#include "words/decimal_separator.h"
 #include "words/number_text.h"
 #include "words/word_text.h"
 #include "words/word_value.h"
@@ -25,7 +24,8 @@ char* PutText(char* out, std::string_view text) noexcept {
 bool IsLineFormat(MemoryFormat format) noexcept { return RowOf(format).lines; }
 
 char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double value,
-                  std::uint64_t word, const WordFormat& words, LineEnd eol) noexcept {
+                  std::uint64_t word, const WordFormat& words, LineEnd eol,
+                  char separator) noexcept {
     const int digits = words.hexDigits();
     const int bits = words.bits;
     char* end = out;
@@ -46,10 +46,9 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
             break;
         case MemoryFormat::Grid:
             end = PutDecimal(end, row);
-            if (bits == 16)
-                return PutSixteenBitGridFields(end, value, {}, word, DecimalSeparator(), eol);
+            if (bits == 16) return PutSixteenBitGridFields(end, value, {}, word, separator, eol);
             *end++ = '\t';
-            end = PutDecText(end, value, DecimalSeparator());
+            end = PutDecText(end, value, separator);
             end = PutHexDigits(PutText(end, "\t0x"), word, digits);
             *end++ = '\t';
             end = PutBinaryDigits(end, word, bits);
@@ -67,17 +66,17 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
 }
 
 void AppendWordLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,
-                    std::uint64_t word, const WordFormat& words, LineEnd eol) {
+                    std::uint64_t word, const WordFormat& words, LineEnd eol, char separator) {
     if (format == MemoryFormat::Bin || format == MemoryFormat::Memb) {
         // Written in place: the digits come from a table in wide stores,
         // which a copy would read back before they had completed.
         AppendWritten(out, static_cast<std::size_t>(words.bits) + 2, [&](char* at) {
-            return PutWordLine(at, format, row, value, word, words, eol);
+            return PutWordLine(at, format, row, value, word, words, eol, separator);
         });
         return;
     }
     char line[kMaxWordLine];
-    const char* const end = PutWordLine(line, format, row, value, word, words, eol);
+    const char* const end = PutWordLine(line, format, row, value, word, words, eol, separator);
     out.append(line, static_cast<std::size_t>(end - line));
 }
 

@@ -25,7 +25,8 @@ bool IsLineFormat(MemoryFormat format) noexcept;
 // end; `words` gives N (ceil(N/4) hex digits, N binary digits) and, for
 // values, F:
 //   grid:   row (from 1), the DEC text of `value` (a leading space for values
-//           >= 0), "0x" and the hex digits, the binary digits, tab-separated;
+//           >= 0) with `separator` its decimal point, "0x" and the hex
+//           digits, the binary digits, tab-separated;
 //   hex:    "0x" and the hex digits;
 //   bin:    the binary digits;
 //   table:  `value` as printf's "%9.6f" (correctly rounded, exact ties to
@@ -36,7 +37,7 @@ bool IsLineFormat(MemoryFormat format) noexcept;
 // For the window's word these are byte for byte the lines of the window's
 // grid and of its HEX, BIN and table files.
 void AppendWordLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,
-                    std::uint64_t word, const WordFormat& words, LineEnd eol);
+                    std::uint64_t word, const WordFormat& words, LineEnd eol, char separator = '.');
 
 // The most characters PutWordLine writes: the table's value field of a huge
 // value, then the spaces, 0x, 16 hex and 64 binary digits and the line end.
@@ -46,7 +47,8 @@ inline constexpr std::size_t kMaxWordLine = kFixed6MaxLength + 96;
 // kMaxWordLine characters, and returns its end. A format that is not a line
 // format writes nothing.
 char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double value,
-                  std::uint64_t word, const WordFormat& words, LineEnd eol) noexcept;
+                  std::uint64_t word, const WordFormat& words, LineEnd eol,
+                  char separator = '.') noexcept;
 
 // The hex line of a 16-bit word ("0x" and four digits), composed in a
 // register and stored at once (see LoadChars). Always stores 8 bytes at

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "words/conversion_table.h"
 #include "words/float_chars.h"
 #include "words/limit_mode.h"
 #include "words/word_format.h"
@@ -227,28 +226,6 @@ TEST(Encoder, BinaryAndHexTextOfEveryWord) {
     }
     EXPECT_EQ(BinText(0x2AAB), "0010101010101011");
     EXPECT_EQ(BinText(0x8001), "1000000000000001");
-}
-
-TEST(ConversionTable, FillTableEncodesEverySampleInTheChosenMode) {
-    ConversionTable table({0.1, -0.00001, 1.5, -2.0, -0.5});
-    ASSERT_EQ(table.count(), 5u);
-    table.FillTable(LimitMode::Round);
-    const auto codes = [&table] {
-        return std::vector<int>(table.codes.begin(), table.codes.end());
-    };
-    EXPECT_EQ(codes(), (std::vector<int>{0x0CCD, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
-    EXPECT_EQ(BinText(table.codes[0]), "0000110011001101");
-    table.FillTable(LimitMode::Trunc);
-    EXPECT_EQ(codes(), (std::vector<int>{0x0CCC, 0x0000, 0x7FFF, 0xFFFF, 0xC000}));
-    EXPECT_EQ(BinText(table.codes[0]), "0000110011001100");
-    EXPECT_EQ(std::vector<double>(table.values.begin(), table.values.end()),
-              (std::vector<double>{0.1, -0.00001, 1.5, -2.0, -0.5}));
-    EXPECT_EQ(table.count(), 5u);
-
-    ConversionTable empty;
-    empty.FillTable(LimitMode::Round);
-    EXPECT_EQ(empty.count(), 0u);
-    EXPECT_TRUE(empty.codes.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "files/file_error.h"
 #include "files/output_file.h"
 #include "temp_folder.h"
+#include "window_table.h"
 #include "words/conversion_table.h"
 
 namespace veltral::testing {
@@ -33,9 +34,7 @@ FileError ErrorOf(Write&& write) {
 }
 
 inline ConversionTable Samples(std::size_t count) {
-    ConversionTable table(std::vector<double>(count, 0.25));
-    table.FillTable(LimitMode::Round);
-    return table;
+    return WindowTable(std::vector<double>(count, 0.25), LimitMode::Round);
 }
 
 // The files of one commit, opened for `names` in `folder` with `content`.

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "formats/word_lines.h"
 #include "separator_guard.h"
 #include "temp_folder.h"
+#include "window_table.h"
 #include "words/conversion_table.h"
 #include "words/encoder.h"
 
@@ -24,16 +26,14 @@ using testing::SeparatorGuard;
 using testing::TempFolder;
 
 std::string Written(const TempFolder& folder, ResultKind kind, const ConversionTable& table,
-                    LineEnd eol = LineEnd::CrLf) {
+                    std::optional<LineEnd> eol = std::nullopt) {
     const std::string path = folder.file("out.dat");
     WriteResultFile(path, kind, table, eol);
     return ReadBytes(path);
 }
 
-ConversionTable Filled(std::vector<double> values, LimitMode mode) {
-    ConversionTable table(std::move(values));
-    table.FillTable(mode);
-    return table;
+ConversionTable Filled(const std::vector<double>& values, LimitMode mode) {
+    return testing::WindowTable(values, mode);
 }
 
 TEST(ResultFiles, ThreeExactSamplesInEveryFormat) {

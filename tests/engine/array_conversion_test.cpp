@@ -203,6 +203,29 @@ TEST(ArrayConversion, WindowWordsAreTheEncodersOwn) {
     }
 }
 
+// The design's rows: each code word in either mode, a magnitude that
+// encodes to 0 without its sign, and every code rewritten as the mode is
+// switched.
+TEST(ArrayConversion, WindowWordsOfTheDesignsRowsInEitherMode) {
+    const std::vector<double> values = {0.1, -0.00001, 1.5, -2.0, -0.5};
+    const struct {
+        LimitMode mode;
+        std::vector<std::uint16_t> codes;
+    } cases[] = {
+        {LimitMode::Round, {0x0CCD, 0x0000, 0x7FFF, 0xFFFF, 0xC000}},
+        {LimitMode::Trunc, {0x0CCC, 0x0000, 0x7FFF, 0xFFFF, 0xC000}},
+        {LimitMode::Round, {0x0CCD, 0x0000, 0x7FFF, 0xFFFF, 0xC000}},
+    };
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::vector<std::uint16_t> words(values.size(), 0x5555);
+        for (const auto& c : cases) {
+            EncodeWindowWords(values, c.mode, words, threads);
+            EXPECT_EQ(words, c.codes);
+        }
+    }
+}
+
 TEST(LoadWindowSamples, TheSamplesOfTokenReaderWithTheirWords) {
     testing::TempFolder folder;
     std::string text = "\xEF\xBB\xBF";

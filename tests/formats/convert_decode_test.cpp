@@ -12,6 +12,7 @@
 
 #include "convert_tool.h"
 #include "formats/result_files.h"
+#include "window_table.h"
 #include "words/conversion_table.h"
 
 namespace veltral::testing {
@@ -75,8 +76,7 @@ TEST(ConvertDecode, WindowFilesDecodeToTheirValues) {
     std::vector<double> samples;
     for (int i = -400; i <= 400; ++i) samples.push_back(std::sin(0.01 * i) * 1.01);
     samples.insert(samples.end(), {0.0, -0.0, 1e300, -0.00001, 0.2});
-    ConversionTable table(samples);
-    table.FillTable(LimitMode::Round);
+    const ConversionTable table = WindowTable(samples, LimitMode::Round);
     WriteResultFile(folder.file("w-hex.dat"), ResultKind::Hex, table);
     WriteResultFile(folder.file("w-bin.dat"), ResultKind::Bin, table);
     std::string expected;
