@@ -3,9 +3,13 @@
 
 #include "grid/GridCellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+
+#include "grid/CutTextTip.h"
 
 void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
@@ -15,7 +19,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (selected) painter->fillRect(option.rect, colours.highlight());
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
-        const QRect textArea = option.rect.adjusted(2, 2, 0, 0);
+        const QRect textArea = TextArea(option.rect);
         painter->setClipRect(option.rect);
         painter->setFont(option.font);
         painter->setPen(selected ? colours.highlightedText().color() : colours.text().color());
@@ -30,4 +34,14 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     painter->restore();
+}
+
+bool GridCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+    ShowTextIfCut(*event, view->viewport(), TextArea(option.rect), text);
+    return true;
 }

@@ -3,6 +3,7 @@
 
 #include "grid/GridHeader.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 GridHeader::GridHeader(Qt::Orientation orientation, QWidget* parent)
@@ -27,7 +28,7 @@ void GridHeader::PaintCell(QPainter* painter, const QRect& rect, const QPalette&
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     if (!text.isEmpty()) {
-        const QRect textArea = rect.adjusted(2, 2, -1, -1);
+        const QRect textArea = TextArea(rect);
         painter->setClipRect(textArea);
         painter->setPen(colours.buttonText().color());
         painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
@@ -40,4 +41,14 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
                              ? model()->headerData(logicalIndex, orientation()).toString()
                              : QString();
     PaintCell(painter, rect, palette(), text);
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event) {
+    const int section = logicalIndexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && section != -1) {
+        event->accept();
+        emit SectionPressed(section, event->modifiers());
+        return;
+    }
+    QHeaderView::mousePressEvent(event);
 }

@@ -21,8 +21,13 @@ class RowNumberColumn : public GridHeader {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // A number cut off by the column's width shows whole in its tooltip.
+    bool viewportEvent(QEvent* event) override;
 
   private:
+    // The cell of `row` in the viewport.
+    QRect CellRect(qint64 row) const;
+
     const QAbstractItemModel* rows_ = nullptr;
     qint64 offset_ = 0;
     qint64 count_ = 0;

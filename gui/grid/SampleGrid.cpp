@@ -3,11 +3,14 @@
 
 #include "grid/SampleGrid.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "grid/GridCellDelegate.h"
 #include "grid/GridCorner.h"
@@ -49,6 +52,7 @@ SampleGrid::SampleGrid(QWidget* parent)
         viewport()->update();
     });
     connect(columns_, &QHeaderView::geometriesChanged, this, &SampleGrid::updateGeometries);
+    connect(columns_, &GridHeader::SectionPressed, this, &SampleGrid::ColumnHeaderPressed);
 }
 
 QHeaderView* SampleGrid::horizontalHeader() const { return columns_; }
@@ -370,4 +374,119 @@ void SampleGrid::paintEvent(QPaintEvent* event) {
         painter.drawLine(x, area.top(), x, area.bottom());
     }
     painter.setPen(old);
+}
+
+std::optional<QAbstractItemView::CursorAction> SampleGrid::CursorActionOf(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+            return MoveUp;
+        case Qt::Key_Down:
+            return MoveDown;
+        case Qt::Key_Left:
+            return MoveLeft;
+        case Qt::Key_Right:
+            return MoveRight;
+        case Qt::Key_Home:
+            return MoveHome;
+        case Qt::Key_End:
+            return MoveEnd;
+        case Qt::Key_PageUp:
+            return MovePageUp;
+        case Qt::Key_PageDown:
+            return MovePageDown;
+        default:
+            return std::nullopt;
+    }
+}
+
+QModelIndex SampleGrid::SelectionAnchor() const { return anchor_; }
+
+void SampleGrid::SetCurrentKeepingAnchor(const QModelIndex& current) {
+    const bool kept = keepAnchor_;
+    keepAnchor_ = true;
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    keepAnchor_ = kept;
+}
+
+void SampleGrid::ExtendSelectionTo(const QModelIndex& target) {
+    if (selectionModel() == nullptr || !target.isValid()) return;
+    if (!anchor_.isValid()) anchor_ = currentIndex().isValid() ? currentIndex() : target;
+    const QModelIndex anchor = anchor_;
+    SetCurrentKeepingAnchor(target);
+    SelectRectangle(anchor.row(), anchor.column(), target.row(), target.column());
+}
+
+void SampleGrid::SelectRectangle(int row, int column, int otherRow, int otherColumn) {
+    const QModelIndex first =
+        model()->index(std::min(row, otherRow), std::min(column, otherColumn), rootIndex());
+    const QModelIndex last =
+        model()->index(std::max(row, otherRow), std::max(column, otherColumn), rootIndex());
+    selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+}
+
+void SampleGrid::ColumnHeaderPressed(int column, Qt::KeyboardModifiers modifiers) {
+    const int rows = Rows();
+    if (model() == nullptr || selectionModel() == nullptr || rows == 0) return;
+    setFocus(Qt::MouseFocusReason);
+    int from = column;
+    if ((modifiers & Qt::ShiftModifier) && anchor_.isValid()) {
+        from = anchor_.column();
+    } else {
+        anchor_ = model()->index(0, column, rootIndex());
+    }
+    // The current cell goes to the column at the top row in view, so that
+    // the rows stay where they are.
+    const int top = std::max(0, rowAt(0));
+    SetCurrentKeepingAnchor(model()->index(top, column, rootIndex()));
+    SelectRectangle(0, from, rows - 1, column);
+}
+
+void SampleGrid::keyPressEvent(QKeyEvent* event) {
+    const std::optional<CursorAction> action = CursorActionOf(event->key());
+    if (action && (event->modifiers() & Qt::ShiftModifier) && model() != nullptr) {
+        event->accept();
+        ExtendSelectionTo(moveCursor(*action, event->modifiers() & ~Qt::ShiftModifier));
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+void SampleGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) &&
+        index.isValid()) {
+        event->accept();
+        extendingByMouse_ = true;
+        ExtendSelectionTo(index);
+        return;
+    }
+    QAbstractItemView::mousePressEvent(event);
+}
+
+void SampleGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (extendingByMouse_) {
+        event->accept();
+        if (event->buttons() & Qt::LeftButton)
+            ExtendSelectionTo(indexAt(event->position().toPoint()));
+        return;
+    }
+    // A drag from a press selects from where it began: that stays the anchor.
+    const bool kept = keepAnchor_;
+    keepAnchor_ = (event->buttons() & Qt::LeftButton) != 0;
+    QAbstractItemView::mouseMoveEvent(event);
+    keepAnchor_ = kept;
+}
+
+void SampleGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (extendingByMouse_) {
+        extendingByMouse_ = false;
+        event->accept();
+        return;
+    }
+    QAbstractItemView::mouseReleaseEvent(event);
+}
+
+void SampleGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (!keepAnchor_) anchor_ = current;
+    QAbstractItemView::currentChanged(current, previous);
 }

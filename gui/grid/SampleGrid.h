@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
+#include <optional>
 
 class GridCorner;
 class GridHeader;
@@ -16,6 +18,13 @@ class RowNumberColumn;
 // cells cannot be edited, rows and columns neither resized nor moved, Tab
 // leaves the grid, and typed letters do not search it. Scroll bars appear
 // only when needed; scrolled to the end, the last row shows whole.
+//
+// Selection goes as in spreadsheets: a click on a column's header selects
+// the whole column, and Shift with a click (on a cell or a header), with
+// the arrow keys, Home, End, Page Up and Page Down (Ctrl+Shift+End and
+// Ctrl+Shift+Home: to the last and the first cell) extends the selection
+// from its anchor, the cell last chosen without Shift, to the new current
+// cell: the rectangle between them, however far apart they are.
 //
 // Every row has the same height, so the grid keeps nothing per row: where a
 // row stands is worked out, and the rows in view alone are drawn, their
@@ -58,6 +67,14 @@ class SampleGrid : public QAbstractItemView {
     // The grid has no search by typed text.
     void keyboardSearch(const QString& search) override;
 
+    // The cell a Shift-extension of the selection starts from.
+    QModelIndex SelectionAnchor() const;
+
+    // Event handlers.
+    // Selects column `column` whole, or with Shift every column from the
+    // anchor's to it.
+    void ColumnHeaderPressed(int column, Qt::KeyboardModifiers modifiers);
+
   protected:
     // Redraws the cells in view that a change covers, worked out at once: the
     // item view's own way asks for the rectangle of every changed cell.
@@ -72,6 +89,12 @@ class SampleGrid : public QAbstractItemView {
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A new current cell chosen without Shift becomes the anchor.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
     int Rows() const;
@@ -91,8 +114,22 @@ class SampleGrid : public QAbstractItemView {
     // the delegate, with the states of selection and focus.
     void DrawCell(QPainter* painter, const QStyleOptionViewItem& base, const QModelIndex& index);
 
+    // The move of the current cell that `key` makes, for the keys that
+    // extend a selection with Shift.
+    static std::optional<CursorAction> CursorActionOf(int key);
+    // Makes `target` the current cell and selects the rectangle from the
+    // anchor (the current cell when there is none) to it.
+    void ExtendSelectionTo(const QModelIndex& target);
+    // Selects the cells between two corners, both included, and no others.
+    void SelectRectangle(int row, int column, int otherRow, int otherColumn);
+    // Sets the current cell without moving the anchor.
+    void SetCurrentKeepingAnchor(const QModelIndex& current);
+
     GridHeader* columns_;
     RowNumberColumn* rows_;
     GridCorner* corner_;
     int widths_[4] = {20, 60, 60, 60};
+    QPersistentModelIndex anchor_;
+    bool keepAnchor_ = false;        // the current cell moves, the anchor stays
+    bool extendingByMouse_ = false;  // a Shift+press is held down
 };

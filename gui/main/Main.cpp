@@ -120,6 +120,10 @@ TmainForm::TmainForm(QWidget* owner)
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancel->setContext(Qt::WindowShortcut);
     connect(cancel, &QShortcut::activated, btnExit, &QPushButton::click);
+    // "..." never takes the focus: Ctrl+O presses it from the keyboard.
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    open->setContext(Qt::WindowShortcut);
+    connect(open, &QShortcut::activated, SpeedButton1, &QToolButton::click);
 
     connect(btnExit, &QPushButton::clicked, this, GuardedSlot(this, &TmainForm::btnExitClick));
     connect(SpeedButton1, &QToolButton::clicked, this,
@@ -181,6 +185,9 @@ void TmainForm::btnExitClick() { Close(); }
 void TmainForm::SpeedButton1Click() {
     dlgOpen->InitialDir = QDir::currentPath();
     if (!dlgOpen->Execute()) return;
+    // The load takes no events until it ends: the window is drawn now, so
+    // that the closed dialog's picture does not stay on it meanwhile.
+    repaint();
     LoadSampleFile(dlgOpen->FileName);
 }
 

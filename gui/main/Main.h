@@ -12,10 +12,10 @@
 #include "platform/Form.h"
 #include "words/conversion_table.h"
 
-// The main window: the sample file's name and "..." button, the grid of
-// samples, the limiting mode, the three save buttons, "Значение" and
-// "Закрыть". The controls are public members named as in Main.ui; the
-// generated layout class stays inside Main.cpp.
+// The main window: the sample file's name and "..." button (also Ctrl+O),
+// the grid of samples, the limiting mode, the three save buttons,
+// "Значение" and "Закрыть". The controls are public members named as in
+// Main.ui; the generated layout class stays inside Main.cpp.
 class LoadProgress;
 class QAction;
 class QLabel;

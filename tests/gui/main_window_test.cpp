@@ -115,6 +115,9 @@ class MainWindowTest : public QObject {
     void plotOpensAndClosesWithWindow();
     void modeSwitchBeforeLoadChangesNothing();
     void cancelledOpenLeavesWindowUntouched();
+    void ctrlOOpensFileDialog_data();
+    void ctrlOOpensFileDialog();
+    void dialogLoadRepaintsWindowFirst();
     void openedName_data();
     void openedName();
     void typedNameWithoutExtension_data();
@@ -896,6 +899,67 @@ void MainWindowTest::cancelledOpenLeavesWindowUntouched() {
     QVERIFY(boxes_.empty());
 }
 
+void MainWindowTest::ctrlOOpensFileDialog_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("edit") << "txtFileName";
+    QTest::newRow("grid") << "Table";
+    QTest::newRow("radio group") << "Ogran";
+    QTest::newRow("Close button") << "btnExit";
+}
+
+void MainWindowTest::ctrlOOpensFileDialog() {
+    QFETCH(QString, control);
+    auto* widget = mainForm->findChild<QWidget*>(control);
+    if (control == QLatin1String("Ogran")) widget = mainForm->Ogran->Button(0);
+    widget->setFocus();
+    QCOMPARE(QApplication::focusWidget(), widget);
+    const QString name = WriteFile("keys.dat", kThreeSamples);
+    answers_.push_back(name);
+    QTest::keyClick(widget, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(dialogs_.size(), std::size_t{1});
+    QCOMPARE(dialogs_[0].kind, DialogKind::Open);
+    QCOMPARE(mainForm->LoadedFileName(), name);
+    QCOMPARE(Cell(1, 3), QStringLiteral(" 0.125"));
+    // Cancelled, as by "...", it leaves the table.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(dialogs_.size(), std::size_t{2});
+    QCOMPARE(mainForm->LoadedFileName(), name);
+    // O alone, and with Alt, open nothing.
+    mainForm->Table->setFocus();
+    QTest::keyClick(mainForm->Table, Qt::Key_O);
+    QTest::keyClick(mainForm->Table, Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(dialogs_.size(), std::size_t{2});
+}
+
+void MainWindowTest::dialogLoadRepaintsWindowFirst() {
+    // The paints the window took when the dialog closed and when the load
+    // began, which the load's clock tells.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    mainForm->installEventFilter(&count);
+    int atAnswer = -1;
+    int atLoad = -1;
+    const QString name = WriteFile("sine.dat", Values(20));
+    FileDialogs::setResponder([&](const FileDialogRequest&) -> std::optional<QString> {
+        atAnswer = count.paints;
+        return name;
+    });
+    mainForm->LoadProgressPanel()->SetClock([&] {
+        if (atLoad < 0) atLoad = count.paints;
+        return std::chrono::steady_clock::now();
+    });
+    QTest::mouseClick(mainForm->SpeedButton1, Qt::LeftButton);
+    mainForm->removeEventFilter(&count);
+    QCOMPARE(mainForm->Samples().count(), std::size_t{20});
+    QVERIFY(atAnswer >= 0);
+    QVERIFY2(atLoad > atAnswer, "the window was not drawn between the dialog and the load");
+}
+
 void MainWindowTest::openedName_data() {
     QTest::addColumn<QString>("typed");  // in the temporary folder
     QTest::addColumn<QString>("defaultExt");
@@ -984,6 +1048,12 @@ void MainWindowTest::dialogsLeaveCurrentDirectoryInChosenFolder() {
     QCOMPARE(current(), out);
     Save(mainForm->btnSaveBIN, std::nullopt);
     QCOMPARE(current(), out);
+    // A save after one elsewhere proposes the name beside the sample file
+    // again, and starts there.
+    const QFileInfo proposed(dialogs_.back().fileName);
+    QCOMPARE(proposed.fileName(), QStringLiteral("sine-bin.dat"));
+    QCOMPARE(QFileInfo(proposed.absolutePath()).canonicalFilePath(), in);
+    QCOMPARE(QFileInfo(dialogs_.back().initialDir).canonicalFilePath(), in);
     // A folder that does not exist cannot be the current directory.
     Save(mainForm->btnSaveBIN, folder_->filePath("no such folder/words.dat"));
     QCOMPARE(boxes_.size(), std::size_t{1});
