@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/array_conversion.h"
 #include "grid/SampleGrid.h"
 #include "grid/SampleTableModel.h"
 #include "grid/SelectionText.h"
@@ -101,8 +102,10 @@ void SampleGridTest::cleanup() {
 }
 
 void SampleGridTest::Show(const std::vector<double>& values) {
-    veltral::ConversionTable table(values);
-    table.FillTable(veltral::LimitMode::Round);
+    veltral::ConversionTable table;
+    table.values.assign(values.begin(), values.end());
+    table.codes.resize(values.size());
+    veltral::EncodeWindowWords(table.values, veltral::LimitMode::Round, table.codes, 1);
     model_->SetTable(std::move(table));
     grid_->setFocus();
 }
