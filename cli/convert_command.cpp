@@ -38,12 +38,12 @@ namespace {
 // twice (--frac auto) is first copied when it cannot seek.
 class SampleInput {
   public:
-    SampleInput(const ConvertOptions& options, bool twice) : name_(options.input) {
-        if (options.input != "-") file_.emplace(options.input);
+    SampleInput(const ConvertPlan& plan, bool twice) : name_(plan.input) {
+        if (plan.input != "-") file_.emplace(plan.input);
         fd_ = file_ ? file_->fd() : StandardInputDescriptor();
         size_ = file_ ? file_->size() : InputFile::Borrowed(fd_, name_).size();
         if (twice && size_ < 0) {
-            copy_.emplace(fd_, name_, SpoolFolder(options));
+            copy_.emplace(fd_, name_, plan.spoolFolder);
             fd_ = copy_->fd();
             size_ = static_cast<std::int64_t>(copy_->size());
         }
@@ -68,13 +68,13 @@ class SampleInput {
     std::int64_t size_ = -1;
 };
 
-// What the engine makes of every sample for the options.
-SampleConversion ConversionFor(const ConvertOptions& options, const SampleInput& input) {
+// What the engine makes of every sample for the plan.
+SampleConversion ConversionFor(const ConvertPlan& plan, const SampleInput& input) {
     SampleConversion conversion;
-    conversion.word = options.word;
-    conversion.mode = options.mode;
-    conversion.overflow = options.overflow;
-    conversion.report = options.stats;
+    conversion.word = plan.word;
+    conversion.mode = plan.mode;
+    conversion.overflow = plan.overflow;
+    conversion.report = plan.stats;
     conversion.fillChunks = input.isFile();
     return conversion;
 }
@@ -91,28 +91,26 @@ class ProgressOnly : public ConversionSink {
 
 // --frac auto: reads every sample once, chooses the fraction bits, says so
 // on standard error and rewinds the input for the conversion.
-void ChooseFraction(ConvertOptions& options, const SampleInput& input, std::ostream& errors) {
-    SampleConversion scan = ConversionFor(options, input);
+void ChooseFraction(ConvertPlan& plan, const SampleInput& input, std::ostream& errors) {
+    SampleConversion scan = ConversionFor(plan, input);
     scan.report = false;
     scan.chooseFraction = true;
     FractionChooser chooser;
     {
-        const EngineOptions engine = EngineFor(options);
-        const std::unique_ptr<ByteSource> source = input.source(engine);
-        ProgressLine progress(errors, options.stderrIsTerminal, input.size());
+        const std::unique_ptr<ByteSource> source = input.source(plan.engine);
+        ProgressLine progress(errors, plan.progress, input.size());
         ProgressOnly sink(progress);
-        chooser = *ConvertSamples(*source, scan, sink, engine).fractionChooser;
+        chooser = *ConvertSamples(*source, scan, sink, plan.engine).fractionChooser;
     }
-    const std::optional<int> chosen = chooser.choose(options.word, options.mode);
-    options.word.fractionBits = chosen.value_or(0);
-    std::string note = "veltral-convert: --frac auto: " +
-                       std::to_string(options.word.fractionBits) +
-                       (options.word.fractionBits == 1 ? " fraction bit" : " fraction bits");
+    const std::optional<int> chosen = chooser.choose(plan.word, plan.mode);
+    plan.useFractionBits(chosen.value_or(0));
+    std::string note = "veltral-convert: --frac auto: " + std::to_string(plan.word.fractionBits) +
+                       (plan.word.fractionBits == 1 ? " fraction bit" : " fraction bits");
     if (chooser.largestMagnitudeLine() == 0) {
         note += "; no samples";
     } else {
         note += "; largest magnitude " + ShortestText(chooser.largestMagnitude()) + " at " +
-                options.input + ":" + std::to_string(chooser.largestMagnitudeLine());
+                plan.input + ":" + std::to_string(chooser.largestMagnitudeLine());
         if (!chosen) note += " does not fit";
     }
     errors << note << '\n';
@@ -121,12 +119,10 @@ void ChooseFraction(ConvertOptions& options, const SampleInput& input, std::ostr
 
 // After the output: the report when asked for, and unless -q one line on
 // the samples that saturated or wrapped.
-void PrintReport(const ConversionResult& result, const ConvertOptions& options,
-                 std::ostream& errors) {
+void PrintReport(const ConversionResult& result, const ConvertPlan& plan, std::ostream& errors) {
     if (result.report) errors << result.report->text();
-    if (options.quiet) return;
-    const std::string overflows =
-        OverflowSummary(result.overflows, result.samples, options.overflow);
+    if (plan.quiet) return;
+    const std::string overflows = OverflowSummary(result.overflows, result.samples, plan.overflow);
     if (!overflows.empty()) errors << "veltral-convert: " << overflows << '\n';
 }
 
@@ -135,42 +131,38 @@ void PrintReport(const ConversionResult& result, const ConvertOptions& options,
 // on its threads, and the progress line of that reading.
 class ReadyInput {
   public:
-    ReadyInput(ConvertOptions& options, std::ostream& errors)
-        : input_(options, options.autoFraction),
-          engine_(Prepare(options, errors)),
-          source_(input_.source(engine_)),
-          progress_(errors, options.stderrIsTerminal, input_.size()) {}
+    ReadyInput(ConvertPlan& plan, std::ostream& errors)
+        : input_(plan, plan.chooseFraction),
+          source_(Prepare(plan, errors)),
+          progress_(errors, plan.progress, input_.size()) {}
 
     const SampleInput& input() const noexcept { return input_; }
-    const EngineOptions& engine() const noexcept { return engine_; }
     ByteSource& source() noexcept { return *source_; }
     ProgressLine& progress() noexcept { return progress_; }
 
   private:
-    EngineOptions Prepare(ConvertOptions& options, std::ostream& errors) {
-        if (options.autoFraction) ChooseFraction(options, input_, errors);
-        return EngineFor(options);
+    std::unique_ptr<ByteSource> Prepare(ConvertPlan& plan, std::ostream& errors) {
+        if (plan.chooseFraction) ChooseFraction(plan, input_, errors);
+        return input_.source(plan.engine);
     }
 
     SampleInput input_;
-    EngineOptions engine_;
     std::unique_ptr<ByteSource> source_;
     ProgressLine progress_;
 };
 
-void ConvertFile(ConvertOptions options, std::ostream& errors) {
-    ReadyInput ready(options, errors);
+void ConvertFile(ConvertPlan plan, std::ostream& errors) {
+    ReadyInput ready(plan, errors);
     OutputFile outFile =
-        options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
-    WordOutput output(options, outFile, ready.progress());
-    SampleConversion conversion = ConversionFor(options, ready.input());
+        plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
+    WordOutput output(plan.output, plan.spoolFolder, outFile, ready.progress());
+    SampleConversion conversion = ConversionFor(plan, ready.input());
     output.askFor(conversion);
     output.begin();
-    const ConversionResult result =
-        ConvertSamples(ready.source(), conversion, output, ready.engine());
+    const ConversionResult result = ConvertSamples(ready.source(), conversion, output, plan.engine);
     output.finish();
     ready.progress().finish();
-    PrintReport(result, options, errors);
+    PrintReport(result, plan, errors);
 }
 
 // The three result files beside the sample file, written in one pass, all
@@ -187,38 +179,36 @@ class ResultFilesSink : public ConversionSink {
     ProgressLine& progress_;
 };
 
-void WriteAll(ConvertOptions options, std::ostream& errors) {
-    ReadyInput ready(options, errors);
-    const ResultKind kinds[] = {ResultKind::Hex, ResultKind::Bin, ResultKind::Table};
+void WriteAll(ConvertPlan plan, std::ostream& errors) {
+    ReadyInput ready(plan, errors);
     std::vector<OutputFile> files;
-    SampleConversion conversion = ConversionFor(options, ready.input());
-    for (ResultKind kind : kinds) {
-        files.emplace_back(DefaultResultName(options.input, kind));
-        conversion.lines.push_back(LayoutFor(options, ResultFormat(kind)));
+    SampleConversion conversion = ConversionFor(plan, ready.input());
+    for (const OutputPlan& resultFile : plan.resultFiles) {
+        files.emplace_back(resultFile.file);
+        conversion.lines.push_back(resultFile.layout);
     }
     ResultFilesSink sink(files, ready.progress());
-    const ConversionResult result =
-        ConvertSamples(ready.source(), conversion, sink, ready.engine());
+    const ConversionResult result = ConvertSamples(ready.source(), conversion, sink, plan.engine);
     CommitTogether(files);
     ready.progress().finish();
-    PrintReport(result, options, errors);
+    PrintReport(result, plan, errors);
 }
 
 // One typed value, as the Value window converts it (TypedValue): no value
 // gives an empty line; for the window's word the value is limited to -1..1.
 // (The quantizer gives the window encoder's words for the window's word.)
-std::string ValueLine(const std::string& text, const ConvertOptions& options) {
-    const std::optional<double> x = TypedValue(text, options.word.isDefault());
+std::string ValueLine(const std::string& text, const ConvertPlan& plan) {
+    const std::optional<double> x = TypedValue(text, plan.word.isDefault());
     if (!x) return "";
-    const Quantizer quantize(options.word, options.mode, options.overflow);
+    const Quantizer quantize(plan.word, plan.mode, plan.overflow);
     const QuantizedValue q = quantize(*x);
-    if (q.overflowed && options.overflow == OverflowMode::Error) {
-        throw SampleRangeError(text, options.word, 0);
+    if (q.overflowed && plan.overflow == OverflowMode::Error) {
+        throw SampleRangeError(text, plan.word, 0);
     }
     std::string line = "0x";
-    AppendHexDigits(line, q.word, options.word.hexDigits());
+    AppendHexDigits(line, q.word, plan.word.hexDigits());
     line += ' ';
-    AppendBinaryDigits(line, q.word, options.word.bits);
+    AppendBinaryDigits(line, q.word, plan.word.bits);
     return line;
 }
 
@@ -240,38 +230,39 @@ void PrintLines(const std::vector<std::string>& texts,
     out.commit();
 }
 
-int RunConvert(const ConvertOptions& options, std::ostream& errors) {
+int RunConvert(const ConvertPlan& plan, std::ostream& errors) {
     RemoveTemporariesOnSignals();
     SetDecimalSeparator('.');
+    using Job = ConvertPlan::Job;
     try {
-        switch (options.job) {
-            case ConvertOptions::Job::ConvertFile:
-                ConvertFile(options, errors);
+        switch (plan.job) {
+            case Job::ConvertFile:
+                ConvertFile(plan, errors);
                 break;
-            case ConvertOptions::Job::All:
-                WriteAll(options, errors);
+            case Job::All:
+                WriteAll(plan, errors);
                 break;
-            case ConvertOptions::Job::Values:
-                PrintLines(options.values,
-                           [&](const std::string& text) { return ValueLine(text, options); });
+            case Job::Values:
+                PrintLines(plan.values,
+                           [&](const std::string& text) { return ValueLine(text, plan); });
                 break;
-            case ConvertOptions::Job::DecodeFile:
-                DecodeFile(options, errors);
+            case Job::DecodeFile:
+                DecodeFile(plan, errors);
                 break;
-            case ConvertOptions::Job::DecodeValues:
-                DecodeValues(options);
+            case Job::DecodeValues:
+                DecodeValues(plan);
                 break;
         }
         return 0;
     } catch (const TokenError& e) {
-        errors << "veltral-convert: " << LineMessage(options.input, e.line(), e.what()) << '\n';
+        errors << "veltral-convert: " << LineMessage(plan.input, e.line(), e.what()) << '\n';
     } catch (const WordFileError& e) {
-        errors << "veltral-convert: " << LineMessage(options.input, e.line(), e.what()) << '\n';
+        errors << "veltral-convert: " << LineMessage(plan.input, e.line(), e.what()) << '\n';
     } catch (const SampleRangeError& e) {
-        if (options.job == ConvertOptions::Job::Values) {
+        if (plan.job == Job::Values) {
             errors << "veltral-convert: " << e.what() << '\n';
         } else {
-            errors << "veltral-convert: " << LineMessage(options.input, e.line(), e.what()) << '\n';
+            errors << "veltral-convert: " << LineMessage(plan.input, e.line(), e.what()) << '\n';
         }
     } catch (const std::exception& e) {
         errors << "veltral-convert: " << e.what() << '\n';

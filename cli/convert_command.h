@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "convert_options.h"
+#include "convert_plan.h"
 
 namespace veltral::cli {
 
-// Runs the job described by `options`. Errors are written to `errors` as one
-// line "veltral-convert: ..." each. Returns the exit code: 0 on success, 1 on
-// an input, output or conversion error. Never throws.
-int RunConvert(const ConvertOptions& options, std::ostream& errors);
+// Runs the plan's job. Errors are written to `errors` as one line
+// "veltral-convert: ..." each, after the notes on standard error (--frac
+// auto, the report, the samples that overflowed). Returns the exit code: 0
+// on success, 1 on an input, output or conversion error. Never throws.
+int RunConvert(const ConvertPlan& plan, std::ostream& errors);
 
 // Prints lineOf(text) and a line feed for every text on standard output, in
 // order; when lineOf throws, the lines before stay printed and the exception

@@ -3,15 +3,92 @@
 
 #include "convert_help.h"
 
-#include <algorithm>
-#include <string>
+#include <string_view>
 
-#include "convert_options.h"
-#include "formats/format_table.h"
-#include "formats/word_reader.h"
+#include "convert_option_table.h"
+#include "engine/engine_options.h"
 #include "words/word_format.h"
 
 namespace veltral::cli {
+namespace {
+
+constexpr std::string_view kIntroduction =
+    "Converts decimal samples (separated by white space) into fixed-point code\n"
+    "words, and words back into their exact values. By default the words are\n"
+    "16-bit sign-magnitude: bit 15 the sign, bits 14..0 the magnitude in units of\n"
+    "2^-15; magnitudes of 1 or more give 0x7FFF (0xFFFF when negative).\n";
+
+constexpr std::string_view kClosing =
+    "FILE \"-\" or no FILE reads standard input. A progress line appears on a\n"
+    "terminal while an input of more than 64 MiB is read. Exit status: 0 success,\n"
+    "1 an input, output or conversion error, or a value that does not fit with\n"
+    "--overflow error, 2 a usage error.\n";
+
+// The groups in their order, with their headings ("" for none).
+struct Group {
+    OptionGroup group;
+    std::string_view heading;
+};
+constexpr Group kGroups[] = {
+    {OptionGroup::Words, "Words:"},
+    {OptionGroup::Output, "Output (hex digits upper-case, ceil(N/4) of them; N binary digits):"},
+    {OptionGroup::Speed, "Speed:"},
+    {OptionGroup::Decoding, "Reading words back:"},
+    {OptionGroup::Program, ""},
+};
+
+// The column where every description begins, and the help's width.
+constexpr std::size_t kTextColumn = 27;
+constexpr std::size_t kHelpWidth = 80;
+
+// The limits the texts name, from their one home.
+std::string WithLimits(std::string_view text) {
+    const std::pair<std::string_view, std::string> limits[] = {
+        {"{min-bits}", std::to_string(WordFormat::kMinBits)},
+        {"{max-bits}", std::to_string(WordFormat::kMaxBits)},
+        {"{default-bits}", std::to_string(WordFormat().bits)},
+        {"{max-threads}", std::to_string(EngineOptions::kMaxThreads)},
+        {"{min-chunk}", std::to_string(EngineOptions::kMinChunkBytes)},
+        {"{default-chunk}", std::to_string(EngineOptions::kDefaultChunkBytes)},
+    };
+    std::string out(text);
+    for (const auto& [name, value] : limits) {
+        for (std::size_t at = out.find(name); at != std::string::npos; at = out.find(name, at)) {
+            out.replace(at, name.size(), value);
+        }
+    }
+    return out;
+}
+
+// The usage at the left of a row, up to where its text begins: kTextColumn,
+// or two spaces after a usage that reaches it.
+std::string Padded(std::string usage) {
+    usage += usage.size() + 2 <= kTextColumn ? std::string(kTextColumn - usage.size(), ' ')
+                                             : std::string(2, ' ');
+    return usage;
+}
+
+// One row: the usage at the left, the text's lines from kTextColumn.
+void AppendRow(std::string& help, const std::string& usage, std::string_view text) {
+    std::string lines = WithLimits(text);
+    help += Padded(usage);
+    for (std::size_t begin = 0; begin <= lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', begin), lines.size());
+        if (begin > 0) help += std::string(kTextColumn, ' ');
+        help.append(lines, begin, end - begin);
+        help += '\n';
+        begin = end + 1;
+    }
+}
+
+std::string UsageOf(const OptionDeclaration& option) {
+    std::string usage = option.letter != 0 ? std::string("  -") + option.letter + ", " : "      ";
+    usage += "--" + std::string(option.name);
+    if (!option.argument.empty()) usage += " " + std::string(option.argument);
+    return usage;
+}
+
+}  // namespace
 
 const char* const kConvertUsage =
     "usage: veltral-convert [WORD] [-f FORMAT] [-o OUT] [--eol crlf|lf] [--stats]\n"
@@ -23,143 +100,35 @@ const char* const kConvertUsage =
     "WORD:  [-m MODE] [--bits N] [--frac F|auto] [--code sm|tc|ob|us]\n"
     "       [--overflow saturate|wrap|error]\n";
 
-namespace {
-
-// The help's lines are at most this long.
-constexpr std::size_t kHelpWidth = 80;
-// Where the texts of the options begin.
-constexpr std::string_view kHelpIndent = "                           ";
-// The width of the format names' column, "coe-fir" and two spaces.
-constexpr std::size_t kNameColumn = 9;
-
-// The help in pieces, between the lines made from the word limits and the
-// format table.
-constexpr std::string_view kIntroToModes =
-    "Converts decimal samples (separated by white space) into fixed-point code\n"
-    "words, and words back into their exact values. By default the words are\n"
-    "16-bit sign-magnitude: bit 15 the sign, bits 14..0 the magnitude in units of\n"
-    "2^-15; magnitudes of 1 or more give 0x7FFF (0xFFFF when negative).\n"
-    "\n"
-    "Words:\n"
-    "  -m, --mode MODE          round       nearest, halves away from zero (default)\n"
-    "                           trunc       toward zero\n"
-    "                           convergent  nearest, halves to even\n"
-    "                           nearest     nearest, halves toward +infinity\n"
-    "                           half-zero   nearest, halves toward zero\n"
-    "                           half-down   nearest, halves toward -infinity\n"
-    "                           half-odd    nearest, halves to odd\n"
-    "                           floor       toward -infinity\n"
-    "                           ceil        toward +infinity\n";
-
-constexpr std::string_view kFracToOutput =
-    "      --frac F             fraction bits, 0 to N-1, for us 0 to N (default the\n"
-    "                           largest): a unit is 2^-F\n"
-    "      --frac auto          the largest F with which no sample overflows; F is\n"
-    "                           told on standard error (--frac auto --bits 16 on\n"
-    "                           samples up to 2.5 chooses 13)\n"
-    "      --code CODE          sm  sign-magnitude: bit N-1 the sign (default)\n"
-    "                           tc  two's complement\n"
-    "                           ob  offset binary: two's complement, top bit inverted\n"
-    "                           us  unsigned: 0 to 2^N-1 units\n"
-    "      --overflow WHAT      for values beyond the range:\n"
-    "                           saturate  the nearest end of the range (default)\n"
-    "                           wrap      keep the low N bits (sm: the magnitude\n"
-    "                                     modulo 2^(N-1))\n"
-    "                           error     stop with exit status 1, writing nothing\n"
-    "\n"
-    "Output (hex digits upper-case, ceil(N/4) of them; N binary digits):\n";
-
-constexpr std::string_view kLayoutToDecode =
-    "      --header             memh, memb: begin with a // line naming the words\n"
-    "      --name NAME          c, vhdl, sv: the array's name (default: from FILE's\n"
-    "                           name)\n"
-    "      --c-type unsigned|signed  c: uintW_t hex literals (default), or for tc\n"
-    "                           words intW_t decimal literals (q15 tables)\n"
-    "      --radix hex|dec|bin  coe, coe-fir, mif: the words' digits (default hex);\n"
-    "                           dec writes levels, signed for sm and tc (-16384),\n"
-    "                           unsigned words for ob and us\n"
-    "      --byte-order little|big  ihex: a word's bytes, least significant first\n"
-    "                           (default) or most significant first\n"
-    "  -o, --output OUT         write to OUT (replaced atomically) instead of\n"
-    "                           standard output; OUT \"-\" is standard output\n"
-    "      --eol crlf|lf        line ends (default: crlf for hex, bin and table,\n"
-    "                           lf for the others)\n"
-    "      --stats              after the output, print to standard error the\n"
-    "                           number of samples, how many saturated (or\n"
-    "                           wrapped) and where, the largest, mean and RMS\n"
-    "                           error in LSB and the SQNR in dB\n"
-    "  -q, --quiet              leave out the line on standard error after the\n"
-    "                           output that tells how many samples saturated (or\n"
-    "                           wrapped) and the first one's line\n"
-    "      --value TEXT         convert one typed value and print \"HEX BIN\"; for the\n"
-    "                           default word values beyond -1..1 are limited to it;\n"
-    "                           may be given several times\n"
-    "      --all FILE           write FILE's -hex, -bin and -tab .dat files beside it\n"
-    "\n"
-    "Speed:\n"
-    "  -j, --threads N          convert on N threads, 1 to 64 (default: the number\n"
-    "                           of cores, at most 8); the output is the same for\n"
-    "                           any N; small inputs and typed input use one\n"
-    "      --chunk-size BYTES   for testing: the input is cut into chunks of at\n"
-    "                           most BYTES bytes, 4 to 2^30 (default 262144); the\n"
-    "                           output is the same for any size\n"
-    "\n"
-    "Reading words back:\n"
-    "      --decode             read words and write the values they stand for\n"
-    "                           (-f values by default: 0x4000 is 0.5, 2^-15 is\n"
-    "                           0.000030517578125), or any output format\n";
-
-constexpr std::string_view kDecodeValueToEnd =
-    "      --decode --value WORD  print the value of one word, 0x199A or\n"
-    "                           0b0001100110011010 (0.20001220703125)\n"
-    "\n"
-    "  -h, --help               show this help and exit\n"
-    "      --version            show the version and exit\n"
-    "\n"
-    "FILE \"-\" or no FILE reads standard input. A progress line appears on a\n"
-    "terminal while an input of more than 64 MiB is read. Exit status: 0 success,\n"
-    "1 an input, output or conversion error, or a value that does not fit with\n"
-    "--overflow error, 2 a usage error.\n";
-
-// "  -f, --format FORMAT      grid     row, ...": every format, its name and
-// what it is, the default told.
-std::string FormatLines() {
-    std::string lines;
-    const std::string_view option = "  -f, --format FORMAT      ";
-    for (const FormatRow& row : FormatRows()) {
-        std::string first(lines.empty() ? option : kHelpIndent);
-        first += row.name;
-        first.append(kNameColumn - std::min(row.name.size(), kNameColumn - 1), ' ');
-        std::string summary(row.summary);
-        if (row.format == ConvertOptions().format) summary += " (default)";
-        lines += WrapText(summary, first, std::string(kHelpIndent) + std::string(kNameColumn, ' '),
-                          kHelpWidth);
+std::string ConvertHelp() {
+    std::string help = std::string(kConvertUsage) + "\n" + std::string(kIntroduction);
+    for (const Group& group : kGroups) {
+        help += "\n";
+        if (!group.heading.empty()) help += std::string(group.heading) + "\n";
+        for (const OptionDeclaration& option : ConvertOptionTable()) {
+            if (option.group != group.group) continue;
+            if (option.makeHelp != nullptr) {
+                help += option.makeHelp(Padded(UsageOf(option)), std::string(kTextColumn, ' '),
+                                        kHelpWidth);
+            } else {
+                AppendRow(help, UsageOf(option), option.help);
+            }
+            if (!option.moreHelp.usage.empty()) {
+                AppendRow(help, "      " + std::string(option.moreHelp.usage),
+                          option.moreHelp.text);
+            }
+        }
     }
-    return lines;
+    return help + "\n" + std::string(kClosing);
 }
 
-std::string MakeHelp() {
-    std::string help(kIntroToModes);
-    help += "      --bits N             word size, " + std::to_string(WordFormat::kMinBits) +
-            " to " + std::to_string(WordFormat::kMaxBits) + " bits (default " +
-            std::to_string(WordFormat().bits) + ")\n";
-    help += kFracToOutput;
-    help += FormatLines();
-    help += kLayoutToDecode;
-    const std::string readable =
-        FormatNameList([](const FormatRow& row) { return IsReadableFormat(row.format); });
-    help += WrapText("the words' file: " + readable +
-                         " (hex with or without 0x); a word wider than N bits is an error",
-                     "  -i, --input-format FORMAT  ", kHelpIndent, kHelpWidth);
-    help += kDecodeValueToEnd;
-    return help;
-}
-
-}  // namespace
-
-const std::string& ConvertHelp() {
-    static const std::string help = MakeHelp();
-    return help;
+std::string ConvertVersion() {
+    return "veltral-convert " VELTRAL_VERSION
+           "\n"
+           "Copyright 2026 The Veltral developers.\n"
+           "Licence: MIT <https://spdx.org/licenses/MIT.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace veltral::cli

@@ -9,7 +9,12 @@ namespace veltral::cli {
 
 // The usage lines printed after a usage error and before the help.
 extern const char* const kConvertUsage;
-// The rest of --help: every option, the formats, the exit status.
-const std::string& ConvertHelp();
+
+// The whole of --help: the usage, what the program does, every option of
+// the option table under its group's heading, the exit status.
+std::string ConvertHelp();
+
+// The whole of --version: the version, the copyright and the licence.
+std::string ConvertVersion();
 
 }  // namespace veltral::cli

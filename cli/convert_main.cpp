@@ -31,12 +31,13 @@ int PrintText(const std::string& text, std::ostream& out, std::ostream& errors) 
 
 int ConvertMain(const std::vector<std::string>& arguments, std::ostream& out,
                 std::ostream& errors) {
-    CommandLine line = ParseConvertOptions(arguments);
+    const CommandLine line =
+        ParseConvertOptions(arguments, {StandardInputIsTerminal(), StandardErrorIsTerminal()});
     switch (line.kind) {
         case CommandLine::Kind::Help:
-            return PrintText(std::string(kConvertUsage) + '\n' + ConvertHelp(), out, errors);
+            return PrintText(ConvertHelp(), out, errors);
         case CommandLine::Kind::Version:
-            return PrintText("veltral-convert " VELTRAL_VERSION "\n", out, errors);
+            return PrintText(ConvertVersion(), out, errors);
         case CommandLine::Kind::UsageError:
             errors << "veltral-convert: " << line.message << '\n' << kConvertUsage;
             return 2;
@@ -44,9 +45,7 @@ int ConvertMain(const std::vector<std::string>& arguments, std::ostream& out,
             break;
     }
     out.flush();
-    line.options.stderrIsTerminal = StandardErrorIsTerminal();
-    line.options.stdinIsTerminal = StandardInputIsTerminal();
-    return RunConvert(line.options, errors);
+    return RunConvert(line.plan, errors);
 }
 
 }  // namespace veltral::cli

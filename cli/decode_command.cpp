@@ -21,38 +21,37 @@
 
 namespace veltral::cli {
 
-void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
+void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
     std::optional<InputFile> file;
-    if (options.input != "-") file.emplace(options.input);
+    if (plan.input != "-") file.emplace(plan.input);
     const int fd = file ? file->fd() : StandardInputDescriptor();
     const bool isFile = RegularFileSize(fd) >= 0;
-    ProgressLine progress(errors, options.stderrIsTerminal, file ? file->size() : -1);
+    ProgressLine progress(errors, plan.progress, file ? file->size() : -1);
     OutputFile outFile =
-        options.output.empty() ? OutputFile::StandardOutput() : OutputFile(options.output);
-    WordOutput output(options, outFile, progress);
+        plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
+    WordOutput output(plan.output, plan.spoolFolder, outFile, progress);
     WordDecoding decoding;
-    decoding.word = options.word;
+    decoding.word = plan.word;
     output.askFor(decoding);
-    EngineOptions engine = EngineFor(options);
-    if (WordLineParser::Reads(options.inputFormat)) {
+    EngineOptions engine = plan.engine;
+    if (WordLineParser::Reads(plan.inputFormat)) {
         // Read on the engine's threads; a stream read on several is read
         // ahead on a thread of its own, which a fault can stop at once
         // (StreamPrefetch).
         std::unique_ptr<ByteSource> source;
         if (!isFile && engine.threads > 1) {
-            source = std::make_unique<StreamPrefetch>(fd, options.input);
+            source = std::make_unique<StreamPrefetch>(fd, plan.input);
         } else {
-            source = std::make_unique<InputFile>(InputFile::Borrowed(fd, options.input));
+            source = std::make_unique<InputFile>(InputFile::Borrowed(fd, plan.input));
         }
         output.begin();
-        DecodeWordText(*source, options.inputFormat, options.word, decoding, output, engine,
-                       isFile);
+        DecodeWordText(*source, plan.inputFormat, plan.word, decoding, output, engine, isFile);
     } else {
         WordReadOptions read;
-        read.word = options.word;
-        read.byteOrder = options.byteOrder;
+        read.word = plan.word;
+        read.byteOrder = plan.inputByteOrder;
         const std::unique_ptr<WordReader> reader =
-            MakeWordReader(options.inputFormat, fd, options.input, read);
+            MakeWordReader(plan.inputFormat, fd, plan.input, read);
         // The reader reads ahead of the workers; from a pipe it would wait
         // there for more after a fault, until the pipe's writer goes on: so
         // a stream is decoded on one thread, and a fault told as soon as it
@@ -65,19 +64,19 @@ void DecodeFile(const ConvertOptions& options, std::ostream& errors) {
     progress.finish();
 }
 
-void DecodeValues(const ConvertOptions& options) {
-    PrintLines(options.values, [&](const std::string& text) {
+void DecodeValues(const ConvertPlan& plan) {
+    PrintLines(plan.values, [&](const std::string& text) {
         std::optional<std::uint64_t> word;
         if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-            word = ParseWordDigits(std::string_view(text).substr(2), options.word, Radix::Hex);
+            word = ParseWordDigits(std::string_view(text).substr(2), plan.word, Radix::Hex);
         } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) {
-            word = ParseWordDigits(std::string_view(text).substr(2), options.word, Radix::Bin);
+            word = ParseWordDigits(std::string_view(text).substr(2), plan.word, Radix::Bin);
         }
         if (!word) {
             throw std::runtime_error("'" + ShownToken(text) + "' is not a " +
-                                     std::to_string(options.word.bits) + "-bit word");
+                                     std::to_string(plan.word.bits) + "-bit word");
         }
-        return ExactValueText(options.word.levelOf(*word), options.word.fractionBits);
+        return ExactValueText(plan.word.levelOf(*word), plan.word.fractionBits);
     });
 }
 

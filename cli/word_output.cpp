@@ -3,9 +3,6 @@
 
 #include "word_output.h"
 
-#include "files/file_name.h"
-#include "files/unnamed_file.h"
-#include "formats/array_names.h"
 #include "formats/word_lines.h"
 
 namespace veltral::cli {
@@ -15,46 +12,16 @@ constexpr std::size_t kTextPiece = std::size_t{1} << 16;
 
 }  // namespace
 
-MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format) {
-    MemoryLayout layout;
-    layout.format = format;
-    layout.word = options.word;
-    layout.mode = options.mode;
-    layout.overflow = options.overflow;
-    layout.eol = options.eolGiven ? options.eol : DefaultLineEnd(format);
-    layout.header = options.header;
-    layout.arrayName =
-        options.arrayName.empty() ? ArrayNameFor(format, options.input) : options.arrayName;
-    layout.byteOrder = options.byteOrder;
-    layout.radix = options.radix;
-    layout.cType = options.cType;
-    return layout;
-}
-
-std::string SpoolFolder(const ConvertOptions& options) {
-    if (!options.output.empty()) return FolderOf(options.output);
-    return TemporaryFolder();
-}
-
-EngineOptions EngineFor(const ConvertOptions& options) {
-    EngineOptions engine;
-    engine.threads = options.stdinIsTerminal && options.input == "-" ? 1 : options.threads;
-    engine.chunkBytes = options.chunkBytes;
-    return engine;
-}
-
-WordOutput::WordOutput(const ConvertOptions& options, OutputFile& file, ProgressLine& progress)
+WordOutput::WordOutput(const OutputPlan& output, const std::string& spoolFolder, OutputFile& file,
+                       ProgressLine& progress)
     : file_(file),
       progress_(progress),
-      layout_(LayoutFor(options, options.format)),
+      layout_(output.layout),
       writer_(MakeMemoryFileWriter(layout_)) {
-    const bool spooled = writer_->needsCount() ||
-                         (options.output.empty() && options.overflow == OverflowMode::Error &&
-                          options.job != ConvertOptions::Job::DecodeFile);
-    lines_ = IsLineFormat(options.format) && !spooled;
+    const bool spooled = writer_->needsCount() || output.holdUntilAllFit;
+    lines_ = IsLineFormat(layout_.format) && !spooled;
     if (spooled) {
-        spool_.emplace(SpoolFolder(options), ShowsValues(options.format),
-                       options.word.bits > 32 ? 8 : 4);
+        spool_.emplace(spoolFolder, ShowsValues(layout_.format), layout_.word.bits > 32 ? 8 : 4);
     }
     text_.reserve(kTextPiece + 1024);
 }

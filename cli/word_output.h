@@ -10,8 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert_options.h"
-#include "engine/engine_options.h"
+#include "convert_plan.h"
 #include "engine/sample_conversion.h"
 #include "files/output_file.h"
 #include "files/sample_spool.h"
@@ -20,25 +19,15 @@
 
 namespace veltral::cli {
 
-// The layout of the output file in `format` for the options.
-MemoryLayout LayoutFor(const ConvertOptions& options, MemoryFormat format);
-
-// Where words wait when they cannot go straight to the output: beside the
-// output file, or in the temporary folder (TemporaryFolder) for standard output.
-std::string SpoolFolder(const ConvertOptions& options);
-
-// The engine's settings for the options: -j (one thread for typed input,
-// which is converted as it comes) and the chunk size.
-EngineOptions EngineFor(const ConvertOptions& options);
-
 // How the results of a conversion or a decoding reach the output file in
-// the options' format: a line format as the text the workers wrote, passed
-// straight on; any other format word by word through its writer, on the
-// calling thread, by way of a spool when its header holds the count or when
-// standard output must stay empty until every value is known to fit.
+// its layout: a line format as the text the workers wrote, passed straight
+// on; any other format word by word through its writer, on the calling
+// thread, by way of a spool (in `spoolFolder`) when its header holds the
+// count or when the output holds back until every value is known to fit.
 class WordOutput : public ConversionSink {
   public:
-    WordOutput(const ConvertOptions& options, OutputFile& file, ProgressLine& progress);
+    WordOutput(const OutputPlan& output, const std::string& spoolFolder, OutputFile& file,
+               ProgressLine& progress);
 
     // Asks a conversion or a decoding (SampleConversion, WordDecoding) for
     // what this output takes: its line format's text, or else the words and,

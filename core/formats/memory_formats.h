@@ -37,10 +37,12 @@ enum class MemoryFormat {
 };
 
 enum class ByteOrder { Little, Big };
+inline constexpr ByteOrder kByteOrders[] = {ByteOrder::Little, ByteOrder::Big};
 
 // The element type of a C array: uintW_t with hex literals, or (for two's
 // complement words) intW_t with decimal literals.
 enum class CType { Unsigned, Signed };
+inline constexpr CType kCTypes[] = {CType::Unsigned, CType::Signed};
 
 // "little", "big"; "unsigned", "signed". Parse* give nothing for any other
 // text.

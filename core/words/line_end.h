@@ -10,6 +10,7 @@ namespace veltral {
 
 // How the lines of a written file end.
 enum class LineEnd { CrLf, Lf };
+inline constexpr LineEnd kLineEnds[] = {LineEnd::CrLf, LineEnd::Lf};
 
 // "crlf", "lf"; ParseLineEnd gives nothing for any other text.
 constexpr std::string_view LineEndName(LineEnd eol) noexcept {

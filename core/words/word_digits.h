@@ -14,6 +14,7 @@ namespace veltral {
 // The bases a word's digits are written in by the memory files that offer
 // a choice.
 enum class Radix { Hex, Dec, Bin };
+inline constexpr Radix kRadixes[] = {Radix::Hex, Radix::Dec, Radix::Bin};
 
 // "hex", "dec", "bin"; ParseRadix gives nothing for any other text.
 std::string_view RadixName(Radix radix) noexcept;

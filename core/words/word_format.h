@@ -94,6 +94,16 @@ struct WordFormat {
     bool operator==(const WordFormat&) const = default;
 };
 
+// Every code, rounding mode and overflow rule, in the order above.
+inline constexpr WordCode kWordCodes[] = {WordCode::SignMagnitude, WordCode::TwosComplement,
+                                          WordCode::OffsetBinary, WordCode::Unsigned};
+inline constexpr RoundingMode kRoundingModes[] = {
+    RoundingMode::Round,    RoundingMode::Trunc,    RoundingMode::Convergent,
+    RoundingMode::Nearest,  RoundingMode::Floor,    RoundingMode::Ceil,
+    RoundingMode::HalfZero, RoundingMode::HalfDown, RoundingMode::HalfOdd};
+inline constexpr OverflowMode kOverflowModes[] = {OverflowMode::Saturate, OverflowMode::Wrap,
+                                                  OverflowMode::Error};
+
 // The words' names as the command line spells them: "sm", "tc", "ob", "us";
 // "round", "trunc", "convergent", "nearest", "floor", "ceil", "half-zero",
 // "half-down", "half-odd"; "saturate", "wrap", "error". Parse* give nothing

@@ -148,6 +148,10 @@ TEST(ConvertErrors, UsageErrorsExitWith2) {
         {"--all"},
         {"--all", "-"},
         {"--all", "a.dat", "b.dat"},
+        {"--b", "8", "a.dat"},
+        {"--bits=1", "a.dat"},
+        {"--help=yes"},
+        {"-qx", "a.dat"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         std::string line;
@@ -160,6 +164,10 @@ TEST(ConvertErrors, UsageErrorsExitWith2) {
         EXPECT_NE(result.err.find("usage: veltral-convert"), std::string::npos) << result.err;
     }
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.dat", "b.dat"}));
+    // The program's own message, none of getopt_long's, then the usage.
+    const ProgramResult ambiguous = Convert({"a.dat", "--c", "tc"}, folder);
+    EXPECT_EQ(ambiguous.err.substr(0, ambiguous.err.find("usage: ")),
+              "veltral-convert: ambiguous option '--c': --code, --c-type or --chunk-size\n");
 }
 
 TEST(ConvertErrors, HelpAndVersion) {
@@ -171,10 +179,20 @@ TEST(ConvertErrors, HelpAndVersion) {
         EXPECT_EQ(help.err, "");
         EXPECT_EQ(help.out.rfind("usage: veltral-convert", 0), 0u) << help.out;
     }
-    const ProgramResult version = Convert({"--version"}, folder);
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "veltral-convert " VELTRAL_PROJECT_VERSION "\n");
-    EXPECT_EQ(version.err, "");
+    // The version first, as help2man reads it, then the licence.
+    for (const char* option : {"--version", "-V", "--vers"}) {
+        SCOPED_TRACE(option);
+        const ProgramResult version = Convert({option}, folder);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out,
+                  "veltral-convert " VELTRAL_PROJECT_VERSION
+                  "\n"
+                  "Copyright 2026 The Veltral developers.\n"
+                  "Licence: MIT <https://spdx.org/licenses/MIT.html>.\n"
+                  "This is free software: you are free to change and redistribute it.\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\n");
+        EXPECT_EQ(version.err, "");
+    }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: MIT
 
-// --help's lines made from the format table and the word's limits.
+// --help's lines made from the option table, the format table and the
+// word's limits.
 #include "convert_help.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+#include "convert_option_table.h"
 
 namespace veltral::cli {
 namespace {
@@ -41,6 +44,42 @@ TEST(ConvertHelp, ListsTheFormatsAndTheWordLimits) {
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(help.back(), '\n');
+}
+
+// --help is made from the option table: each row's usage at the left, its
+// text from column 28 on (two spaces after a longer usage), the limits
+// filled in, every option of the table listed once.
+TEST(ConvertHelp, EveryOptionInItsRow) {
+    const std::string help = ConvertHelp();
+    EXPECT_EQ(help.rfind(kConvertUsage, 0), 0u);
+    const char* const rows[] = {
+        "\nWords:\n  -m, --mode MODE          round       nearest, halves away from zero "
+        "(default)\n"
+        "                           trunc       toward zero\n",
+        "\n      --bits N             word size, 2 to 64 bits (default 16)\n",
+        "\n      --frac auto          the largest F with which no sample overflows; F is\n",
+        "\n      --c-type unsigned|signed  c: uintW_t hex literals (default), or for tc\n"
+        "                           words intW_t decimal literals (q15 tables)\n",
+        "\n      --radix hex|dec|bin  coe, coe-fir, mif: the words' digits (default hex);\n",
+        "\n  -q, --quiet              leave out the line on standard error after the\n",
+        "\n  -j, --threads N          convert on N threads, 1 to 64 (default: the number\n",
+        "most BYTES bytes, 4 to 2^30 (default 262144); the\n",
+        "\n  -i, --input-format FORMAT  the words' file: hex, bin, table, memh, memb, c,\n",
+        "\n      --decode --value WORD  print the value of one word, 0x199A or\n",
+        "\n\n  -h, --help               show this help and exit\n"
+        "  -V, --version            show the version and the licence and exit\n\nFILE \"-\"",
+    };
+    for (const char* row : rows) EXPECT_NE(help.find(row), std::string::npos) << row;
+    for (const OptionDeclaration& option : ConvertOptionTable()) {
+        std::string row = option.letter != 0 ? std::string("\n  -") + option.letter + ", "
+                                             : std::string("\n      ");
+        row += "--" + std::string(option.name);
+        if (!option.argument.empty()) row += " " + std::string(option.argument);
+        row += "  ";
+        const std::size_t at = help.find(row);
+        EXPECT_NE(at, std::string::npos) << row;
+        EXPECT_EQ(help.find(row, at + 1), std::string::npos) << row;
+    }
 }
 
 }  // namespace
