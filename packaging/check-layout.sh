@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Veltral developers
 # SPDX-License-Identifier: MIT
 # Checks an installed Veltral tree: every file in place, the desktop entry
-# valid, the icons of the right kind, the manual page rendering cleanly and
-# covering every option of the installed veltral-convert.
+# valid, the icons of the right kind, the manual pages rendering cleanly,
+# veltral-convert's covering every option of the installed program, and the
+# bash completion registering itself.
 #
 #   check-layout.sh PREFIX WITH_GUI VERSION
 #
@@ -24,14 +25,19 @@ desktop=$prefix/share/applications/veltral.desktop
 svg=$prefix/share/icons/hicolor/scalable/apps/veltral.svg
 png=$prefix/share/icons/hicolor/32x32/apps/veltral.png
 manpage=$prefix/share/man/man1/veltral-convert.1.gz
+window_manpage=$prefix/share/man/man1/veltral.1.gz
+completion=$prefix/share/bash-completion/completions/veltral-convert
 
 [ -x "$convert" ] || fail "$convert is missing or not executable"
 if [ "$with_gui" = 1 ]; then
   [ -x "$prefix/bin/veltral" ] || fail "$prefix/bin/veltral is missing or not executable"
 fi
-for f in "$desktop" "$svg" "$png" "$manpage"; do
+for f in "$desktop" "$svg" "$png" "$manpage" "$completion"; do
   [ -f "$f" ] || fail "$f is missing"
 done
+if [ "$with_gui" = 1 ]; then
+  [ -f "$window_manpage" ] || fail "$window_manpage is missing"
+fi
 [ "$failures" -eq 0 ] || exit 1
 
 # desktop-file-validate exits 0 on mere warnings; any message counts here.
@@ -44,10 +50,22 @@ file -b "$png" | grep -q '^PNG image data, 32 x 32,' ||
   fail "$png is not a 32 x 32 PNG: $(file -b "$png")"
 grep -q '<svg[ >]' "$svg" || fail "$svg is not an SVG picture"
 
-# man writes groff's warnings to standard error; the page must have none.
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null) ||
-  fail "man -l $manpage failed"
-[ -z "$warnings" ] || fail "man -l $manpage warns: $warnings"
+# man writes groff's warnings to standard error; the pages must have none.
+pages=$manpage
+[ "$with_gui" = 1 ] && pages="$pages $window_manpage"
+for page in $pages; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) ||
+    fail "man -l $page failed"
+  [ -z "$warnings" ] || fail "man -l $page warns: $warnings"
+done
+
+# The completion registers itself for the program when bash sources it.
+if command -v bash >/dev/null; then
+  registered=$(bash --norc --noprofile -c '. "$1" && complete -p veltral-convert' bash \
+    "$completion" 2>&1) || fail "bash cannot source $completion: $registered"
+  [ "$registered" = "complete -F _veltral_convert veltral-convert" ] ||
+    fail "$completion registers: $registered"
+fi
 
 # The page must be the one of this program: same version, every option.
 "$convert" --version | grep -qx "veltral-convert $version" ||

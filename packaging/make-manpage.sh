@@ -14,14 +14,21 @@ if [ "${VELTRAL_MANPAGE_PROGRAM:-}" ]; then
   # Called back by help2man in place of the program.
   case "${1:-}" in
     --help)
-      # A line indented deeper than a description-column line before it
+      # Each form of the usage on a line of its own ("Usage:", then "or:"),
+      # as help2man reads a SYNOPSIS: a usage line that goes on, indented,
+      # on the next ("  [-j N] [FILE|-]") is joined to it. Below the usage, a
+      # line indented deeper than a description-column line before it
       # continues that line; help2man would take it for a new paragraph.
       "$VELTRAL_MANPAGE_PROGRAM" --help | sed \
         -e '1s/^usage:/Usage:/' \
         -e 's/^       \(veltral-convert \)/   or: \1/' |
         awk '{
           match($0, /^ */); indent = RLENGTH
-          if (NR > 1 && prev_indent >= 20 && indent > prev_indent) {
+          if ($0 == "") usage_done = 1
+          if (NR > 1 && !usage_done && $0 ~ /^ +\[/) {
+            sub(/^ +/, ""); line = line " " $0; next
+          }
+          if (NR > 1 && usage_done && prev_indent >= 20 && indent > prev_indent) {
             sub(/^ +/, ""); line = line " " $0; next
           }
           if (NR > 1) print line
