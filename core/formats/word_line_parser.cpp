@@ -118,88 +118,121 @@ const char* WordLineParser::readTokens(const char* p, const char* end, std::uint
     while (p != end) {
         switch (mode_) {
             case Mode::Space:
-                // The common case, in one loop: white space and whole tokens.
-                while (p != end) {
-                    const char c = *p;
-                    if (IsSpace(c)) {
-                        line_ += c == '\n' ? 1 : 0;
-                        ++p;
-                        continue;
-                    }
-                    if (c == '/') break;
-                    const char* q = p;
-                    while (q != end && kToken.has[static_cast<unsigned char>(*q)]) ++q;
-                    if (q == end || *q == '/') {  // goes on past the piece, or a bad token
-                        startKept(p, q);
-                        mode_ = q == end ? Mode::Token : Mode::BadText;
-                        p = q;
-                        break;
-                    }
-                    const std::string_view token(p, static_cast<std::size_t>(q - p));
-                    const std::optional<std::uint64_t> word =
-                        wordOf(token, radix_, token.size() > kMaxToken);
-                    if (!word) return q;
-                    words[count++] = *word;
-                    p = q;
-                    if (count == room) return p;
-                }
-                if (p != end && mode_ == Mode::Space) {  // a '/'
-                    ++p;
-                    mode_ = Mode::Slash;
-                }
+                p = readSpaceAndTokens(p, end, words, room, count);
                 break;
             case Mode::Slash:
-                if (*p == '/' || *p == '*') {
-                    mode_ = *p == '/' ? Mode::LineComment : Mode::BlockComment;
-                    ++p;
-                } else {  // a '/' that starts no comment: a bad token
-                    kept_.assign(1, '/');
-                    cut_ = false;
-                    mode_ = Mode::BadText;
-                }
+                p = readAfterSlash(p);
                 break;
-            case Mode::LineComment: {
-                const void* lineEnd = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-                if (lineEnd == nullptr) return end;
-                p = static_cast<const char*>(lineEnd);
-                mode_ = Mode::Space;
+            case Mode::LineComment:
+                p = skipLineComment(p, end);
                 break;
-            }
             case Mode::BlockComment:
             case Mode::BlockStar:
-                while (p != end) {
-                    const char c = *p++;
-                    if (mode_ == Mode::BlockStar && c == '/') {
-                        mode_ = Mode::Space;
-                        break;
-                    }
-                    mode_ = c == '*' ? Mode::BlockStar : Mode::BlockComment;
-                    line_ += c == '\n' ? 1 : 0;
-                }
+                p = skipBlockComment(p, end);
                 break;
-            case Mode::Token: {
-                p = keep(p, end, [](char c) { return kToken.has[static_cast<unsigned char>(c)]; });
-                if (p == end) return end;
-                if (*p == '/') {
-                    mode_ = Mode::BadText;
-                    break;
-                }
-                const std::optional<std::uint64_t> word = wordOf(kept_, radix_, cut_);
-                if (!word) return p;
-                words[count++] = *word;
-                mode_ = Mode::Space;
-                if (count == room) return p;
+            case Mode::Token:
+                p = finishToken(p, end, words, count);
                 break;
-            }
             case Mode::BadText:
-                // The token and the bytes after it up to white space.
-                p = keep(p, end, [](char c) { return !IsSpace(c); });
-                if (p != end) notAWord(kept_);
-                return p;
+                p = keepBadText(p, end);
+                break;
             default:  // Stopped
                 return p;
         }
+        // A fault stops the parser, a full `words` the piece.
+        if (mode_ == Mode::Stopped || count == room) return p;
     }
+    return p;
+}
+
+const char* WordLineParser::readSpaceAndTokens(const char* p, const char* end, std::uint64_t* words,
+                                               std::size_t room, std::size_t& count) {
+    // The common case, in one loop: white space and whole tokens. The count
+    // in a local, which the stores of the words cannot alias.
+    std::size_t n = count;
+    const auto done = [&](const char* at) {
+        count = n;
+        return at;
+    };
+    while (p != end) {
+        const char c = *p;
+        if (IsSpace(c)) {
+            line_ += c == '\n' ? 1 : 0;
+            ++p;
+            continue;
+        }
+        if (c == '/') {
+            mode_ = Mode::Slash;
+            return done(p + 1);
+        }
+        const char* q = p;
+        while (q != end && kToken.has[static_cast<unsigned char>(*q)]) ++q;
+        if (q == end || *q == '/') {  // goes on past the piece, or a bad token
+            startKept(p, q);
+            mode_ = q == end ? Mode::Token : Mode::BadText;
+            return done(q);
+        }
+        const std::string_view token(p, static_cast<std::size_t>(q - p));
+        const std::optional<std::uint64_t> word = wordOf(token, radix_, token.size() > kMaxToken);
+        if (!word) return done(q);
+        words[n++] = *word;
+        p = q;
+        if (n == room) return done(p);
+    }
+    return done(p);
+}
+
+const char* WordLineParser::readAfterSlash(const char* p) {
+    if (*p == '/' || *p == '*') {
+        mode_ = *p == '/' ? Mode::LineComment : Mode::BlockComment;
+        return p + 1;
+    }
+    // A '/' that starts no comment: a bad token.
+    kept_.assign(1, '/');
+    cut_ = false;
+    mode_ = Mode::BadText;
+    return p;
+}
+
+const char* WordLineParser::skipLineComment(const char* p, const char* end) {
+    const void* lineEnd = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (lineEnd == nullptr) return end;
+    mode_ = Mode::Space;
+    return static_cast<const char*>(lineEnd);
+}
+
+const char* WordLineParser::skipBlockComment(const char* p, const char* end) {
+    while (p != end) {
+        const char c = *p++;
+        if (mode_ == Mode::BlockStar && c == '/') {
+            mode_ = Mode::Space;
+            return p;
+        }
+        mode_ = c == '*' ? Mode::BlockStar : Mode::BlockComment;
+        line_ += c == '\n' ? 1 : 0;
+    }
+    return p;
+}
+
+const char* WordLineParser::finishToken(const char* p, const char* end, std::uint64_t* words,
+                                        std::size_t& count) {
+    p = keep(p, end, [](char c) { return kToken.has[static_cast<unsigned char>(c)]; });
+    if (p == end) return end;
+    if (*p == '/') {
+        mode_ = Mode::BadText;
+        return p;
+    }
+    const std::optional<std::uint64_t> word = wordOf(kept_, radix_, cut_);
+    if (!word) return p;
+    words[count++] = *word;
+    mode_ = Mode::Space;
+    return p;
+}
+
+const char* WordLineParser::keepBadText(const char* p, const char* end) {
+    // The token and the bytes after it up to white space.
+    p = keep(p, end, [](char c) { return !IsSpace(c); });
+    if (p != end) notAWord(kept_);
     return p;
 }
 

@@ -85,8 +85,23 @@ class WordLineParser {
         Stopped,   // after a fault
     };
 
+    // hex, memh, bin, memb: from where mode_ says, each step below going as
+    // far as its mode does, and returning where it stopped.
     const char* readTokens(const char* p, const char* end, std::uint64_t* words, std::size_t room,
                            std::size_t& count);
+    // Space: white space and whole tokens, up to a '/', a token the piece
+    // cuts or a bad one, or a full `words`.
+    const char* readSpaceAndTokens(const char* p, const char* end, std::uint64_t* words,
+                                   std::size_t room, std::size_t& count);
+    // Slash: the byte after a '/', which starts a comment or a bad token.
+    const char* readAfterSlash(const char* p);
+    const char* skipLineComment(const char* p, const char* end);
+    const char* skipBlockComment(const char* p, const char* end);
+    // Token: the rest of a token the last piece cut, and its word.
+    const char* finishToken(const char* p, const char* end, std::uint64_t* words,
+                            std::size_t& count);
+    // BadText: the bad token's text, up to white space, for its fault.
+    const char* keepBadText(const char* p, const char* end);
     const char* readTable(const char* p, const char* end, std::uint64_t* words, std::size_t room,
                           std::size_t& count);
     // The run of `set` bytes from p added to kept_ (up to kMaxToken bytes);
