@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert_tool.h"
+#include "same_text.h"
 
 namespace veltral::testing {
 namespace {
@@ -80,7 +81,7 @@ void ExpectSuccess(const ProgramResult& result, const std::string& out,
                    const std::string& err = "") {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, err);
-    EXPECT_EQ(result.out, out);
+    EXPECT_TRUE(SameText(result.out, out));
 }
 
 TEST(ConvertOutput, EveryFormatInBothModes) {
@@ -159,7 +160,7 @@ TEST(ConvertOutput, StreamsLargeInputs) {
     ExpectSuccess(Convert({"-m", "trunc", "-f", "hex"}, folder, input), expected);
     folder.write("big.dat", input);
     ExpectSuccess(Convert({"-f", "hex", "-o", "big-hex.dat", "big.dat"}, folder), "");
-    EXPECT_EQ(ReadBytes(folder.file("big-hex.dat")), expected);
+    EXPECT_TRUE(SameText(ReadBytes(folder.file("big-hex.dat")), expected));
 }
 
 TEST(ConvertOutput, WritesAndReplacesTheOutputFile) {

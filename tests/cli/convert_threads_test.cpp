@@ -7,10 +7,12 @@
 // error. Tiny chunks make tokens and CR LF pairs straddle chunk ends.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "convert_tool.h"
+#include "same_text.h"
 
 namespace veltral::testing {
 namespace {
@@ -60,6 +62,11 @@ struct Input {
     const char* name;
     std::string text;
 };
+
+// What a test's name says of its input, rather than its bytes.
+void PrintTo(const Input& input, std::ostream* out) {
+    *out << input.name << " (" << input.text.size() << " bytes)";
+}
 
 std::vector<Input> Inputs() {
     const std::string longToken = "0." + std::string(700, '4');
@@ -130,8 +137,8 @@ TEST_P(ConvertThreadsOn, EveryRunGivesTheOneThreadBytes) {
                 const Outcome run = ConvertToFile(many, folder, toFile, pipe);
                 EXPECT_EQ(run.result.exitCode, expected.result.exitCode);
                 EXPECT_EQ(run.result.err, expected.result.err);
-                EXPECT_TRUE(run.result.out == expected.result.out) << "standard output differs";
-                EXPECT_TRUE(run.outFile == expected.outFile) << "the output file differs";
+                EXPECT_TRUE(SameText(run.result.out, expected.result.out)) << "standard output";
+                EXPECT_TRUE(SameText(run.outFile, expected.outFile)) << "the output file";
             }
         }
     }
@@ -218,8 +225,8 @@ TEST(ConvertThreads, DecodingGivesTheOneThreadBytes) {
                     const Outcome run = ConvertToFile(many, folder, toFile, pipe);
                     EXPECT_EQ(run.result.exitCode, expected.result.exitCode);
                     EXPECT_EQ(run.result.err, expected.result.err);
-                    EXPECT_TRUE(run.result.out == expected.result.out) << "standard output differs";
-                    EXPECT_TRUE(run.outFile == expected.outFile) << "the output file differs";
+                    EXPECT_TRUE(SameText(run.result.out, expected.result.out)) << "standard output";
+                    EXPECT_TRUE(SameText(run.outFile, expected.outFile)) << "the output file";
                 }
             }
         }

@@ -20,6 +20,7 @@
 #include "files/sample_reader.h"
 #include "formats/word_lines.h"
 #include "piece_source.h"
+#include "same_text.h"
 #include "work_spreads.h"
 
 namespace veltral {
@@ -266,6 +267,65 @@ TEST(ConvertSamples, ChunksOfLargeOutputAreHandedOnInParts) {
                 Engine(input, conversion, threads, EngineOptions::kDefaultChunkBytes, 0);
             EXPECT_EQ(engine.error, plain.error);
             EXPECT_TRUE(engine == plain) << "the texts or words differ";
+        }
+    }
+}
+
+// Each fast emitter (one output of 16-bit words: four-digit hex, the table,
+// the grid) against the general one, which a second output brings in, on
+// chunks whose text fills the emitter's buffer several times over: where a
+// full buffer stops it, the next part goes on with the next row and field.
+TEST(ConvertSamples, EachFastEmitterWritesWhatTheGeneralOneWrites) {
+    // Tokens of a byte or two, so that a chunk's text is many times the
+    // chunk; rows of one to six digits; a long token in the middle.
+    const char* const tokens[] = {"0", "1", ".5", "-1", "3", ".1", "-0", "2", "-.7", "1e-5"};
+    std::string input;
+    for (int i = 0; i < 600000; ++i) {
+        input += i == 300001 ? "0." + std::string(300, '3') : tokens[i % 10];
+        input += i % 7 == 0 ? "\r\n" : " ";
+    }
+    const WordFormat tc13{13, 12, WordCode::TwosComplement};
+    const WordFormat tc16{16, 12, WordCode::TwosComplement};
+    const struct {
+        const char* name;
+        MemoryLayout layout;
+        RoundingMode mode;
+    } emitters[] = {
+        {"four-digit hex, the window's word", Layout(MemoryFormat::Hex), RoundingMode::Round},
+        {"four-digit hex, 13-bit words", Layout(MemoryFormat::Hex, tc13, LineEnd::Lf),
+         RoundingMode::Convergent},
+        {"table, the window's word", Layout(MemoryFormat::Table), RoundingMode::Trunc},
+        {"table, 16-bit words", Layout(MemoryFormat::Table, tc16, LineEnd::Lf),
+         RoundingMode::Floor},
+        {"grid, the window's word", Layout(MemoryFormat::Grid, {}, LineEnd::Lf),
+         RoundingMode::Round},
+        {"grid, 16-bit words", Layout(MemoryFormat::Grid, tc16), RoundingMode::HalfOdd},
+    };
+    for (const auto& emitter : emitters) {
+        SCOPED_TRACE(emitter.name);
+        SampleConversion fast;
+        fast.word = emitter.layout.word;
+        fast.mode = emitter.mode;
+        fast.lines = {emitter.layout};
+        SampleConversion general = fast;
+        general.lines.push_back(emitter.layout);
+#ifdef VELTRAL_SHORT_SPREADS
+        const int threadCounts[] = {4};
+#else
+        const int threadCounts[] = {1, 4};
+#endif
+        for (const int threads : threadCounts) {
+            for (const std::size_t chunk :
+                 {EngineOptions::kDefaultChunkBytes, std::size_t{1} << 20}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads, chunks of " +
+                             std::to_string(chunk));
+                const Outcome one = Engine(input, fast, threads, chunk, 0);
+                const Outcome two = Engine(input, general, threads, chunk, 0);
+                ASSERT_EQ(one.error, "");
+                EXPECT_EQ(one.samples, 600000u);
+                EXPECT_TRUE(testing::SameText(one.texts[0], two.texts[0]));
+                EXPECT_TRUE(testing::SameText(one.texts[0], two.texts[1]));
+            }
         }
     }
 }

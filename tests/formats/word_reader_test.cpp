@@ -179,6 +179,10 @@ TEST(WordReaders, ErrorsNameTheLineAndTheToken) {
         {MemoryFormat::Vhdl, kTc12, "t := (x\"1000\");", "'x\"1000\"' is not a 12-bit word", 1},
         {MemoryFormat::Vhdl, kTc12, "t := (1 => x\"100\");", "'1' is not the next index, 0", 1},
         {MemoryFormat::Sv, kTc12, "t = '{ 12'h400, 12'hG };", "'12'hG' is not a 12-bit word", 1},
+        // A literal wider than the word, based or plain.
+        {MemoryFormat::Sv, kTc12, "t = '{ 12'h400,\n 12'h1000 };",
+         "'12'h1000' is not a 12-bit word", 2},
+        {MemoryFormat::Sv, kTc12, "t = '{ 4096 };", "'4096' is not a 12-bit word", 1},
         // Tokens quoted as every message quotes them: 64 characters at most,
         // also of one the scanner cut at 1024 bytes, control bytes and bytes
         // outside UTF-8 as \xHH.

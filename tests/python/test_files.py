@@ -15,6 +15,17 @@ import veltral
 EXAMPLES = ["sine.dat", "lowpass-fir.dat", "out-of-range.dat"]
 
 
+def keywords_id(keywords):
+    """Keywords as a test's id: "header", "name=taps", several joined by ","."""
+    return ",".join(k if v is True else "%s=%s" % (k, v) for k, v in keywords.items())
+
+
+def format_params(cases):
+    """Cases that begin with a format and its keywords, each named by them."""
+    return [pytest.param(*case, id="-".join(filter(None, (case[0], keywords_id(case[1])))))
+            for case in cases]
+
+
 def message_of(completed):
     """veltral-convert's error message, without its name."""
     text = completed.stderr.decode()
@@ -39,13 +50,14 @@ def test_read_samples_reads_every_token_exactly(examples, name):
 @pytest.mark.parametrize(
     "text, values",
     [
-        (b"", []),
-        (b" \r\n\t\v\f", []),
-        (b"1\r2\r\n3\n\n4\t5", [1, 2, 3, 4, 5]),
-        (b"+.5 -5. . 2.5E-3 1e", [0.5, -5, 0, 0.0025, 1]),
-        (b"0.25\x1a0.5", [0.25]),  # 0x1A ends the text
-        (b"1e-400 -1e-400", [0.0, -0.0]),
-        (b"\xef\xbb\xbf0.5\n0.25", [0.5, 0.25]),  # a byte-order mark first is skipped
+        pytest.param(b"", [], id="empty"),
+        pytest.param(b" \r\n\t\v\f", [], id="white space"),
+        pytest.param(b"1\r2\r\n3\n\n4\t5", [1, 2, 3, 4, 5], id="separators"),
+        pytest.param(b"+.5 -5. . 2.5E-3 1e", [0.5, -5, 0, 0.0025, 1], id="rare forms"),
+        pytest.param(b"0.25\x1a0.5", [0.25], id="end byte"),  # 0x1A ends the text
+        pytest.param(b"1e-400 -1e-400", [0.0, -0.0], id="below a double"),
+        # A byte-order mark first is skipped.
+        pytest.param(b"\xef\xbb\xbf0.5\n0.25", [0.5, 0.25], id="byte-order mark"),
     ],
 )
 def test_read_samples_follows_the_file_rules(tmp_path, text, values):
@@ -91,8 +103,8 @@ def test_a_bad_token_raises_sample_error_with_the_programs_message(tmp_path, con
 @pytest.mark.parametrize(
     "make, error",
     [
-        (lambda folder: folder / "missing.dat", FileNotFoundError),
-        (lambda folder: folder, IsADirectoryError),
+        pytest.param(lambda folder: folder / "missing.dat", FileNotFoundError, id="missing"),
+        pytest.param(lambda folder: folder, IsADirectoryError, id="folder"),
     ],
 )
 def test_files_that_cannot_be_read_raise_os_errors(tmp_path, make, error):
@@ -107,17 +119,20 @@ def test_files_that_cannot_be_read_raise_os_errors(tmp_path, make, error):
 
 # Words, with veltral-convert's options for them.
 WORDS = [
-    ({}, []),
-    ({"bits": 18, "code": "tc", "mode": "convergent"},
-     ["--bits", "18", "--code", "tc", "-m", "convergent"]),
-    ({"bits": 12, "frac": 9, "code": "us", "mode": "floor"},
-     ["--bits", "12", "--frac", "9", "--code", "us", "-m", "floor"]),
-    ({"bits": 40, "frac": 38, "code": "ob", "mode": "half-odd", "overflow": "wrap"},
-     ["--bits", "40", "--frac", "38", "--code", "ob", "-m", "half-odd", "--overflow", "wrap"]),
+    pytest.param(keywords, options, id=keywords_id(keywords) or "default")
+    for keywords, options in [
+        ({}, []),
+        ({"bits": 18, "code": "tc", "mode": "convergent"},
+         ["--bits", "18", "--code", "tc", "-m", "convergent"]),
+        ({"bits": 12, "frac": 9, "code": "us", "mode": "floor"},
+         ["--bits", "12", "--frac", "9", "--code", "us", "-m", "floor"]),
+        ({"bits": 40, "frac": 38, "code": "ob", "mode": "half-odd", "overflow": "wrap"},
+         ["--bits", "40", "--frac", "38", "--code", "ob", "-m", "half-odd", "--overflow", "wrap"]),
+    ]
 ]
 
 # Each format with keywords and the same options.
-FORMATS = [
+FORMATS = format_params([
     ("memh", {}, []),
     ("memh", {"header": True}, ["--header"]),
     ("memb", {"header": True, "eol": "crlf"}, ["--header", "--eol", "crlf"]),
@@ -137,7 +152,7 @@ FORMATS = [
     ("c", {}, []),  # both name the array after the file: lowpass_fir
     ("vhdl", {"name": "fir_taps"}, ["--name", "fir_taps"]),
     ("sv", {}, []),
-]
+])
 
 
 @pytest.mark.parametrize("word_keywords, word_options", WORDS)
@@ -185,7 +200,7 @@ def test_words_of_any_shape_and_integer_type_are_written_in_c_order(tmp_path):
 
 @pytest.mark.parametrize(
     "fmt, keywords, error, text",
-    [
+    format_params([
         ("coe", {"header": True}, ValueError, "header= needs format memh or memb"),
         ("memh", {"name": "taps"}, ValueError, "name= needs format c, vhdl or sv"),
         ("c", {"name": "int"}, ValueError, "name='int' is not a C identifier"),
@@ -204,7 +219,7 @@ def test_words_of_any_shape_and_integer_type_are_written_in_c_order(tmp_path):
         ("table", {"values": ["x", "y"]}, TypeError, "real numbers"),
         ("xls", {}, ValueError, "unknown format 'xls'"),
         ("memh", {"colour": "red"}, TypeError, ""),
-    ],
+    ]),
 )
 def test_write_refuses_what_veltral_convert_refuses(tmp_path, fmt, keywords, error, text):
     target = tmp_path / "out"
@@ -218,9 +233,10 @@ def test_write_refuses_what_veltral_convert_refuses(tmp_path, fmt, keywords, err
 @pytest.mark.parametrize(
     "words, error, text",
     [
-        ([0x4000, 0x10000], ValueError, "word 65536 at index 1 is not a 16-bit word"),
-        ([0x4000, -2], ValueError, "word -2 at index 1"),
-        ([0.5], TypeError, "integers"),
+        pytest.param([0x4000, 0x10000], ValueError, "word 65536 at index 1 is not a 16-bit word",
+                     id="too wide"),
+        pytest.param([0x4000, -2], ValueError, "word -2 at index 1", id="negative"),
+        pytest.param([0.5], TypeError, "integers", id="not an integer"),
     ],
 )
 def test_a_failed_write_leaves_the_file_as_it_was(tmp_path, words, error, text):
@@ -241,10 +257,11 @@ def test_a_file_that_cannot_be_written_raises_os_error(tmp_path):
 @pytest.mark.parametrize(
     "text, fmt, keywords",
     [
-        (b"0x1G\n", "memh", {}),
-        (b"0000\n12345\n", "memh", {}),
-        (b":0200000012347A\n", "ihex", {}),
-        (b"memory_initialization_radix=16;\nmemory_initialization_vector=\n1,\nx;\n", "coe", {}),
+        pytest.param(b"0x1G\n", "memh", {}, id="memh-not a digit"),
+        pytest.param(b"0000\n12345\n", "memh", {}, id="memh-too wide"),
+        pytest.param(b":0200000012347A\n", "ihex", {}, id="ihex-checksum"),
+        pytest.param(b"memory_initialization_radix=16;\nmemory_initialization_vector=\n1,\nx;\n",
+                     "coe", {}, id="coe-not a word"),
     ],
 )
 def test_a_bad_word_file_raises_word_file_error_with_the_programs_message(tmp_path, convert,
@@ -261,12 +278,12 @@ def test_a_bad_word_file_raises_word_file_error_with_the_programs_message(tmp_pa
 
 @pytest.mark.parametrize(
     "fmt, keywords, text",
-    [
+    format_params([
         ("grid", {}, "format 'grid' cannot be read back"),
         ("values", {}, "format 'values' cannot be read back"),
         ("memh", {"byte_order": "big"}, "byte_order= needs format ihex"),
         ("rom", {}, "unknown format 'rom'"),
-    ],
+    ]),
 )
 def test_read_refuses_formats_and_options(tmp_path, fmt, keywords, text):
     (tmp_path / "w").write_text("0000\n")

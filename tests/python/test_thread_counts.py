@@ -6,6 +6,8 @@ errors, bit for bit, for any number of threads, and the same as the calls
 on pieces too small to be shared out."""
 
 import functools
+import os
+import threading
 
 import numpy as np
 import pytest
@@ -265,3 +267,44 @@ def test_good_thread_counts(threads):
 def test_threads_is_a_keyword(name):
     with pytest.raises(TypeError):
         getattr(veltral.Word(), name)(np.zeros(3), 2)
+
+
+def tasks():
+    """The threads of this process, as the system counts them."""
+    return len(os.listdir("/proc/self/task"))
+
+
+# Long calls of each kind, on 12 million values or words of 64 bits.
+BUSY = veltral.Word(bits=64, frac=40, code="tc")
+BUSY_CALLS = {
+    "encode": lambda x, w, threads: BUSY.encode(x, threads=threads),
+    "decode": lambda x, w, threads: BUSY.decode(w, threads=threads),
+    "quantize": lambda x, w, threads: BUSY.quantize(x, threads=threads),
+    "report": lambda x, w, threads: BUSY.report(x, threads=threads),
+    "fit": lambda x, w, threads: veltral.Word.fit(x, bits=64, code="tc", threads=threads),
+}
+
+
+@pytest.fixture(scope="module")
+def busy_data():
+    x = np.linspace(-1e6, 1e6, 12_000_000)
+    return x, BUSY.encode(x)
+
+
+@pytest.mark.skipif(not os.path.isdir("/proc/self/task"), reason="needs /proc/self/task")
+@pytest.mark.parametrize("threads", [1, 4])
+@pytest.mark.parametrize("name", BUSY_CALLS)
+def test_a_call_runs_on_the_threads_it_is_given(busy_data, name, threads):
+    """The threads seen while the call runs in a thread of its own: that one,
+    and on 4 the engine's helpers (at least two of its three at once)."""
+    before = tasks()
+    worker = threading.Thread(target=BUSY_CALLS[name], args=(*busy_data, threads))
+    most = before
+    worker.start()
+    while worker.is_alive():
+        most = max(most, tasks())
+    worker.join()
+    if threads == 1:
+        assert most - before <= 1
+    else:
+        assert most - before >= 3, "at most %d threads beside the caller's" % (most - before - 1)
