@@ -11,6 +11,7 @@
 
 #include "decode_command.h"
 #include "engine/sample_conversion.h"
+#include "engine/sample_count.h"
 #include "engine/sample_errors.h"
 #include "engine/stream_prefetch.h"
 #include "files/descriptor.h"
@@ -52,6 +53,14 @@ class SampleInput {
     // A regular file (or a copy) is read in whole chunks; a stream as it comes.
     bool isFile() const noexcept { return size_ >= 0; }
     void rewind() const { RewindInput(fd_, name_); }
+    // The samples of a file, counted ahead of its conversion, which then
+    // starts at its beginning.
+    std::uint64_t countSamples(const EngineOptions& engine) const {
+        const std::uint64_t count =
+            CountSamples(fd_, static_cast<std::uint64_t>(size_), name_, engine.threads);
+        rewind();
+        return count;
+    }
     // The samples' bytes from where the input stands. A stream converted on
     // several threads is read ahead on a thread of its own, which a fault
     // can stop at once (StreamPrefetch).
@@ -155,12 +164,18 @@ void ConvertFile(ConvertPlan plan, std::ostream& errors) {
     ReadyInput ready(plan, errors);
     OutputFile outFile =
         plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
-    WordOutput output(plan.output, plan.spoolFolder, outFile, ready.progress());
+    WordOutput output(plan.output, plan.spoolFolder, outFile, ready.progress(),
+                      ready.input().isFile() ? WordSource::FileConversion
+                                             : WordSource::StreamConversion);
     SampleConversion conversion = ConversionFor(plan, ready.input());
     output.askFor(conversion);
+    if (output.needsCount()) {
+        // The header holds the count: a reading of its own first.
+        output.setCount(ready.input().countSamples(plan.engine));
+    }
     output.begin();
     const ConversionResult result = ConvertSamples(ready.source(), conversion, output, plan.engine);
-    output.finish();
+    output.finish(result.samples);
     ready.progress().finish();
     PrintReport(result, plan, errors);
 }

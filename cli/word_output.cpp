@@ -3,6 +3,9 @@
 
 #include "word_output.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "formats/word_lines.h"
 
 namespace veltral::cli {
@@ -13,12 +16,15 @@ constexpr std::size_t kTextPiece = std::size_t{1} << 16;
 }  // namespace
 
 WordOutput::WordOutput(const OutputPlan& output, const std::string& spoolFolder, OutputFile& file,
-                       ProgressLine& progress)
+                       ProgressLine& progress, WordSource source)
     : file_(file),
       progress_(progress),
       layout_(output.layout),
       writer_(MakeMemoryFileWriter(layout_)) {
-    const bool spooled = writer_->needsCount() || output.holdUntilAllFit;
+    workers_ = source != WordSource::Decoding && !output.holdUntilAllFit &&
+               writer_->wordTextMax() > 0 &&
+               (!writer_->needsCount() || source == WordSource::FileConversion);
+    const bool spooled = !workers_ && (writer_->needsCount() || output.holdUntilAllFit);
     lines_ = IsLineFormat(layout_.format) && !spooled;
     if (spooled) {
         spool_.emplace(spoolFolder, ShowsValues(layout_.format), layout_.word.bits > 32 ? 8 : 4);
@@ -28,7 +34,7 @@ WordOutput::WordOutput(const OutputPlan& output, const std::string& spoolFolder,
 
 void WordOutput::begin() {
     if (spool_) return;  // the beginning may hold the count
-    writer_->begin(text_, 0);
+    writer_->begin(text_, count_);
     file_.write(text_);
     text_.clear();
 }
@@ -54,7 +60,11 @@ void WordOutput::flushIfFull() {
     text_.clear();
 }
 
-void WordOutput::finish() {
+void WordOutput::finish(std::uint64_t samples) {
+    if (needsCount() && samples != count_) {
+        throw std::runtime_error("the input changed while it was read: " + std::to_string(count_) +
+                                 " samples counted, " + std::to_string(samples) + " converted");
+    }
     if (spool_) {
         writer_->begin(text_, spool_->count());
         spool_->forEach([&](double value, std::uint64_t word) {

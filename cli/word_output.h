@@ -19,27 +19,46 @@
 
 namespace veltral::cli {
 
+// Where the words come from: a decoding (word by word), or a conversion of
+// a stream or of a file, whose workers may write a writer's words; a file's
+// samples can be counted before they are converted.
+enum class WordSource { Decoding, StreamConversion, FileConversion };
+
 // How the results of a conversion or a decoding reach the output file in
 // its layout: a line format as the text the workers wrote, passed straight
-// on; any other format word by word through its writer, on the calling
+// on; a conversion's memory file whose writer writes each word by its row
+// (MemoryFileWriter::putWord) as the text the workers wrote with it, its
+// count, where its header holds one, told first (a file's samples counted
+// ahead); any other format word by word through its writer, on the calling
 // thread, by way of a spool (in `spoolFolder`) when its header holds the
 // count or when the output holds back until every value is known to fit.
 class WordOutput : public ConversionSink {
   public:
     WordOutput(const OutputPlan& output, const std::string& spoolFolder, OutputFile& file,
-               ProgressLine& progress);
+               ProgressLine& progress, WordSource source = WordSource::Decoding);
+
+    // True when the number of samples must be told (setCount) before
+    // begin().
+    bool needsCount() const noexcept { return workers_ && writer_->needsCount(); }
+    void setCount(std::uint64_t count) noexcept { count_ = count; }
 
     // Asks a conversion or a decoding (SampleConversion, WordDecoding) for
-    // what this output takes: its line format's text, or else the words and,
-    // for a spooled grid or table, their values.
+    // what this output takes: its line format's text, its writer's words'
+    // text, or else the words and, for a spooled grid or table, their values.
     template <typename Plan>
     void askFor(Plan& plan) const {
         if (lines_) {
             plan.lines.push_back(layout_);
-        } else {
-            plan.words = true;
-            plan.values = ShowsValues(layout_.format);
+            return;
         }
+        if constexpr (requires { plan.writer; }) {
+            if (workers_) {
+                plan.writer = writer_.get();
+                return;
+            }
+        }
+        plan.words = true;
+        plan.values = ShowsValues(layout_.format);
     }
 
     // Writes the file's beginning; call before the engine runs.
@@ -48,8 +67,10 @@ class WordOutput : public ConversionSink {
     void words(std::span<const double> values, std::span<const std::uint64_t> words) override;
     void progress(std::uint64_t bytes) override;
     // Writes the words that waited in the spool and the file's end, then
-    // commits the file.
-    void finish();
+    // commits the file. `samples`: the words a conversion gave, which must
+    // be the count told before (an input that changed between the two
+    // readings fails).
+    void finish(std::uint64_t samples = 0);
 
   private:
     void flushIfFull();
@@ -59,6 +80,8 @@ class WordOutput : public ConversionSink {
     MemoryLayout layout_;
     std::unique_ptr<MemoryFileWriter> writer_;
     bool lines_ = false;
+    bool workers_ = false;  // a conversion's workers write the words' text
+    std::uint64_t count_ = 0;
     std::optional<SampleSpool> spool_;
     std::string text_;  // the writer's output, handed on in pieces
     std::uint64_t row_ = 0;

@@ -99,9 +99,14 @@ class ConversionJob : public PipelineJob {
         if (conversion.lines.size() > kMaxLineOutputs) {
             throw std::invalid_argument("more line outputs than a conversion writes");
         }
+        if (conversion.writer != nullptr && !conversion.lines.empty()) {
+            throw std::invalid_argument("a writer's words and line outputs at once");
+        }
         for (const MemoryLayout& layout : conversion.lines) {
             needsRows_ = needsRows_ || layout.format == MemoryFormat::Grid;
         }
+        // A writer's words know their place from their rows.
+        needsRows_ = needsRows_ || conversion.writer != nullptr;
         if (conversion.report)
             result_.report.emplace(conversion.word, conversion.mode, conversion.overflow);
         if (conversion.chooseFraction) result_.fractionChooser.emplace();
@@ -140,7 +145,7 @@ class ConversionJob : public PipelineJob {
 
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
-        for (std::size_t i = 0; i < conversion_.lines.size(); ++i) slot.texts[i].handOn(sink_, i);
+        for (std::size_t i = 0; i < TextOutputs(); ++i) slot.texts[i].handOn(sink_, i);
         if (!slot.words.empty()) {
             if (slot.values.empty()) slot.values.resize(slot.words.size(), 0.0);
             sink_.words(slot.values, slot.words);
@@ -201,16 +206,23 @@ class ConversionJob : public PipelineJob {
     // keeps the lookahead of a token's DEC text past its end.
     void allocate(Slot& slot) const {
         slot.buffer.reset(new char[reader_.chunkBytes() + kTokenLookahead]);
-        for (std::size_t i = 0; i < conversion_.lines.size(); ++i) {
-            slot.texts[i].data.reset(new char[TextRoom() + kMaxWordLine]);
+        const std::size_t beyond =
+            conversion_.writer != nullptr ? conversion_.writer->wordTextMax() : kMaxWordLine;
+        for (std::size_t i = 0; i < TextOutputs(); ++i) {
+            slot.texts[i].data.reset(new char[TextRoom() + beyond]);
         }
         if (conversion_.words) slot.words.reserve(kWordCap);
         if (conversion_.values) slot.values.reserve(kWordCap);
     }
 
+    // The text outputs: the line formats', or the writer's one.
+    std::size_t TextOutputs() const noexcept {
+        return conversion_.writer != nullptr ? 1 : conversion_.lines.size();
+    }
+
     // The room for text in each output's buffer before it is handed on.
     std::size_t TextRoom() const noexcept {
-        return conversion_.lines.empty() ? 0 : kTextCap / conversion_.lines.size();
+        return TextOutputs() == 0 ? 0 : kTextCap / TextOutputs();
     }
 
     // Lines of every output, written in place into the chunk's own texts;
@@ -301,6 +313,29 @@ class ConversionJob : public PipelineJob {
         bool longToken_;  // not in the chunk's buffer, so without its lookahead
         RowDigits row_;
     };
+    // A memory file's words, written in place by its writer, each knowing
+    // its place from its row; the buffer keeps wordTextMax() characters
+    // beyond its room for the word that fills it.
+    struct EmitWordText {
+        EmitWordText(const ConversionJob& job, Slot& slot)
+            : writer_(*job.conversion_.writer),
+              slot_(slot),
+              at_(slot.texts[0].data.get() + slot.texts[0].size),
+              limit_(slot.texts[0].data.get() + job.TextRoom()) {}
+        bool operator()(std::uint64_t row, double value, std::uint64_t word, std::size_t,
+                        std::string_view) {
+            at_ = writer_.putWord(at_, row, value, word);
+            return at_ < limit_;
+        }
+        void done() {
+            slot_.texts[0].size = static_cast<std::size_t>(at_ - slot_.texts[0].data.get());
+        }
+
+        const MemoryFileWriter& writer_;
+        Slot& slot_;
+        char* at_;
+        char* limit_;
+    };
     struct EmitWords {
         EmitWords(const ConversionJob& job, Slot& slot)
             : values_(job.conversion_.values), slot_(slot) {}
@@ -346,6 +381,10 @@ class ConversionJob : public PipelineJob {
         if (alone == MemoryFormat::Table) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitSixteenBitTable>
                           : &ConversionJob::processWith<QuantizeEncode, EmitSixteenBitTable>;
+        }
+        if (conversion_.writer != nullptr) {
+            return window ? &ConversionJob::processWith<WindowEncode, EmitWordText>
+                          : &ConversionJob::processWith<QuantizeEncode, EmitWordText>;
         }
         if (!conversion_.lines.empty()) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitLines>

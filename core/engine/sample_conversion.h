@@ -36,6 +36,10 @@ struct SampleConversion {
     // Line formats (IsLineFormat) written by the workers, each handed to the
     // sink as text of its own.
     std::vector<MemoryLayout> lines;
+    // A memory file's words written by the workers (MemoryFileWriter::
+    // putWord, after its begin()), handed to the sink as the text of output
+    // 0; only without `lines`.
+    const MemoryFileWriter* writer = nullptr;
     // Hand the words themselves to the sink, in order, and with them the
     // samples' values when `values` is set.
     bool words = false;
@@ -52,7 +56,8 @@ struct SampleConversion {
 class ConversionSink {
   public:
     virtual ~ConversionSink() = default;
-    // Whole lines of SampleConversion::lines[output].
+    // Whole lines of SampleConversion::lines[output], or the words' text of
+    // its writer (output 0).
     virtual void text(std::size_t output, std::string_view text);
     // Words, and each sample's value (0.0 unless values were asked for).
     virtual void words(std::span<const double> values, std::span<const std::uint64_t> words);

@@ -138,7 +138,7 @@ constexpr int kWordsPerLine = 8;
 // (the least 64-bit one as "(-9223372036854775807 - 1)", since its digits
 // alone fit no signed type), eight to a line, and "};". Zero words give no
 // array (a zero-length array is not C), so code using it does not build.
-class CHeaderWriter : public MemoryFileWriter {
+class CHeaderWriter : public detail::WordTextWriter<48> {
   public:
     explicit CHeaderWriter(const MemoryLayout& layout) : layout_(layout) {
         for (const char c : layout.arrayName) {
@@ -168,9 +168,9 @@ class CHeaderWriter : public MemoryFileWriter {
                       layout_.arrayName + "[" + std::to_string(count) + "] = {");
     }
 
-    void append(std::string& out, std::uint64_t row, double, std::uint64_t word) override {
-        char text[48];
-        char* end = text;
+    char* putWord(char* out, std::uint64_t row, double,
+                  std::uint64_t word) const noexcept override {
+        char* end = out;
         if ((row - 1) % kWordsPerLine == 0) {
             std::memcpy(end, "    ", 4);
             end += 4;
@@ -193,7 +193,7 @@ class CHeaderWriter : public MemoryFileWriter {
         }
         if (row < count_) *end++ = ',';
         if (row % kWordsPerLine == 0 || row == count_) end = PutLineEnd(end, layout_.eol);
-        out.append(text, static_cast<std::size_t>(end - text));
+        return end;
     }
 
     void finish(std::string& out) override {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "formats/memory_file_writers.h"
 #include "formats/memory_formats.h"
 #include "words/word_format.h"
 #include "words/word_text.h"
@@ -22,7 +23,7 @@ namespace veltral::detail {
 //   ...
 //   WORD;
 // Without words the list is just ";".
-class CoeListWriter : public MemoryFileWriter {
+class CoeListWriter : public WordTextWriter<kWordDigitsMaxLength + 4> {
   public:
     CoeListWriter(const MemoryLayout& layout, std::string radixKey, std::string listKey,
                   bool signExtendHex)
@@ -41,16 +42,15 @@ class CoeListWriter : public MemoryFileWriter {
         AppendTextLine(out, radixKey_ + "=" + radix + ";", layout_.eol);
         AppendTextLine(out, listKey_ + "=", layout_.eol);
     }
-    void append(std::string& out, std::uint64_t row, double, std::uint64_t word) override {
-        char line[kWordDigitsMaxLength + 4];
-        char* end = line;
+    char* putWord(char* out, std::uint64_t row, double,
+                  std::uint64_t word) const noexcept override {
         if (row > 1) {
-            *end++ = ',';
-            end = PutLineEnd(end, layout_.eol);
+            *out++ = ',';
+            out = PutLineEnd(out, layout_.eol);
         }
-        end = PutWordDigits(end, word, layout_.word, layout_.radix, signExtendHex_);
-        out.append(line, static_cast<std::size_t>(end - line));
+        return PutWordDigits(out, word, layout_.word, layout_.radix, signExtendHex_);
     }
+
     void finish(std::string& out) override { AppendTextLine(out, ";", layout_.eol); }
 
   private:

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "formats/memory_file_writers.h"
 #include "formats/memory_formats.h"
 #include "words/word_text.h"
 
@@ -13,7 +14,7 @@ namespace veltral::detail {
 // What the VHDL and SystemVerilog packages share: the words as a list of
 // literals, as many to a line as fit in about 80 columns, four spaces in,
 // separated by ", "; the package around them is the subclass's.
-class HdlArrayWriter : public MemoryFileWriter {
+class HdlArrayWriter : public WordTextWriter<kWordDigitsMaxLength + 32> {
   public:
     // `literalLength` is the length of every word's literal.
     HdlArrayWriter(const MemoryLayout& layout, int literalLength)
@@ -24,9 +25,9 @@ class HdlArrayWriter : public MemoryFileWriter {
         beginPackage(out, count);
     }
 
-    void append(std::string& out, std::uint64_t row, double, std::uint64_t word) override {
-        char text[kWordDigitsMaxLength + 32];
-        char* end = text;
+    char* putWord(char* out, std::uint64_t row, double,
+                  std::uint64_t word) const noexcept override {
+        char* end = out;
         if ((row - 1) % static_cast<std::uint64_t>(perLine_) == 0) {
             end = PutText(end, "    ");
         } else {
@@ -37,7 +38,7 @@ class HdlArrayWriter : public MemoryFileWriter {
         if (row % static_cast<std::uint64_t>(perLine_) == 0 || row == count_) {
             end = PutLineEnd(end, layout_.eol);
         }
-        out.append(text, static_cast<std::size_t>(end - text));
+        return end;
     }
 
     void finish(std::string& out) override { endPackage(out, count_); }

@@ -25,6 +25,9 @@ constexpr std::string_view kCTypeNames[] = {"unsigned", "signed"};
 
 void MemoryFileWriter::begin(std::string&, std::uint64_t) {}
 void MemoryFileWriter::finish(std::string&) {}
+char* MemoryFileWriter::putWord(char* out, std::uint64_t, double, std::uint64_t) const noexcept {
+    return out;
+}
 
 std::string_view MemoryFormatName(MemoryFormat format) noexcept { return RowOf(format).name; }
 

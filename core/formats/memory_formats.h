@@ -118,6 +118,18 @@ class MemoryFileWriter {
     virtual void append(std::string& out, std::uint64_t row, double value, std::uint64_t word) = 0;
     virtual void finish(std::string& out);
 
+    // The most characters putWord() writes for one word; 0 for the formats
+    // whose words only append() takes, one after another (ihex, whose
+    // records run across words, and the line formats, which PutWordLine
+    // writes).
+    virtual std::size_t wordTextMax() const noexcept { return 0; }
+    // For a wordTextMax() above 0: writes what append() appends for the word
+    // of `row`, and returns its end. The text depends on the row, the word
+    // and what begin() was told alone, so after begin() any threads may
+    // write any rows' words side by side, in pieces that join in row order.
+    virtual char* putWord(char* out, std::uint64_t row, double value,
+                          std::uint64_t word) const noexcept;
+
   private:
     friend std::unique_ptr<MemoryFileWriter> MakeMemoryFileWriter(const MemoryLayout& layout);
     bool needsCount_ = false;

@@ -14,7 +14,7 @@ namespace {
 // (HEX, BIN, or for decimals DEC where levels are signed, UNS where words are
 // unsigned), "CONTENT BEGIN", one "ADDR : WORD;" line per word (ADDR in hex,
 // as many digits as COUNT - 1 needs), "END;".
-class MifWriter : public MemoryFileWriter {
+class MifWriter : public WordTextWriter<kWordDigitsMaxLength + 32> {
   public:
     explicit MifWriter(const MemoryLayout& layout) : layout_(layout) {}
 
@@ -31,15 +31,13 @@ class MifWriter : public MemoryFileWriter {
         }
     }
 
-    void append(std::string& out, std::uint64_t row, double, std::uint64_t word) override {
-        const std::uint64_t address = row - 1;
-        char line[kWordDigitsMaxLength + 32];
-        char* end = PutHexDigits(line, address, addressDigits_);
+    char* putWord(char* out, std::uint64_t row, double,
+                  std::uint64_t word) const noexcept override {
+        char* end = PutHexDigits(out, row - 1, addressDigits_);  // the address
         std::memcpy(end, " : ", 3);
         end = PutWordDigits(end + 3, word, layout_.word, layout_.radix);
         *end++ = ';';
-        end = PutLineEnd(end, layout_.eol);
-        out.append(line, static_cast<std::size_t>(end - line));
+        return PutLineEnd(end, layout_.eol);
     }
 
     void finish(std::string& out) override { Line(out, "END;"); }

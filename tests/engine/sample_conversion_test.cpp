@@ -245,6 +245,70 @@ TEST(ConvertSamples, TheSameResultsHoweverTheWorkIsSpread) {
     }
 }
 
+// The memory files whose writers write each word by its row: the text the
+// workers write with the writer is what its append() makes of the words one
+// after another, however the work is spread (rows, separators, addresses
+// and the last word's terminator all from the chunk's place).
+TEST(ConvertSamples, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
+    const WordFormat tc24{24, 20, WordCode::TwosComplement};
+    const WordFormat sm12{12, 11, WordCode::SignMagnitude};
+    std::vector<MemoryLayout> layouts;
+    const auto add = [&](MemoryFormat format, const WordFormat& word, auto&& set) {
+        MemoryLayout layout = Layout(format, word, LineEnd::Lf);
+        layout.arrayName = "taps";
+        set(layout);
+        layouts.push_back(layout);
+    };
+    const auto as = [](auto) {};
+    add(MemoryFormat::C, WordFormat{}, as);
+    add(MemoryFormat::C, tc24, [](MemoryLayout& l) { l.cType = CType::Signed; });
+    add(MemoryFormat::Mif, WordFormat{}, as);
+    add(MemoryFormat::Mif, tc24, [](MemoryLayout& l) { l.radix = Radix::Dec; });
+    add(MemoryFormat::Mif, sm12, [](MemoryLayout& l) {
+        l.radix = Radix::Bin;
+        l.eol = LineEnd::CrLf;
+    });
+    add(MemoryFormat::Coe, WordFormat{}, as);
+    add(MemoryFormat::Coe, tc24, [](MemoryLayout& l) { l.radix = Radix::Dec; });
+    add(MemoryFormat::CoeFir, sm12, as);
+    add(MemoryFormat::Vhdl, tc24, as);
+    add(MemoryFormat::Sv, WordFormat{}, as);
+    const std::vector<Input> inputs = Inputs();
+    for (const MemoryLayout& layout : layouts) {
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(std::string(MemoryFormatName(layout.format)) + " of " + input.name);
+            SampleConversion plainWords;
+            plainWords.word = layout.word;
+            plainWords.words = true;
+            const Outcome plain = Plain(input.text, plainWords);
+            const std::unique_ptr<MemoryFileWriter> writer = MakeMemoryFileWriter(layout);
+            ASSERT_GT(writer->wordTextMax(), 0u);
+            std::string ignored;
+            writer->begin(ignored, plain.words.size());
+            std::string expected;
+            for (std::size_t i = 0; i < plain.words.size(); ++i) {
+                writer->append(expected, i + 1, 0.0, plain.words[i]);
+            }
+            SampleConversion conversion;
+            conversion.word = layout.word;
+            conversion.writer = writer.get();
+            testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
+                Outcome engine;
+                engine.texts.resize(1);
+                PieceSource source(input.text, piece);
+                conversion.fillChunks = piece == 0;
+                testing::CapturingSink capture(engine);
+                try {
+                    ConvertSamples(source, conversion, capture, EngineOptions{threads, chunk});
+                } catch (const TokenError&) {
+                    // As far as the bad token, as the plain reading stopped.
+                }
+                EXPECT_TRUE(engine.texts[0] == expected) << "the words' text differs";
+            });
+        }
+    }
+}
+
 // Chunks whose output outgrows what a chunk may hold are handed on in parts:
 // table lines of huge values (over 300 characters from 6 bytes), and words
 // of one-byte tokens.
