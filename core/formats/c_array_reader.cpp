@@ -8,10 +8,10 @@ namespace {
 
 constexpr ByteSet kLiteral("_", true);
 
-// c: the literals between the first "{" and its "}", separated by commas
+// c: the literals between the first "= {" and its "}", separated by commas
 // (one may follow the last): hex ("0x", the word itself), octal (a leading
-// 0) and decimal numbers with an optional sign, U and L suffixes, and
-// "(-A - B)", the form of the least 64-bit value. Signed numbers are
+// 0) and decimal numbers with an optional sign, C's U, L and LL suffixes,
+// and "(-A - B)", the form of the least 64-bit value. Signed numbers are
 // levels for sm and tc, words for ob and us.
 class CArrayReader : public ScannedWordReader {
   public:
@@ -20,9 +20,8 @@ class CArrayReader : public ScannedWordReader {
     bool next(std::uint64_t& word) override {
         if (!started_) {
             started_ = true;
-            // Past the comments, the guard and the declaration; a header
-            // without samples holds no array.
-            if (!skipPast("{", kSlashComments)) return false;
+            // Past the comments, the guard and the declaration.
+            if (!findArray("=", "{", kSlashComments)) return false;
         }
         if (ended_) return false;
         skip();
@@ -91,15 +90,27 @@ class CArrayReader : public ScannedWordReader {
         std::string_view token = scanner_.take(kLiteral);
         text += token;
         if (token.empty()) expected("a number");
-        while (!token.empty() && (token.back() == 'u' || token.back() == 'U' ||
-                                  token.back() == 'l' || token.back() == 'L')) {
-            token.remove_suffix(1);
-        }
+        if (scanner_.truncated() || token[0] < '0' || token[0] > '9') notAWord(text, line);
+        token.remove_suffix(SuffixLength(token));
         hex_ = token.size() > 2 && token[0] == '0' && (token[1] | 0x20) == 'x';
         const int base = hex_ ? 16 : token.size() > 1 && token[0] == '0' ? 8 : 10;
         const auto n = ParseUnsigned(hex_ ? token.substr(2) : token, base);
-        if (!n || scanner_.truncated()) notAWord(text, line);
+        if (!n) notAWord(text, line);
         return *n;
+    }
+
+    // The length of C's integer suffix that `token` ends with: U, L or LL
+    // (either case, but not lL), and U before or after the L or LL.
+    static std::size_t SuffixLength(std::string_view token) {
+        std::size_t end = token.size();  // a digit stays before the suffix
+        const auto isU = [&] { return end > 1 && (token[end - 1] | 0x20) == 'u'; };
+        bool u = isU();
+        if (u) --end;
+        if (end > 1 && (token[end - 1] == 'l' || token[end - 1] == 'L')) {
+            end -= end > 2 && token[end - 2] == token[end - 1] ? std::size_t{2} : std::size_t{1};
+            if (!u && isU()) --end;
+        }
+        return token.size() - end;
     }
 
     std::uint64_t number(bool negative, std::uint64_t magnitude, const std::string& text,

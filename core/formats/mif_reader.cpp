@@ -35,6 +35,7 @@ class MifReader : public ScannedWordReader {
             }
             if (inEntry_) {
                 skip();
+                if (scanner_.atEnd()) endsEarly();
                 if (scanner_.peek() == ';') {
                     scanner_.advance();
                     inEntry_ = false;
@@ -52,6 +53,8 @@ class MifReader : public ScannedWordReader {
   private:
     void skip() { scanner_.skipSpace(kDashComments | kPercentComments); }
 
+    [[noreturn]] void endsEarly() const { fail("the file ends before END;", scanner_.line()); }
+
     std::string_view token() {
         skip();
         return scanner_.take(kNumber);
@@ -59,6 +62,7 @@ class MifReader : public ScannedWordReader {
 
     void punctuation(char c) {
         skip();
+        if (inContent_ && scanner_.atEnd()) endsEarly();
         if (scanner_.peek() != c) expected(std::string("'") + c + "'");
         scanner_.advance();
     }
@@ -66,10 +70,12 @@ class MifReader : public ScannedWordReader {
     std::uint64_t number(int base, std::string_view what) {
         skip();
         const std::size_t line = scanner_.line();
+        if (inContent_ && scanner_.atEnd()) endsEarly();
         const std::string_view text = scanner_.take(kNumber);
+        if (scanner_.truncated()) tooLong(text, line);
         if (text.empty()) expected(what);
         const auto n = ParseUnsigned(text, base);
-        if (!n || scanner_.truncated()) fail(quoted(text) + " is not " + std::string(what), line);
+        if (!n) fail(quoted(text) + " is not " + std::string(what), line);
         return *n;
     }
 
@@ -112,11 +118,13 @@ class MifReader : public ScannedWordReader {
         }
         if (!haveDepth) fail("DEPTH is missing", scanner_.line());
         if (Lower(token()) != "begin") expected("BEGIN");
+        inContent_ = true;
     }
 
     // The next entry's address and first word, or the END.
     void entry() {
         skip();
+        if (scanner_.atEnd()) endsEarly();
         const std::size_t line = scanner_.line();
         std::uint64_t first = 0;
         std::uint64_t last = 0;
@@ -129,6 +137,7 @@ class MifReader : public ScannedWordReader {
             punctuation(']');
         } else {
             const std::string_view text = token();
+            if (scanner_.truncated()) tooLong(text, line);
             if (Lower(text) == "end") {
                 punctuation(';');
                 skip();
@@ -163,6 +172,7 @@ class MifReader : public ScannedWordReader {
 
     std::uint64_t data() {
         skip();
+        if (scanner_.atEnd()) endsEarly();
         const std::size_t line = scanner_.line();
         if (address_ >= depth_) fail("more words than DEPTH = " + std::to_string(depth_), line);
         const std::string_view text = scanner_.take(kNumber);
@@ -174,6 +184,7 @@ class MifReader : public ScannedWordReader {
     }
 
     bool started_ = false;
+    bool inContent_ = false;  // past CONTENT BEGIN
     bool ended_ = false;
     bool inEntry_ = false;
     std::uint64_t depth_ = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "formats/text_scanner.h"
+#include "formats/word_file_messages.h"
 #include "formats/word_reader.h"
 #include "words/shown_token.h"
 #include "words/word_digits.h"
@@ -16,22 +17,6 @@
 // the texts of their errors. MakeWordReader picks among the readers.
 namespace veltral::detail {
 
-// Every byte but white space.
-constexpr ByteSet NonSpaceBytes() {
-    ByteSet set;
-    for (int c = 0; c < 256; ++c) {
-        set.has[c] = !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
-    }
-    return set;
-}
-inline constexpr ByteSet kNonSpace = NonSpaceBytes();
-
-// `token` without a "0x" / "0b" (`letter` 'x' or 'b', either case) in front.
-inline std::string_view WithoutPrefix(std::string_view token, char letter) {
-    if (token.size() > 2 && token[0] == '0' && (token[1] | 0x20) == letter) token.remove_prefix(2);
-    return token;
-}
-
 // ASCII letters in lower case, for keywords of any case.
 inline std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -39,21 +24,6 @@ inline std::string Lower(std::string_view text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return lower;
-}
-
-// "'TOKEN'", the token as every message shows one (ShownToken): its first
-// 64 characters and "..." (so also for a token cut short, which is longer),
-// control bytes and bytes outside UTF-8 as \xHH.
-inline std::string QuotedToken(std::string_view token) {
-    std::string text(1, '\'');  // (not "'" + ...: a false -Wrestrict in GCC 12)
-    text += ShownToken(token);
-    text += '\'';
-    return text;
-}
-
-// "'TOKEN' is not a N-bit word".
-inline std::string NotAWordMessage(std::string_view token, int bits) {
-    return QuotedToken(token) + " is not a " + std::to_string(bits) + "-bit word";
 }
 
 class ScannedWordReader : public WordReader {
@@ -81,17 +51,51 @@ class ScannedWordReader : public WordReader {
         const std::string_view token = scanner_.take(kNonSpace);
         fail("expected " + std::string(what) + ", not " + quoted(token), line);
     }
-    // Skips everything (and the comments of `comments`) up to and past the
-    // first `marker` (one or two bytes); false when the text ends first.
-    bool skipPast(std::string_view marker, unsigned comments) {
-        for (scanner_.skipSpace(comments); !scanner_.atEnd(); scanner_.skipSpace(comments)) {
-            if (scanner_.peek() == static_cast<unsigned char>(marker[0]) &&
-                (marker.size() == 1 || scanner_.peek(1) == static_cast<unsigned char>(marker[1]))) {
-                for (std::size_t i = 0; i < marker.size(); ++i) scanner_.advance();
-                return true;
+    // "'TOKEN...' is longer than 1024 characters" (TooLongMessage).
+    [[noreturn]] void tooLong(std::string_view token, std::size_t line) const {
+        fail(TooLongMessage(token, TextScanner::kMaxToken), line);
+    }
+
+    // Reads the text before the array, with the comments of `comments`, up
+    // to and past the first `opening` ("{", "'{", "(") that follows
+    // `assignment` ("=", ":="), white space and comments between them.
+    // Returns false for a text without one that holds a comment beginning
+    // "No samples: no array.", as the writers write for no words; throws
+    // "no array found" for any other such text. Stops at a byte no such
+    // text holds: a control byte, or a run of more than 1024 bytes without
+    // white space.
+    bool findArray(std::string_view assignment, std::string_view opening, unsigned comments) {
+        scanner_.watchComments(kNoArrayNote);
+        std::string run;  // the start of the run of bytes without white space
+        std::size_t runLength = 0;
+        std::size_t runLine = 0;
+        constexpr std::uint64_t kNoRun = ~std::uint64_t{0};
+        std::uint64_t runEnd = kNoRun;  // where the run last ended
+        for (;;) {
+            scanner_.skipSpace(comments);
+            if (scanner_.atEnd()) break;
+            if (scanner_.offset() != runEnd) {  // white space or a comment ended the run
+                run.clear();
+                runLength = 0;
+                runLine = scanner_.line();
             }
+            if (IsControlByte(scanner_.peek())) scanner_.failOnControlByte();
+            if (comesNext(assignment)) {
+                advance(assignment.size());
+                scanner_.skipSpace(comments);
+                if (comesNext(opening)) {
+                    advance(opening.size());
+                    return true;
+                }
+                runEnd = kNoRun;  // a new run follows
+                continue;
+            }
+            if (run.size() < kTokenTextKept) run += static_cast<char>(scanner_.peek());
             scanner_.advance();
+            if (++runLength > TextScanner::kMaxToken) tooLong(run, runLine);
+            runEnd = scanner_.offset();
         }
+        if (!scanner_.noted()) fail("no array found", scanner_.line());
         return false;
     }
 
@@ -112,6 +116,19 @@ class ScannedWordReader : public WordReader {
 
     TextScanner scanner_;
     WordReadOptions options_;
+
+  private:
+    static constexpr std::string_view kNoArrayNote = "No samples: no array.";
+
+    bool comesNext(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (scanner_.peek(i) != static_cast<unsigned char>(bytes[i])) return false;
+        }
+        return true;
+    }
+    void advance(std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) scanner_.advance();
+    }
 };
 
 // hex, memh, bin, memb and table (WordLineParser).

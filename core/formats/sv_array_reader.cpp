@@ -6,12 +6,16 @@
 namespace veltral::detail {
 namespace {
 
-constexpr ByteSet kLiteral("_'", true);
+constexpr ByteSet kDecimal("0123456789_", false);
+// The value digits of a based literal, and what they run into (x, z, ?).
+constexpr ByteSet kValueDigits("_?", true);
 
-// sv: the literals of the first "'{ ... }", separated by commas: based
-// literals with an optional size and signedness (16'h8001, 'b101, 8'sd5)
-// and plain decimals, "_" between digits allowed; each is the word's bits.
-// A package without "'{" holds no words.
+// sv: the literals of the first "= '{ ... }", separated by commas: based
+// literals with an optional size and signedness (16'h8001, 'b101, 8'sd5;
+// white space between the size, the base and the digits) and plain
+// decimals, "_" between digits allowed; each is the word's bits. As
+// Verilator reads them, a sized literal's value must fit its size, and the
+// size must not be 0; here it must not be wider than the word either.
 class SvArrayReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
@@ -19,7 +23,7 @@ class SvArrayReader : public ScannedWordReader {
     bool next(std::uint64_t& word) override {
         if (!started_) {
             started_ = true;
-            if (!skipPast("'{", kSlashComments)) return false;
+            if (!findArray("=", "'{", kSlashComments)) return false;
         }
         if (ended_) return false;
         skip();
@@ -32,10 +36,7 @@ class SvArrayReader : public ScannedWordReader {
             scanner_.advance();
             skip();
         }
-        const std::size_t line = scanner_.line();
-        const std::string_view text = scanner_.take(kLiteral);
-        if (text.empty()) expected("a literal");
-        word = literal(text, line);
+        word = literal();
         ++count_;
         return true;
     }
@@ -43,27 +44,65 @@ class SvArrayReader : public ScannedWordReader {
   private:
     void skip() { scanner_.skipSpace(kSlashComments); }
 
-    std::uint64_t literal(std::string_view text, std::size_t line) const {
-        int base = 10;
-        std::string_view digits = text;
-        const std::size_t quote = text.find('\'');
-        if (quote != std::string_view::npos) {
-            const std::string_view size = text.substr(0, quote);
-            if (!size.empty() && !ParseUnsigned(size, 10)) notAWord(text, line);
-            std::string_view rest = text.substr(quote + 1);
-            if (!rest.empty() && (rest[0] | 0x20) == 's') rest.remove_prefix(1);
-            const char letter = rest.empty() ? '?' : static_cast<char>(rest[0] | 0x20);
-            base = letter == 'h' ? 16 : letter == 'b' ? 2 : letter == 'o' ? 8 : letter == 'd' ? 10 : 0;
-            if (base == 0) notAWord(text, line);
-            digits = rest.substr(1);
+    std::uint64_t literal() {
+        const std::size_t line = scanner_.line();
+        const int first = scanner_.peek();
+        if (first != '\'' && !(first >= '0' && first <= '9')) expected("a literal");
+        std::string text;
+        std::optional<std::uint64_t> size;
+        if (first != '\'') {
+            text = scanner_.take(kDecimal);
+            if (scanner_.truncated()) notAWord(text, line);
+            skip();
+            if (scanner_.peek() != '\'') return fitting(text, Plain(text, 10), line);
+            size = Plain(text, 10);
+            if (!size) notAWord(text, line);
         }
+        scanner_.advance();  // the '
+        text += '\'';
+        if ((scanner_.peek() | 0x20) == 's') {
+            text += static_cast<char>(scanner_.peek());
+            scanner_.advance();
+        }
+        const int letter = scanner_.peek() | 0x20;
+        const int base = letter == 'h'   ? 16
+                         : letter == 'b' ? 2
+                         : letter == 'o' ? 8
+                         : letter == 'd' ? 10
+                                         : 0;
+        if (base == 0) notAWord(text, line);
+        text += static_cast<char>(scanner_.peek());
+        scanner_.advance();
+        skip();
+        const std::string_view digits = scanner_.take(kValueDigits);
+        text += digits;
+        if (digits.empty() || scanner_.truncated()) notAWord(text, line);
+        const std::optional<std::uint64_t> value = Plain(digits, base);
+        if (!value) notAWord(text, line);
+        if (size) {
+            if (*size == 0) fail("the size of " + quoted(text) + " is 0", line);
+            if (*size < 64 && (*value >> *size) != 0) {
+                fail(quoted(text) + " does not fit in " + std::to_string(*size) + " bits", line);
+            }
+            if (*size > static_cast<std::uint64_t>(word().bits)) notAWord(text, line);
+        }
+        return fitting(text, value, line);
+    }
+
+    // `value` when it is a word, else notAWord naming `text`.
+    std::uint64_t fitting(std::string_view text, std::optional<std::uint64_t> value,
+                          std::size_t line) const {
+        if (!value || (*value & ~word().wordMask()) != 0) notAWord(text, line);
+        return *value;
+    }
+
+    // The number of `digits` in `base`, "_" between them left out.
+    static std::optional<std::uint64_t> Plain(std::string_view digits, int base) {
         std::string plain;
         for (const char c : digits) {
             if (c != '_') plain += c;
         }
-        const auto n = ParseUnsigned(plain, base);
-        if (!n || scanner_.truncated() || (*n & ~word().wordMask()) != 0) notAWord(text, line);
-        return *n;
+        return ParseUnsigned(plain, base);
     }
 
     bool started_ = false;

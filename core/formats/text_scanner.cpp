@@ -6,15 +6,18 @@
 #include <cstring>
 
 #include "files/descriptor.h"
+#include "formats/word_file_messages.h"
+#include "formats/word_reader.h"
 
 namespace veltral {
 namespace {
 
+using detail::ControlByteMessage;
+using detail::UnclosedCommentMessage;
+
 constexpr std::size_t kBlockSize = 1 << 20;
 
-bool IsSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsSpace(int c) { return c >= 0 && !kNonSpace(c); }
 
 }  // namespace
 
@@ -41,23 +44,49 @@ void TextScanner::skipSpace(unsigned comments) {
         const int c = peek();
         if (IsSpace(c)) {
             advance();
-        } else if ((comments & kSlashComments) && c == '/' && peek(1) == '/') {
-            skipLine();
-        } else if ((comments & kSlashComments) && c == '/' && peek(1) == '*') {
-            advance();
-            advance();
-            while (!atEnd() && !(peek() == '*' && peek(1) == '/')) advance();
-            advance();
-            advance();
+        } else if ((comments & kLineSlashComments) && c == '/' && peek(1) == '/') {
+            skipComment("//", "");
+        } else if ((comments & kBlockComments) && c == '/' && peek(1) == '*') {
+            skipComment("/*", "*/");
         } else if ((comments & kDashComments) && c == '-' && peek(1) == '-') {
-            skipLine();
+            skipComment("--", "");
         } else if ((comments & kPercentComments) && c == '%') {
-            advance();
-            while (!atEnd() && peek() != '%') advance();
-            advance();
+            skipComment("%", "%");
         } else {
             return;
         }
+    }
+}
+
+void TextScanner::skipComment(std::string_view opening, std::string_view closing) {
+    const std::size_t line = line_;
+    for (std::size_t i = 0; i < opening.size(); ++i) advance();
+    if (!watched_.empty() && !noted_) {
+        std::size_t at = 0;
+        while (peek(at) == ' ' || peek(at) == '\t') ++at;
+        std::size_t matched = 0;
+        while (matched < watched_.size() &&
+               peek(at + matched) == static_cast<unsigned char>(watched_[matched])) {
+            ++matched;
+        }
+        noted_ = matched == watched_.size();
+    }
+    if (closing.empty()) {
+        skipLine();
+        return;
+    }
+    for (;;) {
+        const int c = peek();
+        if (c < 0) {
+            throw WordFileError(UnclosedCommentMessage(opening), line);
+        }
+        if (c == static_cast<unsigned char>(closing[0]) &&
+            (closing.size() == 1 || peek(1) == static_cast<unsigned char>(closing[1]))) {
+            for (std::size_t i = 0; i < closing.size(); ++i) advance();
+            return;
+        }
+        if (IsControlByte(c)) failOnControlByte();
+        advance();
     }
 }
 
@@ -66,7 +95,15 @@ void TextScanner::skipBlanks() {
 }
 
 void TextScanner::skipLine() {
-    for (int c = peek(); c >= 0 && c != '\n'; c = peek()) advance();
+    for (int c = peek(); c >= 0 && c != '\n'; c = peek()) {
+        if (IsControlByte(c)) failOnControlByte();
+        advance();
+    }
+}
+
+void TextScanner::failOnControlByte() {
+    const char c = static_cast<char>(peek());
+    throw WordFileError(ControlByteMessage(c), line_);
 }
 
 std::string_view TextScanner::take(const ByteSet& set) {
@@ -82,11 +119,11 @@ std::string_view TextScanner::take(const ByteSet& set) {
     }
     token_.clear();
     while (set(peek())) {
-        if (token_.size() < kMaxToken) {
-            token_ += static_cast<char>(peek());
-        } else {
+        if (token_.size() == kMaxToken) {
             truncated_ = true;
+            break;
         }
+        token_ += static_cast<char>(peek());
         advance();
     }
     return token_;

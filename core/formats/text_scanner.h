@@ -29,17 +29,36 @@ struct ByteSet {
     }
 };
 
+// Every byte but white space (space, tab, LF, VT, FF, CR).
+constexpr ByteSet NonSpaceBytes() {
+    ByteSet set;
+    for (int c = 0; c < 256; ++c) {
+        set.has[c] = !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
+    }
+    return set;
+}
+inline constexpr ByteSet kNonSpace = NonSpaceBytes();
+
 // The comments a file may hold, any of them or'ed together.
 enum CommentStyle : unsigned {
     kNoComments = 0,
-    kSlashComments = 1,    // "//" to the end of the line, and "/* ... */"
-    kDashComments = 2,     // "--" to the end of the line
-    kPercentComments = 4,  // "% ... %"
+    kLineSlashComments = 1,  // "//" to the end of the line
+    kDashComments = 2,       // "--" to the end of the line
+    kPercentComments = 4,    // "% ... %"
+    kBlockComments = 8,      // "/* ... */"
+    kSlashComments = kLineSlashComments | kBlockComments,
 };
+
+// True for the control bytes that no text file holds: 0x00..0x1F but tab,
+// LF, VT, FF and CR, and 0x7F.
+constexpr bool IsControlByte(int c) noexcept {
+    return (c >= 0 && c < 0x20 && !(c >= '\t' && c <= '\r')) || c == 0x7F;
+}
 
 // Reads the text of an open file byte by byte with a little lookahead, in
 // large blocks, counting lines (by LF) for messages. Memory stays at one
-// block: tokens are cut at kMaxToken bytes.
+// block, and no token or comment makes it read on without end: a token
+// stops at kMaxToken bytes, a control byte in a comment is an error.
 class TextScanner {
   public:
     static constexpr std::size_t kMaxToken = 1024;  // an Intel HEX record of 255 bytes is 520
@@ -65,20 +84,30 @@ class TextScanner {
         ++pos_;
     }
 
-    // Skips white space and the comments of `comments`. An unclosed block
-    // comment runs to the end of the text.
+    // Skips white space and the comments of `comments`. Throws
+    // WordFileError for a block comment that the text ends in (on the line
+    // where it began) and for a control byte (IsControlByte) in a comment.
     void skipSpace(unsigned comments);
     // Skips spaces, tabs and CRs, not line ends.
     void skipBlanks();
-    // Skips everything up to the end of the line (not the LF itself).
+    // Skips everything up to the end of the line (not the LF itself); throws
+    // WordFileError for a control byte on the way.
     void skipLine();
 
-    // The longest run of bytes of `set` from here (possibly empty), at most
-    // kMaxToken bytes of it (the rest is skipped; truncated() tells); valid
-    // until the next call.
+    // The longest run of bytes of `set` from here (possibly empty), up to
+    // kMaxToken bytes; a run that goes on past them is truncated(), the rest
+    // left unread. Valid until the next call.
     std::string_view take(const ByteSet& set);
-    // Whether the token last taken was longer than kMaxToken.
+    // Whether the token last taken went on past kMaxToken bytes.
     bool truncated() const noexcept { return truncated_; }
+
+    // From now on, notes a comment that begins with `text` after its
+    // blanks (noted()); `text` must outlive the scanner.
+    void watchComments(std::string_view text) noexcept { watched_ = text; }
+    bool noted() const noexcept { return noted_; }
+
+    // Throws WordFileError for the control byte that comes next.
+    [[noreturn]] void failOnControlByte();
 
     // True at the end of the text.
     bool atEnd() { return peek() < 0; }
@@ -87,8 +116,14 @@ class TextScanner {
     // True when only blanks precede the next byte on its line.
     bool atLineStart() const noexcept { return lineStart_; }
     std::uint64_t bytesRead() const noexcept { return bytesRead_; }
+    // Bytes taken from the text so far.
+    std::uint64_t offset() const noexcept { return bytesRead_ - (end_ - pos_); }
 
   private:
+    // Skips a comment whose opening `opening` comes next, up to and past
+    // `closing` (empty: to the end of the line).
+    void skipComment(std::string_view opening, std::string_view closing);
+
     // Makes at least `wanted` bytes available from pos_, moving the unread
     // rest to the front; false when the text ends first.
     bool fill(std::size_t wanted);
@@ -104,6 +139,8 @@ class TextScanner {
     bool truncated_ = false;
     std::string token_;
     std::uint64_t bytesRead_ = 0;
+    std::string_view watched_;
+    bool noted_ = false;
 };
 
 }  // namespace veltral

@@ -9,10 +9,21 @@ namespace {
 constexpr ByteSet kName("_", true);
 constexpr ByteSet kStringBytes("_", true);
 
-// vhdl: the aggregate after the first ":=": bit-string literals x"...",
-// b"...", o"..." and plain binary strings "...", optionally sized (16x"..."),
-// "_" between digits allowed, each optionally after "I =>" with I the
-// word's index; separated by commas. A package without ":=" holds no words.
+int DigitOf(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const int lower = c | 0x20;
+    if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+    return 99;
+}
+
+// vhdl: the aggregate after the first ":= (": bit-string literals x"...",
+// b"...", o"...", d"..." (u and s before the base, a size before them) and
+// plain binary strings "...", "_" between digits of a bit string, each
+// optionally after "I =>" with I the word's index (for every word or for
+// none); separated by commas; "--" and "/* */" comments. As GHDL reads
+// them, each literal is exactly N bits: a size shorter than the digits
+// may only drop zeros (copies of the sign bit after s), a size of 0 is an
+// error, a longer one pads with zeros (copies of the sign bit).
 class VhdlArrayReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
@@ -20,10 +31,7 @@ class VhdlArrayReader : public ScannedWordReader {
     bool next(std::uint64_t& word) override {
         if (!started_) {
             started_ = true;
-            if (!skipPast(":=", kDashComments)) return false;
-            skip();
-            if (scanner_.peek() != '(') expected("'('");
-            scanner_.advance();
+            if (!findArray(":=", "(", kComments)) return false;
         }
         if (ended_) return false;
         skip();
@@ -42,13 +50,19 @@ class VhdlArrayReader : public ScannedWordReader {
     }
 
   private:
-    void skip() { scanner_.skipSpace(kDashComments); }
+    static constexpr unsigned kComments = kDashComments | kBlockComments;
+
+    void skip() { scanner_.skipSpace(kComments); }
 
     std::uint64_t element() {
         std::size_t line = scanner_.line();
         std::string prefix(scanner_.take(kName));
+        if (scanner_.truncated()) tooLong(prefix, line);
         skip();
-        if (scanner_.peek() == '=' && scanner_.peek(1) == '>') {  // "I =>"
+        const bool named = scanner_.peek() == '=' && scanner_.peek(1) == '>';
+        if (count_ == 0) named_ = named;
+        if (named != named_) fail("the words must be all positional or all named", line);
+        if (named) {  // "I =>"
             const auto index = ParseUnsigned(prefix, 10);
             if (!index || *index != count_) {
                 fail(quoted(prefix) + " is not the next index, " + std::to_string(count_), line);
@@ -58,30 +72,119 @@ class VhdlArrayReader : public ScannedWordReader {
             skip();
             line = scanner_.line();
             prefix = scanner_.take(kName);
+            if (scanner_.truncated()) tooLong(prefix, line);
         }
         if (scanner_.peek() != '"') expected("a bit-string literal");
         scanner_.advance();
-        const std::string digits(scanner_.take(kStringBytes));
-        const std::string text = prefix + '"' + digits + '"';
+        const std::string_view digits = scanner_.take(kStringBytes);
+        const std::string text = prefix + '"' + std::string(digits) + '"';
+        if (scanner_.truncated()) notAWord(text, line);
         if (scanner_.peek() != '"') expected("'\"'");
         scanner_.advance();
-        // The base letter after an optional size.
+        return literal(prefix, digits, text, line);
+    }
+
+    // The word of a literal: its size and base `prefix`, its `digits`.
+    std::uint64_t literal(std::string_view prefix, std::string_view digits, const std::string& text,
+                          std::size_t line) {
         std::size_t at = 0;
-        while (at < prefix.size() && prefix[at] >= '0' && prefix[at] <= '9') ++at;
-        const std::string base = Lower(prefix.substr(at));
-        const int radix = base.empty() || base == "b" ? 2 : base == "x" ? 16 : base == "o" ? 8 : 0;
+        while (at < prefix.size() &&
+               ((prefix[at] >= '0' && prefix[at] <= '9') || prefix[at] == '_')) {
+            ++at;
+        }
+        const std::string_view sizeText = prefix.substr(0, at);
+        std::string base = Lower(prefix.substr(at));
+        const bool isSigned = base.size() == 2 && base[0] == 's';
+        if (base.size() == 2 && (base[0] == 'u' || base[0] == 's')) base.erase(0, 1);
+        const int radix = base == "b"   ? 2
+                          : base == "o" ? 8
+                          : base == "x" ? 16
+                          : base == "d" ? 10
+                                        : 0;
+        if (radix == 0 && !(prefix.empty() && BitsOf(digits, 2, false))) notAWord(text, line);
+        if (radix == 10 && isSigned) notAWord(text, line);
+        if (radix != 0 && !BitsOf(digits, radix, true)) notAWord(text, line);
+        if (!sizeText.empty()) {
+            const std::optional<std::uint64_t> size = Plain(sizeText);
+            if (!size || sizeText.front() == '_') notAWord(text, line);
+            if (*size == 0) fail("the size of " + quoted(text) + " is 0", line);
+            if (*size > bits_.size() && *size > static_cast<std::uint64_t>(word().bits)) {
+                notAWord(text, line);
+            }
+            if (!Resize(static_cast<std::size_t>(*size), isSigned)) {
+                fail(quoted(text) + " does not fit in " + std::to_string(*size) + " bits", line);
+            }
+        }
+        if (bits_.size() != static_cast<std::size_t>(word().bits)) notAWord(text, line);
+        std::uint64_t word = 0;
+        for (const char bit : bits_) word = (word << 1) | static_cast<std::uint64_t>(bit == '1');
+        return word;
+    }
+
+    // Sets bits_ to the bits of `digits` in `radix` (2, 8, 16: each digit's
+    // bits; 10: the fewest bits of the number); `underscores` between digits
+    // allowed, one at a time. False for any other text.
+    bool BitsOf(std::string_view digits, int radix, bool underscores) {
+        bits_.clear();
+        if (radix == 10) {
+            const std::optional<std::uint64_t> n = Plain(digits);
+            if (!n || !WellSpaced(digits)) return false;
+            for (int b = 63; b >= 0; --b) {
+                if (!bits_.empty() || ((*n >> b) & 1) != 0 || b == 0)
+                    bits_ += ((*n >> b) & 1) ? '1' : '0';
+            }
+            return true;
+        }
+        if (underscores ? !WellSpaced(digits) : digits.find('_') != std::string_view::npos) {
+            return false;
+        }
+        const int width = radix == 16 ? 4 : radix == 8 ? 3 : 1;
+        for (const char c : digits) {
+            if (c == '_') continue;
+            const int digit = DigitOf(c);
+            if (digit >= radix) return false;
+            for (int b = width - 1; b >= 0; --b) bits_ += ((digit >> b) & 1) != 0 ? '1' : '0';
+        }
+        return true;
+    }
+
+    // Makes bits_ `size` bits long as a size before the base does: padded
+    // with zeros (with copies of the first bit when signed), or cut where
+    // the bits cut are all such. False when cutting would change the value.
+    bool Resize(std::size_t size, bool isSigned) {
+        const char pad = isSigned && !bits_.empty() ? bits_.front() : '0';
+        if (size >= bits_.size()) {
+            bits_.insert(0, size - bits_.size(), pad);
+            return true;
+        }
+        const std::size_t cut = bits_.size() - size;
+        const char kept = isSigned ? bits_[cut] : '0';
+        for (std::size_t i = 0; i < cut; ++i) {
+            if (bits_[i] != kept) return false;
+        }
+        bits_.erase(0, cut);
+        return true;
+    }
+
+    // "_" only between digits, one at a time.
+    static bool WellSpaced(std::string_view digits) {
+        if (digits.empty() || digits.front() == '_' || digits.back() == '_') return digits.empty();
+        return digits.find("__") == std::string_view::npos;
+    }
+
+    static std::optional<std::uint64_t> Plain(std::string_view digits) {
         std::string plain;
         for (const char c : digits) {
             if (c != '_') plain += c;
         }
-        const auto n = radix == 0 ? std::nullopt : ParseUnsigned(plain, radix);
-        if (!n || (*n & ~word().wordMask()) != 0) notAWord(text, line);
-        return *n;
+        return ParseUnsigned(plain, 10);
     }
 
     bool started_ = false;
     bool ended_ = false;
+    bool named_ = false;
     std::uint64_t count_ = 0;
+    std::string bits_;  // the literal's bits, the first the highest
 };
 
 }  // namespace

@@ -7,16 +7,16 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "formats/scanned_word_reader.h"
 #include "formats/text_scanner.h"
+#include "formats/word_file_messages.h"
 
 namespace veltral {
 namespace {
 
-using detail::kNonSpace;
+using detail::ControlByteMessage;
 using detail::NotAWordMessage;
 using detail::QuotedToken;
-using detail::WithoutPrefix;
+using detail::UnclosedCommentMessage;
 
 constexpr std::size_t kMaxToken = TextScanner::kMaxToken;
 
@@ -30,6 +30,12 @@ constexpr ByteSet TokenBytes() {
 constexpr ByteSet kToken = TokenBytes();
 
 bool IsSpace(char c) noexcept { return !kNonSpace.has[static_cast<unsigned char>(c)]; }
+
+// `token` without a "0x" / "0b" (`letter` 'x' or 'b', either case) in front.
+std::string_view WithoutPrefix(std::string_view token, char letter) {
+    if (token.size() > 2 && token[0] == '0' && (token[1] | 0x20) == letter) token.remove_prefix(2);
+    return token;
+}
 // The white space that a table's line may hold between its fields.
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -78,6 +84,11 @@ void WordLineParser::fail(const std::string& message) {
 }
 
 void WordLineParser::notAWord(std::string_view text) { fail(NotAWordMessage(text, word_.bits)); }
+
+const char* WordLineParser::failOnControlByte(const char* at) {
+    fail(ControlByteMessage(*at));
+    return at;
+}
 
 std::optional<std::uint64_t> WordLineParser::wordOf(std::string_view text, Radix radix, bool cut) {
     // hex and bin words may carry "0x" / "0b"; a table's binary field may not.
@@ -170,6 +181,7 @@ const char* WordLineParser::readSpaceAndTokens(const char* p, const char* end, s
         if (q == end || *q == '/') {  // goes on past the piece, or a bad token
             startKept(p, q);
             mode_ = q == end ? Mode::Token : Mode::BadText;
+            if (cut_) notAWord(kept_);  // longer than any word: no need to read on
             return done(q);
         }
         const std::string_view token(p, static_cast<std::size_t>(q - p));
@@ -185,6 +197,7 @@ const char* WordLineParser::readSpaceAndTokens(const char* p, const char* end, s
 const char* WordLineParser::readAfterSlash(const char* p) {
     if (*p == '/' || *p == '*') {
         mode_ = *p == '/' ? Mode::LineComment : Mode::BlockComment;
+        commentLines_ = 0;
         return p + 1;
     }
     // A '/' that starts no comment: a bad token.
@@ -195,21 +208,25 @@ const char* WordLineParser::readAfterSlash(const char* p) {
 }
 
 const char* WordLineParser::skipLineComment(const char* p, const char* end) {
-    const void* lineEnd = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (lineEnd == nullptr) return end;
-    mode_ = Mode::Space;
-    return static_cast<const char*>(lineEnd);
+    for (; p != end && *p != '\n'; ++p) {
+        if (IsControlByte(static_cast<unsigned char>(*p))) return failOnControlByte(p);
+    }
+    if (p != end) mode_ = Mode::Space;
+    return p;
 }
 
 const char* WordLineParser::skipBlockComment(const char* p, const char* end) {
     while (p != end) {
-        const char c = *p++;
+        const char c = *p;
+        if (IsControlByte(static_cast<unsigned char>(c))) return failOnControlByte(p);
+        ++p;
         if (mode_ == Mode::BlockStar && c == '/') {
             mode_ = Mode::Space;
             return p;
         }
         mode_ = c == '*' ? Mode::BlockStar : Mode::BlockComment;
         line_ += c == '\n' ? 1 : 0;
+        commentLines_ += c == '\n' ? 1 : 0;
     }
     return p;
 }
@@ -217,6 +234,10 @@ const char* WordLineParser::skipBlockComment(const char* p, const char* end) {
 const char* WordLineParser::finishToken(const char* p, const char* end, std::uint64_t* words,
                                         std::size_t& count) {
     p = keep(p, end, [](char c) { return kToken.has[static_cast<unsigned char>(c)]; });
+    if (cut_) {  // longer than any word: no need to read on
+        notAWord(kept_);
+        return p;
+    }
     if (p == end) return end;
     if (*p == '/') {
         mode_ = Mode::BadText;
@@ -230,9 +251,10 @@ const char* WordLineParser::finishToken(const char* p, const char* end, std::uin
 }
 
 const char* WordLineParser::keepBadText(const char* p, const char* end) {
-    // The token and the bytes after it up to white space.
+    // The token and the bytes after it up to white space, or as many as a
+    // message may show.
     p = keep(p, end, [](char c) { return !IsSpace(c); });
-    if (p != end) notAWord(kept_);
+    if (p != end || cut_) notAWord(kept_);
     return p;
 }
 
@@ -246,10 +268,25 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
                     line_ += *p == '\n' ? 1 : 0;
                     ++p;
                 }
-                if (p != end) mode_ = Mode::Value;
+                if (p != end) {
+                    kept_.clear();
+                    cut_ = false;
+                    mode_ = Mode::Value;
+                }
                 break;
             case Mode::Value:
-                while (p != end && !IsSpace(*p)) ++p;
+                // Not read, but no longer than a token and of text.
+                p = keep(p, end, notSpace);
+                if (cut_) {
+                    fail(QuotedToken(kept_) + " is not a value");
+                    return p;
+                }
+                for (const char c : kept_) {
+                    if (IsControlByte(static_cast<unsigned char>(c))) {
+                        fail(ControlByteMessage(c));
+                        return p;
+                    }
+                }
                 if (p != end) mode_ = Mode::BeforeHex;
                 break;
             case Mode::BeforeHex:
@@ -318,6 +355,14 @@ std::size_t WordLineParser::finish(std::uint64_t* words) {
     switch (mode_) {
         case Mode::Slash:
             notAWord("/");
+            return 0;
+        case Mode::BlockComment:
+        case Mode::BlockStar:
+            // On the line where it began, which may lie before the last
+            // restartLines(): line() - commentLines_ then wraps below 1, and
+            // the sum with the lines before still gives it.
+            fault_.emplace(UnclosedCommentMessage("/*"), line_ - commentLines_);
+            mode_ = Mode::Stopped;
             return 0;
         case Mode::Token: {
             const std::optional<std::uint64_t> word = wordOf(kept_, radix_, cut_);

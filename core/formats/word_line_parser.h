@@ -59,7 +59,10 @@ class WordLineParser {
 
     // The line of the next byte, 1-based, counted from the start or from the
     // last restartLines(): pieces read apart count their lines alone, and
-    // their sums give each fault's line in the file.
+    // their sums give each fault's line in the file. (A block comment that
+    // does not end is a fault on the line where it began, which may lie
+    // before the restart: its line then wraps below 1, and the sum, in
+    // std::size_t's arithmetic, still gives it.)
     std::size_t line() const noexcept { return line_; }
     void restartLines() noexcept { line_ = 1; }
 
@@ -113,6 +116,8 @@ class WordLineParser {
     // `radix`), or a fault naming it (nothing when it was cut short).
     std::optional<std::uint64_t> wordOf(std::string_view text, Radix radix, bool cut);
     void notAWord(std::string_view text);
+    // The fault of the control byte at `at` in a comment; returns `at`.
+    const char* failOnControlByte(const char* at);
     void fail(const std::string& message);
 
     WordFormat word_;
@@ -120,7 +125,8 @@ class WordLineParser {
     bool table_;
     Mode mode_;
     std::size_t line_ = 1;
-    std::string kept_;  // the token going on, or the bad text
+    std::size_t commentLines_ = 0;  // line feeds in the block comment so far
+    std::string kept_;              // the token going on, the bad text, a table's value
     bool cut_ = false;  // kept_ lost bytes beyond kMaxToken
     std::string hex_;   // table: the hex field of the line
     std::uint64_t hexWord_ = 0;

@@ -52,7 +52,7 @@ TEST(WordReaders, ReadEveryFormsOfEachFormat) {
         {MemoryFormat::Hex, kSm16, "0x4000\r\n0xC000\r\n", {0x4000, 0xC000}},
         {MemoryFormat::Hex, kSm16, "4000 0Xc000\n// note\n7fff /* a\nb */ 1", {0x4000, 0xC000, 0x7FFF, 1}},
         {MemoryFormat::Memh, kTc12, "// 12-bit ...\n400\nC00\n", {0x400, 0xC00}},
-        {MemoryFormat::Memh, kSm16, "4000 /**/1 /***/ /*/ still */ 2 /* open\n c000",
+        {MemoryFormat::Memh, kSm16, "4000 /**/1 /***/ /*/ still */ 2 /* closed\n c000 */",
          {0x4000, 1, 2}},
         {MemoryFormat::Bin, kTc12, "010000000000\r\n0b110000000000\r\n", {0x400, 0xC00}},
         {MemoryFormat::Memb, kTc12, "010000000000 110000000000", {0x400, 0xC00}},
@@ -114,6 +114,24 @@ std::string Repeated(const char* before, std::size_t count, char c, const char* 
     text.append(count, c);
     text += after;
     return text;
+}
+
+// A file of `format` that each reader must refuse, with the message and the
+// line of its error.
+struct FailureCase {
+    MemoryFormat format;
+    std::string text;
+    std::string message;
+    std::size_t line;
+};
+
+void ExpectFailures(const std::vector<FailureCase>& cases) {
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(std::string(MemoryFormatName(c.format)) + ": " + c.text.substr(0, 80));
+        const Failure failure = ReadFailure(c.format, c.text);
+        EXPECT_EQ(failure.message, c.message);
+        EXPECT_EQ(failure.line, c.line);
+    }
 }
 
 TEST(WordReaders, ErrorsNameTheLineAndTheToken) {
@@ -204,6 +222,175 @@ TEST(WordReaders, ErrorsNameTheLineAndTheToken) {
         const Failure failure = ReadFailure(c.format, c.text, c.word);
         EXPECT_EQ(failure.message, c.message);
         EXPECT_EQ(failure.line, c.line);
+    }
+}
+
+// A literal, address, count or index longer than the reader keeps is an
+// error naming its line, never read as its first 1024 characters.
+TEST(WordReaders, LongLiteralsAreErrorsNeverCut) {
+    const std::string zeros(1024, '0');
+    const std::string moreZeros(1030, '0');
+    ExpectFailures({
+        {MemoryFormat::Vhdl, "constant t : t_t := (\n  x\"" + zeros + "4000\", x\"0001\");",
+         Repeated("'x\"", 62, '0', "...' is not a 16-bit word"), 2},
+        {MemoryFormat::Vhdl, "constant t : t_t := (" + moreZeros + "16x\"0101\");",
+         Repeated("'", 64, '0', "...' is longer than 1024 characters"), 1},
+        {MemoryFormat::Vhdl, "constant t : t_t := (\n\n" + moreZeros + "0 => x\"4000\");",
+         Repeated("'", 64, '0', "...' is longer than 1024 characters"), 3},
+        {MemoryFormat::Mif, "WIDTH=16;\nDEPTH=1;\nCONTENT BEGIN\n" + moreZeros + "5 : 1;\nEND;\n",
+         Repeated("'", 64, '0', "...' is longer than 1024 characters"), 4},
+        {MemoryFormat::Mif,
+         "WIDTH=16;\nDEPTH=1;\nCONTENT BEGIN\n[" + moreZeros + "0..0] : 1;\nEND;\n",
+         Repeated("'", 64, '0', "...' is longer than 1024 characters"), 4},
+        {MemoryFormat::Mif, "WIDTH=16;\nDEPTH=" + moreZeros + "1;\nCONTENT BEGIN\n0 : 1;\nEND;\n",
+         Repeated("'", 64, '0', "...' is longer than 1024 characters"), 2},
+        {MemoryFormat::Sv, "t = '{\n16'h" + zeros + "4000 };",
+         Repeated("'16'h", 60, '0', "...' is not a 16-bit word"), 2},
+        {MemoryFormat::C, "t[] = {\n0x" + zeros + "4000 };",
+         Repeated("'0x", 62, '0', "...' is not a 16-bit word"), 2},
+        {MemoryFormat::Coe,
+         "memory_initialization_radix=16;\nmemory_initialization_vector=\n" + zeros + "4000;",
+         Repeated("'", 64, '0', "...' is not a 16-bit word"), 3},
+        {MemoryFormat::Hex, "1\n" + zeros + "4000\n",
+         Repeated("'", 64, '0', "...' is not a 16-bit word"), 2},
+    });
+}
+
+// A sized literal holds its size as the language's own tools hold it: a
+// size smaller than its digits, a size of 0, a size wider than the word and
+// (VHDL) a literal of another length than the word are errors; the forms
+// the tools accept are read.
+TEST(WordReaders, SizedLiteralsHoldTheirSize) {
+    struct Case {
+        MemoryFormat format;
+        std::string literal;
+        std::string message;  // empty: read as `word`
+        std::uint64_t word;
+    };
+    const Case cases[] = {
+        {MemoryFormat::Sv, "8'h4001", "'8'h4001' does not fit in 8 bits", 0},
+        {MemoryFormat::Sv, "4'b11111", "'4'b11111' does not fit in 4 bits", 0},
+        {MemoryFormat::Sv, "8'd256", "'8'd256' does not fit in 8 bits", 0},
+        {MemoryFormat::Sv, "20'hFFFF", "'20'hFFFF' is not a 16-bit word", 0},
+        {MemoryFormat::Sv, "0'h1", "the size of '0'h1' is 0", 0},
+        {MemoryFormat::Sv, "_1", "expected a literal, not '_1,'", 0},
+        {MemoryFormat::Sv, "16'h_4000", "", 0x4000},
+        {MemoryFormat::Sv, "16' h4000", "'16'' is not a 16-bit word", 0},
+        {MemoryFormat::Sv, "16'hx", "'16'hx' is not a 16-bit word", 0},
+        {MemoryFormat::Sv, "16 'h 4000", "", 0x4000},
+        {MemoryFormat::Sv, "16\t'sh\n8001", "", 0x8001},
+        {MemoryFormat::Sv, "8'h0FF", "", 0xFF},
+        {MemoryFormat::Sv, "16'h00000000000000004000", "", 0x4000},
+        {MemoryFormat::Sv, "'h40_00", "", 0x4000},
+        {MemoryFormat::Sv, "1_6", "", 16},
+        {MemoryFormat::Vhdl, "8x\"4001\"", "'8x\"4001\"' does not fit in 8 bits", 0},
+        {MemoryFormat::Vhdl, "0x\"4000\"", "the size of '0x\"4000\"' is 0", 0},
+        {MemoryFormat::Vhdl, "20x\"4000\"", "'20x\"4000\"' is not a 16-bit word", 0},
+        {MemoryFormat::Vhdl, "x\"04000\"", "'x\"04000\"' is not a 16-bit word", 0},
+        {MemoryFormat::Vhdl, "x\"400\"", "'x\"400\"' is not a 16-bit word", 0},
+        {MemoryFormat::Vhdl, "16sx\"7F000\"", "'16sx\"7F000\"' does not fit in 16 bits", 0},
+        {MemoryFormat::Vhdl, "x\"_4000\"", "'x\"_4000\"' is not a 16-bit word", 0},
+        {MemoryFormat::Vhdl, "x\"40__00\"", "'x\"40__00\"' is not a 16-bit word", 0},
+        {MemoryFormat::Vhdl, "16x\"04000\"", "", 0x4000},
+        {MemoryFormat::Vhdl, "16X\"C000\"", "", 0xC000},
+        {MemoryFormat::Vhdl, "16ux\"4000\"", "", 0x4000},
+        {MemoryFormat::Vhdl, "16sx\"FC000\"", "", 0xC000},
+        {MemoryFormat::Vhdl, "16sx\"800\"", "", 0xF800},
+        {MemoryFormat::Vhdl, "16d\"16384\"", "", 0x4000},
+        {MemoryFormat::Vhdl, "16o\"040000\"", "", 0x4000},
+        {MemoryFormat::Vhdl, "x\"40_00\"", "", 0x4000},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.format == MemoryFormat::Sv
+                                     ? "t = '{ " + c.literal + ", 16'h0001 };"
+                                     : "t : t_t := (" + c.literal + ", x\"0001\");";
+        SCOPED_TRACE(text);
+        if (c.message.empty()) {
+            EXPECT_EQ(Read(c.format, text), (Words{c.word, 1}));
+        } else {
+            const Failure failure = ReadFailure(c.format, text);
+            EXPECT_EQ(failure.message, c.message);
+            EXPECT_EQ(failure.line, 1u);
+        }
+    }
+}
+
+// A file without an array of the reader's shape is an error; a declared
+// empty array, and the files the writers write for no samples, hold no
+// words.
+TEST(WordReaders, AFileWithoutAnArrayIsAnError) {
+    const std::string passwd = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/sh\n";
+    struct Case {
+        MemoryFormat format;
+        std::string text;
+        std::size_t line;  // of the error; 0: read, giving `words` words
+        std::size_t words;
+    };
+    const Case cases[] = {
+        {MemoryFormat::C, passwd, 3, 0},
+        {MemoryFormat::Vhdl, passwd, 3, 0},
+        {MemoryFormat::Sv, passwd, 3, 0},
+        {MemoryFormat::C, "", 1, 0},
+        {MemoryFormat::C, "int f(void) { return 0; }\n", 2, 0},
+        {MemoryFormat::C, "/* t[] = { 1 }; */\n", 2, 0},
+        {MemoryFormat::Vhdl, "constant n : natural := 4;\n-- t := (x\"0001\");\n", 3, 0},
+        {MemoryFormat::Sv, "// t = '{ 1 };\nlocalparam int n = 4;\n", 3, 0},
+        {MemoryFormat::C, "static const uint16_t t[] = {};\n", 0, 0},
+        {MemoryFormat::C, "struct s { int a; };\nstatic const uint16_t t[] = { 1 };\n", 0, 1},
+        {MemoryFormat::Vhdl, "constant n : natural := 4;\nconstant t : t_t := (x\"0001\");\n", 0,
+         1},
+        {MemoryFormat::Sv, "localparam int n = 4;\nlocalparam t [1] = '{ 1 };\n", 0, 1},
+        // What the writers write for no samples.
+        {MemoryFormat::C, "/* t */\n#ifndef T_H\n\n/* No samples: no array. */\n\n#endif\n", 0, 0},
+        {MemoryFormat::Vhdl, "package t_pkg is\n  -- No samples: no array.\nend package t_pkg;\n",
+         0, 0},
+        {MemoryFormat::Sv, "package t_pkg;\n  // No samples: no array.\nendpackage : t_pkg\n", 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(MemoryFormatName(c.format)) + ": " + c.text);
+        if (c.line == 0) {
+            EXPECT_EQ(Read(c.format, c.text).size(), c.words);
+        } else {
+            const Failure failure = ReadFailure(c.format, c.text);
+            EXPECT_EQ(failure.message, "no array found");
+            EXPECT_EQ(failure.line, c.line);
+        }
+    }
+}
+
+// A block comment that the text ends in is an error on the line where it
+// began, in every reader with such comments.
+TEST(WordReaders, AnUnclosedCommentIsAnErrorWhereItBegan) {
+    ExpectFailures({
+        {MemoryFormat::Hex, "4000\n/* 2000\n", "the comment '/*' does not end", 2},
+        {MemoryFormat::Memh, "4000 /*\n\n2000", "the comment '/*' does not end", 1},
+        {MemoryFormat::Bin, "0100000000000000\n\n/*", "the comment '/*' does not end", 3},
+        {MemoryFormat::Memb, "0100000000000000\n/**\n*", "the comment '/*' does not end", 2},
+        {MemoryFormat::C, "t[] = { 1,\n /* 2,\n 3 };", "the comment '/*' does not end", 2},
+        {MemoryFormat::C, "/* t[] = { 1 };\n", "the comment '/*' does not end", 1},
+        {MemoryFormat::Sv, "t = '{ 1, /*\n2 };", "the comment '/*' does not end", 1},
+        {MemoryFormat::Vhdl, "t : t_t := (\n/* x\"0001\");", "the comment '/*' does not end", 2},
+        {MemoryFormat::Mif, "WIDTH=16;\n% DEPTH=1;\n", "the comment '%' does not end", 2},
+    });
+}
+
+// Legal forms that were refused, and what a file that ends early says.
+TEST(WordReaders, ReadTheLanguagesOwnFormsAndTellAnEarlyEnd) {
+    EXPECT_EQ(
+        Read(MemoryFormat::Vhdl, "constant t : t_t := (x\"4000\", /* a\n -- b */ x\"0001\" /**/);"),
+        (Words{0x4000, 1}));
+    EXPECT_EQ(Read(MemoryFormat::Vhdl, "/* t := ( */ constant t : t_t := (x\"4000\");"),
+              (Words{0x4000}));
+    EXPECT_EQ(Read(MemoryFormat::Sv, "t = '{ 16 'h 4000, 16 'd 1 };"), (Words{0x4000, 1}));
+    // "//" is no comment in VHDL.
+    EXPECT_EQ(ReadFailure(MemoryFormat::Vhdl, "t := (x\"4000\", // x\"0001\"\n);").message,
+              "expected a bit-string literal, not '//'");
+    const std::string head = "WIDTH=16;\nDEPTH=2;\nCONTENT BEGIN\n";
+    for (const char* rest : {"0 : 1;\n", "0 : 1;\n1 : 2", "0 : 1 2\n", "[0..1] : 1;"}) {
+        SCOPED_TRACE(rest);
+        const Failure failure = ReadFailure(MemoryFormat::Mif, head + rest);
+        EXPECT_EQ(failure.message, "the file ends before END;");
     }
 }
 
