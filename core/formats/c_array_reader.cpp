@@ -128,9 +128,8 @@ class CArrayReader : public ScannedWordReader {
 
 }  // namespace
 
-std::unique_ptr<WordReader> MakeCArrayReader(int fd, const std::string& name,
-                                             const WordReadOptions& options) {
-    return std::make_unique<CArrayReader>(fd, name, options);
+std::unique_ptr<WordReader> MakeCArrayReader(ByteSource& source, const WordReadOptions& options) {
+    return std::make_unique<CArrayReader>(source, options);
 }
 
 }  // namespace veltral::detail

@@ -16,9 +16,8 @@ constexpr ByteSet kNumber("+-", true);
 // ends the words, wherever it stands).
 class CoeReader : public ScannedWordReader {
   public:
-    CoeReader(MemoryFormat format, int fd, const std::string& name,
-              const WordReadOptions& options)
-        : ScannedWordReader(fd, name, options),
+    CoeReader(MemoryFormat format, ByteSource& source, const WordReadOptions& options)
+        : ScannedWordReader(source, options),
           fir_(format == MemoryFormat::CoeFir),
           radixKey_(fir_ ? "radix" : "memory_initialization_radix"),
           listKey_(fir_ ? "coefdata" : "memory_initialization_vector") {}
@@ -102,9 +101,9 @@ class CoeReader : public ScannedWordReader {
 
 }  // namespace
 
-std::unique_ptr<WordReader> MakeCoeReader(MemoryFormat format, int fd, const std::string& name,
+std::unique_ptr<WordReader> MakeCoeReader(MemoryFormat format, ByteSource& source,
                                           const WordReadOptions& options) {
-    return std::make_unique<CoeReader>(format, fd, name, options);
+    return std::make_unique<CoeReader>(format, source, options);
 }
 
 }  // namespace veltral::detail

@@ -17,9 +17,9 @@ namespace {
 
 // The readers that read one format only, in the rows' shape.
 template <auto Make>
-std::unique_ptr<WordReader> OnlyReader(MemoryFormat, int fd, const std::string& name,
+std::unique_ptr<WordReader> OnlyReader(MemoryFormat, ByteSource& source,
                                        const WordReadOptions& options) {
-    return Make(fd, name, options);
+    return Make(source, options);
 }
 
 constexpr unsigned kNone = 0;

@@ -42,7 +42,7 @@ struct FormatRow {
     std::string_view arrayNameRule;
     std::unique_ptr<MemoryFileWriter> (*makeWriter)(const MemoryLayout& layout);
     // Null for the formats that are not read back.
-    std::unique_ptr<WordReader> (*makeReader)(MemoryFormat format, int fd, const std::string& name,
+    std::unique_ptr<WordReader> (*makeReader)(MemoryFormat format, ByteSource& source,
                                               const WordReadOptions& options);
 };
 

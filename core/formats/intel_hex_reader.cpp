@@ -23,8 +23,8 @@ int HexValue(char c) {
 // gap; each word takes ceil(N/8) bytes in the given order.
 class IntelHexReader : public ScannedWordReader {
   public:
-    IntelHexReader(int fd, const std::string& name, const WordReadOptions& options)
-        : ScannedWordReader(fd, name, options), wordBytes_(options.word.bytes()) {}
+    IntelHexReader(ByteSource& source, const WordReadOptions& options)
+        : ScannedWordReader(source, options), wordBytes_(options.word.bytes()) {}
 
     bool next(std::uint64_t& word) override {
         while (used_ == size_) {
@@ -140,9 +140,8 @@ class IntelHexReader : public ScannedWordReader {
 
 }  // namespace
 
-std::unique_ptr<WordReader> MakeIntelHexReader(int fd, const std::string& name,
-                                               const WordReadOptions& options) {
-    return std::make_unique<IntelHexReader>(fd, name, options);
+std::unique_ptr<WordReader> MakeIntelHexReader(ByteSource& source, const WordReadOptions& options) {
+    return std::make_unique<IntelHexReader>(source, options);
 }
 
 }  // namespace veltral::detail

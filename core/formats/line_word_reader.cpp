@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "files/descriptor.h"
 #include "formats/scanned_word_reader.h"
 #include "formats/word_line_parser.h"
 
@@ -18,10 +17,8 @@ constexpr std::size_t kBlockWords = std::size_t{1} << 12;
 // by block.
 class LineWordReader : public WordReader {
   public:
-    LineWordReader(MemoryFormat format, int fd, const std::string& name,
-                   const WordReadOptions& options)
-        : fd_(fd),
-          name_(name),
+    LineWordReader(MemoryFormat format, ByteSource& source, const WordReadOptions& options)
+        : source_(source),
           parser_(format, options.word),
           block_(new char[kBlockBytes]),
           words_(new std::uint64_t[kBlockWords]) {}
@@ -32,7 +29,7 @@ class LineWordReader : public WordReader {
             if (at_ != end_) {
                 at_ = parser_.read(at_, end_, words_.get(), kBlockWords, count_);
             } else if (!ended_) {
-                const std::size_t got = ReadDescriptor(fd_, block_.get(), kBlockBytes, name_);
+                const std::size_t got = source_.read(block_.get(), kBlockBytes);
                 bytesRead_ += got;
                 ended_ = got == 0;
                 at_ = block_.get();
@@ -53,8 +50,7 @@ class LineWordReader : public WordReader {
     std::uint64_t bytesRead() const noexcept override { return bytesRead_; }
 
   private:
-    int fd_;
-    std::string name_;
+    ByteSource& source_;
     WordLineParser parser_;
     std::unique_ptr<char[]> block_;
     const char* at_ = nullptr;  // the block's bytes not yet read
@@ -69,9 +65,9 @@ class LineWordReader : public WordReader {
 
 }  // namespace
 
-std::unique_ptr<WordReader> MakeLineWordReader(MemoryFormat format, int fd, const std::string& name,
+std::unique_ptr<WordReader> MakeLineWordReader(MemoryFormat format, ByteSource& source,
                                                const WordReadOptions& options) {
-    return std::make_unique<LineWordReader>(format, fd, name, options);
+    return std::make_unique<LineWordReader>(format, source, options);
 }
 
 }  // namespace veltral::detail

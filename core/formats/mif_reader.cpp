@@ -198,9 +198,8 @@ class MifReader : public ScannedWordReader {
 
 }  // namespace
 
-std::unique_ptr<WordReader> MakeMifReader(int fd, const std::string& name,
-                                          const WordReadOptions& options) {
-    return std::make_unique<MifReader>(fd, name, options);
+std::unique_ptr<WordReader> MakeMifReader(ByteSource& source, const WordReadOptions& options) {
+    return std::make_unique<MifReader>(source, options);
 }
 
 }  // namespace veltral::detail

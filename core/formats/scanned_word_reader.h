@@ -28,8 +28,8 @@ inline std::string Lower(std::string_view text) {
 
 class ScannedWordReader : public WordReader {
   public:
-    ScannedWordReader(int fd, const std::string& name, const WordReadOptions& options)
-        : scanner_(fd, name), options_(options) {}
+    ScannedWordReader(ByteSource& source, const WordReadOptions& options)
+        : scanner_(source), options_(options) {}
 
     std::uint64_t bytesRead() const noexcept override { return scanner_.bytesRead(); }
 
@@ -132,19 +132,14 @@ class ScannedWordReader : public WordReader {
 };
 
 // hex, memh, bin, memb and table (WordLineParser).
-std::unique_ptr<WordReader> MakeLineWordReader(MemoryFormat format, int fd, const std::string& name,
+std::unique_ptr<WordReader> MakeLineWordReader(MemoryFormat format, ByteSource& source,
                                                const WordReadOptions& options);
-std::unique_ptr<WordReader> MakeCoeReader(MemoryFormat format, int fd, const std::string& name,
+std::unique_ptr<WordReader> MakeCoeReader(MemoryFormat format, ByteSource& source,
                                           const WordReadOptions& options);
-std::unique_ptr<WordReader> MakeMifReader(int fd, const std::string& name,
-                                          const WordReadOptions& options);
-std::unique_ptr<WordReader> MakeIntelHexReader(int fd, const std::string& name,
-                                               const WordReadOptions& options);
-std::unique_ptr<WordReader> MakeCArrayReader(int fd, const std::string& name,
-                                             const WordReadOptions& options);
-std::unique_ptr<WordReader> MakeVhdlArrayReader(int fd, const std::string& name,
-                                                const WordReadOptions& options);
-std::unique_ptr<WordReader> MakeSvArrayReader(int fd, const std::string& name,
-                                              const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeMifReader(ByteSource& source, const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeIntelHexReader(ByteSource& source, const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeCArrayReader(ByteSource& source, const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeVhdlArrayReader(ByteSource& source, const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeSvArrayReader(ByteSource& source, const WordReadOptions& options);
 
 }  // namespace veltral::detail

@@ -112,9 +112,8 @@ class SvArrayReader : public ScannedWordReader {
 
 }  // namespace
 
-std::unique_ptr<WordReader> MakeSvArrayReader(int fd, const std::string& name,
-                                              const WordReadOptions& options) {
-    return std::make_unique<SvArrayReader>(fd, name, options);
+std::unique_ptr<WordReader> MakeSvArrayReader(ByteSource& source, const WordReadOptions& options) {
+    return std::make_unique<SvArrayReader>(source, options);
 }
 
 }  // namespace veltral::detail

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "files/descriptor.h"
 #include "formats/word_file_messages.h"
 #include "formats/word_reader.h"
 
@@ -21,8 +20,7 @@ bool IsSpace(int c) { return c >= 0 && !kNonSpace(c); }
 
 }  // namespace
 
-TextScanner::TextScanner(int fd, std::string name)
-    : fd_(fd), name_(std::move(name)), block_(new char[kBlockSize]) {}
+TextScanner::TextScanner(ByteSource& source) : source_(source), block_(new char[kBlockSize]) {}
 
 bool TextScanner::fill(std::size_t wanted) {
     if (end_ - pos_ >= wanted) return true;
@@ -31,7 +29,7 @@ bool TextScanner::fill(std::size_t wanted) {
     end_ -= pos_;
     pos_ = 0;
     while (end_ < wanted && !ended_) {
-        const std::size_t got = ReadDescriptor(fd_, block_.get() + end_, kBlockSize - end_, name_);
+        const std::size_t got = source_.read(block_.get() + end_, kBlockSize - end_);
         if (got == 0) ended_ = true;
         end_ += got;
         bytesRead_ += got;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/byte_source.h"
+
 namespace veltral {
 
 // A set of bytes, as a table.
@@ -63,9 +65,9 @@ class TextScanner {
   public:
     static constexpr std::size_t kMaxToken = 1024;  // an Intel HEX record of 255 bytes is 520
 
-    // Reads from `fd`, which stays owned by the caller; `name` names it in
-    // errors. Throws FileError (Read) when reading fails.
-    TextScanner(int fd, std::string name);
+    // Reads from `source`, which stays the caller's. Throws what its reads
+    // throw (FileError).
+    explicit TextScanner(ByteSource& source);
 
     // The byte `ahead` places on (0: the next one), or -1 past the end.
     int peek(std::size_t ahead = 0) {
@@ -128,8 +130,7 @@ class TextScanner {
     // rest to the front; false when the text ends first.
     bool fill(std::size_t wanted);
 
-    int fd_;
-    std::string name_;
+    ByteSource& source_;
     std::unique_ptr<char[]> block_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

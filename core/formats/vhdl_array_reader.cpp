@@ -189,9 +189,9 @@ class VhdlArrayReader : public ScannedWordReader {
 
 }  // namespace
 
-std::unique_ptr<WordReader> MakeVhdlArrayReader(int fd, const std::string& name,
+std::unique_ptr<WordReader> MakeVhdlArrayReader(ByteSource& source,
                                                 const WordReadOptions& options) {
-    return std::make_unique<VhdlArrayReader>(fd, name, options);
+    return std::make_unique<VhdlArrayReader>(source, options);
 }
 
 }  // namespace veltral::detail

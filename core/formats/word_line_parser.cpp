@@ -304,7 +304,7 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
                 break;
             case Mode::Hex: {
                 p = keep(p, end, notSpace);
-                if (p == end) break;
+                if (p == end && !cut_) break;
                 hex_ = kept_;
                 const std::optional<std::uint64_t> word = wordOf(hex_, Radix::Hex, cut_);
                 if (!word) return p;
@@ -314,7 +314,7 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
             }
             case Mode::Bin: {
                 p = keep(p, end, notSpace);
-                if (p == end) break;
+                if (p == end && !cut_) break;
                 const std::optional<std::uint64_t> word = wordOf(kept_, Radix::Bin, cut_);
                 if (!word) return p;
                 if (*word != hexWord_) {
@@ -339,7 +339,7 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
                 break;
             case Mode::EndText:
                 p = keep(p, end, notSpace);
-                if (p != end) {
+                if (p != end || cut_) {
                     fail("expected the end of the line, not " + QuotedToken(kept_));
                     return p;
                 }

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "words/word_format.h"
+#include "files/byte_source.h"
 #include "formats/memory_formats.h"
+#include "words/word_format.h"
 
 namespace veltral {
 
@@ -77,9 +78,13 @@ class WordReader {
 // True for the formats that can be read back: all but grid and values.
 bool IsReadableFormat(MemoryFormat format) noexcept;
 
-// The reader of `format` (IsReadableFormat) from `fd`, which stays owned by
-// the caller; `name` names it in errors. options.word must be valid().
-// Throws std::invalid_argument for a format that is not read back.
+// The reader of `format` (IsReadableFormat) from `source`, which stays the
+// caller's and outlives the reader. options.word must be valid(). Throws
+// std::invalid_argument for a format that is not read back.
+std::unique_ptr<WordReader> MakeWordReader(MemoryFormat format, ByteSource& source,
+                                           const WordReadOptions& options);
+// The same from `fd`, which stays owned by the caller; `name` names it in
+// errors.
 std::unique_ptr<WordReader> MakeWordReader(MemoryFormat format, int fd, const std::string& name,
                                            const WordReadOptions& options);
 

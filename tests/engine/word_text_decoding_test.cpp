@@ -162,6 +162,13 @@ std::vector<Input> Inputs() {
         {"table line with more", MemoryFormat::Table,
          Lines(50, TableLine) + TableLine(1) + " more\n"},
         {"table line cut short at the end", MemoryFormat::Table, Lines(50, TableLine) + "0.5 "},
+        {"a block comment that does not end", MemoryFormat::Memh,
+         "4000\n/* a\n" + Lines(40, Hex) + "\n 7 */ 1 /* b\n" + Lines(40, Hex)},
+        {"a control byte in a comment", MemoryFormat::Hex, hexLines + "// \x01\n"},
+        {"a run of letters longer than a token", MemoryFormat::Memb,
+         Lines(30, Bin) + std::string(3000, 'G') + "\n"},
+        {"a table value longer than a token", MemoryFormat::Table,
+         Lines(30, TableLine) + std::string(3000, '5') + " 0x4000 0100000000000000\n"},
     };
 }
 
@@ -228,6 +235,47 @@ TEST(DecodeWordText, ChunksOfLargeOutputAreHandedOnInParts) {
                                           EngineOptions::kDefaultChunkBytes, 0);
             EXPECT_EQ(engine.error, plain.error);
             EXPECT_TRUE(engine == plain) << "the texts or words differ";
+        }
+    }
+}
+
+// Endless text that no file holds stops the decoding within a few chunks
+// of the fault, on one thread and on several, from a file and a stream.
+TEST(DecodeWordText, StopsOnEndlessTextNoFileHolds) {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    struct Row {
+        MemoryFormat format;
+        std::string head;
+        char fill;
+        std::string error;
+    };
+    const Row rows[] = {
+        {MemoryFormat::Hex, "0x4000\n", '\0', "2: '\\x00\\x00"},
+        {MemoryFormat::Memh, "", 'G', "1: 'GGG"},
+        {MemoryFormat::Bin, "\n\n", '1', "3: '111"},
+        {MemoryFormat::Memb, "/* ", '\0', "1: '\\x00' is not a text character"},
+        {MemoryFormat::Table, "0.5 ", 'G', "1: 'GGG"},
+    };
+    WordDecoding decoding;
+    decoding.lines = {Layout(MemoryFormat::Hex, WordFormat{})};
+    for (const Row& row : rows) {
+        for (const int threads : {1, 8}) {
+            for (const bool file : {true, false}) {
+                SCOPED_TRACE(row.head + " on " + std::to_string(threads) + " threads, " +
+                             (file ? "a file" : "a stream"));
+                testing::RepeatedSource source(row.head, row.fill, std::uint64_t{1} << 40);
+                Outcome outcome;
+                outcome.texts.resize(1);
+                testing::CapturingSink capture(outcome);
+                try {
+                    DecodeWordText(source, row.format, decoding.word, decoding, capture,
+                                   EngineOptions{threads, EngineOptions::kDefaultChunkBytes}, file);
+                    ADD_FAILURE() << "no error";
+                } catch (const WordFileError& error) {
+                    EXPECT_EQ(ErrorText(error).rfind(row.error, 0), 0u) << ErrorText(error);
+                }
+                EXPECT_LT(source.taken(), 64 * kMiB);
+            }
         }
     }
 }

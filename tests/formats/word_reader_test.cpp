@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/format_table.h"
+#include "piece_source.h"
 #include "temp_folder.h"
 
 namespace veltral {
@@ -391,6 +393,71 @@ TEST(WordReaders, ReadTheLanguagesOwnFormsAndTellAnEarlyEnd) {
         SCOPED_TRACE(rest);
         const Failure failure = ReadFailure(MemoryFormat::Mif, head + rest);
         EXPECT_EQ(failure.message, "the file ends before END;");
+    }
+}
+
+// Endless text that no file of the format holds from some byte on stops the
+// reader there (within its block and a token), as the sample reader stops:
+// NUL bytes and letters from the start, and endless digits, comments and
+// names where each reader keeps them.
+TEST(WordReaders, StopAtTheFirstBytesNoFileHolds) {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    constexpr std::uint64_t kEndless = std::uint64_t{1} << 40;
+    struct Case {
+        MemoryFormat format;
+        std::string head;
+        char fill;
+        std::string message;  // how it begins
+    };
+    std::vector<Case> cases;
+    for (const FormatRow& row : FormatRows()) {
+        if (row.makeReader == nullptr) continue;
+        cases.push_back({row.format, "", '\0', ""});
+        cases.push_back({row.format, "", 'G', ""});
+    }
+    const std::string coe = "memory_initialization_radix=16;\nmemory_initialization_vector=\n";
+    const std::string mif = "WIDTH=16;\nDEPTH=4;\nCONTENT BEGIN\n";
+    const std::vector<Case> deeper = {
+        {MemoryFormat::Hex, "4000\n", '7', "'777"},
+        {MemoryFormat::Memh, "4000 0x", '0', "'0x00"},
+        {MemoryFormat::Bin, "// ", '\x01', "'\\x01' is not a text character"},
+        {MemoryFormat::Memb, "/* ", '\0', "'\\x00' is not a text character"},
+        {MemoryFormat::Table, "0.5 0x4000 ", '1', "'111"},
+        {MemoryFormat::Table, "0.5 ", 'F', "'FFF"},
+        {MemoryFormat::Table, "", '5', "'555"},
+        {MemoryFormat::Coe, coe, '1', "'111"},
+        {MemoryFormat::Coe, "; ", '\0', "'\\x00' is not a text character"},
+        {MemoryFormat::CoeFir, "radix=", '1', "'111"},
+        {MemoryFormat::Mif, mif + "0 : ", '1', "'111"},
+        {MemoryFormat::Mif, mif, '1', "'111"},
+        {MemoryFormat::Mif, "% ", '\x7F', "'\\x7F' is not a text character"},
+        {MemoryFormat::Mif, "-- ", '\x1B', "'\\x1B' is not a text character"},
+        {MemoryFormat::Ihex, ":", '0', "':000"},
+        {MemoryFormat::C, "t[] = { ", '1', "'111"},
+        {MemoryFormat::C, "/* ", '\0', "'\\x00' is not a text character"},
+        {MemoryFormat::C, "int ", 'x', "'xxx"},
+        {MemoryFormat::Vhdl, "t := (x\"", '0', "'x\"000"},
+        {MemoryFormat::Vhdl, "t := (", '1', "'111"},
+        {MemoryFormat::Vhdl, "-- ", '\0', "'\\x00' is not a text character"},
+        {MemoryFormat::Sv, "t = '{ 16'h", '0', "'16'h000"},
+        {MemoryFormat::Sv, "t = '{ ", '9', "'999"},
+        {MemoryFormat::Sv, "// ", '\0', "'\\x00' is not a text character"},
+    };
+    cases.insert(cases.end(), deeper.begin(), deeper.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(MemoryFormatName(c.format)) + ": " + c.head + " and " +
+                     std::to_string(c.fill) + " without end");
+        testing::RepeatedSource source(c.head, c.fill, kEndless);
+        const std::unique_ptr<WordReader> reader = MakeWordReader(c.format, source, {kSm16});
+        std::uint64_t word = 0;
+        try {
+            while (reader->next(word)) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const WordFileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+        EXPECT_LT(source.taken(), 4 * kMiB);
     }
 }
 
