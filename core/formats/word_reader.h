@@ -54,16 +54,23 @@ struct WordReadOptions {
 //   ihex: data records laid end to end from address 0 (types 02 and 04 set
 //     the base, 03 and 05 are skipped), every checksum checked, up to the
 //     end record; each word in ceil(N/8) bytes in the given byte order;
-//   c: the literals between the first "{" and its "}": hex, octal and
-//     decimal, with a "-" sign, U and L suffixes, "(-A - 1)";
-//   vhdl: the aggregate after the first ":=": x"...", "...", b"...",
-//     o"..." strings (optionally sized, "_" allowed), "I =>" indices in
-//     order;
-//   sv: the literals of the first "'{ ... }": N'h, 'b, 'o, 'd and plain
-//     decimals, "_" allowed.
-// A decimal word is a level for sm and tc (signed), the word itself for ob
-// and us (unsigned), as PutWordDigits writes it. A word that needs more than
-// N bits is an error, never cut to N bits.
+//   c: the literals between the first "= {" and its "}": hex, octal and
+//     decimal, with a "-" sign, U, L and LL suffixes, "(-A - 1)";
+//   vhdl: the aggregate after the first ":= (": x"...", "...", b"...",
+//     o"...", d"..." strings of exactly N bits (a size and u or s before
+//     the base as VHDL-2008 has them, "_" between digits), "I =>" indices
+//     in order for every word or none; "--" and "/* */" comments;
+//   sv: the literals of the first "= '{ ... }": N'h, 'b, 'o, 'd and plain
+//     decimals, "_" allowed, white space after the size and the base; a
+//     size of 1 to N bits that holds the value.
+// c, vhdl and sv: a file without such an array is an error ("no array
+// found"), but for the writers' own files of no words, which say "No
+// samples: no array." in a comment. A decimal word is a level for sm and tc
+// (signed), the word itself for ob and us (unsigned), as PutWordDigits
+// writes it. A word that needs more than N bits is an error, never cut to N
+// bits. No token, literal, address or count is longer than 1024 bytes, no
+// control byte stands in a comment, no block comment is left open: a reader
+// stops at the first byte that no file of its format holds there.
 class WordReader {
   public:
     virtual ~WordReader() = default;
