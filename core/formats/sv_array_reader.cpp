@@ -81,6 +81,7 @@ class SvArrayReader : public ScannedWordReader {
         if (!value) notAWord(text, line);
         if (size) {
             if (*size == 0) fail("the size of " + quoted(text) + " is 0", line);
+            fitting(text, value, line);
             if (*size < 64 && (*value >> *size) != 0) {
                 fail(quoted(text) + " does not fit in " + std::to_string(*size) + " bits", line);
             }
