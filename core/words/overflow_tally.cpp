@@ -5,6 +5,11 @@
 
 namespace veltral {
 
+void OverflowTally::add(std::size_t line) {
+    ++count_;
+    if (lines_.size() < kListedLines) lines_.push_back(line);
+}
+
 void OverflowTally::merge(const OverflowTally& later, std::size_t lineOffset) {
     count_ += later.count_;
     for (const std::size_t line : later.lines_) {

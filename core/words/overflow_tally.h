@@ -21,11 +21,9 @@ class OverflowTally {
   public:
     static constexpr std::size_t kListedLines = 5;
 
-    // One more sample that overflowed, on line `line`.
-    void add(std::size_t line) {
-        ++count_;
-        if (lines_.size() < kListedLines) lines_.push_back(line);
-    }
+    // One more sample that overflowed, on line `line`. Out of line: it is
+    // called from the engine's sample loops, on their rare path.
+    void add(std::size_t line);
     // Takes in the tally of the samples that follow this one's, whose lines
     // were counted from `lineOffset` (line n there is line lineOffset + n here).
     void merge(const OverflowTally& later, std::size_t lineOffset);
