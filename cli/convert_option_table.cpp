@@ -50,13 +50,14 @@ constexpr std::size_t kFormatNameColumn = 9;
 
 // -f: a row for every format, its name and what it is, the default told.
 std::string FormatRowsHelp(std::string_view first, std::string_view next, std::size_t width) {
+    const MemoryFormat written = ConvertChoices().outputFormat();
     std::string lines;
     for (const FormatRow& row : FormatRows()) {
         std::string start(lines.empty() ? first : next);
         start += row.name;
         start.append(kFormatNameColumn - std::min(row.name.size(), kFormatNameColumn - 1), ' ');
         std::string summary(row.summary);
-        if (row.format == ConvertChoices().outputFormat()) summary += " (default)";
+        if (row.format == written) summary += " (default)";
         lines += WrapText(summary, start, std::string(next) + std::string(kFormatNameColumn, ' '),
                           width);
     }

@@ -36,9 +36,9 @@ std::vector<std::string> Lines(const std::string& text) {
 std::vector<std::string> Complete(const Words& words, const TempFolder& folder) {
     const std::string script =
         "source \"$1\" || exit 3\n"
-        "spec=$(complete -p veltral-convert) || exit 4\n"
-        "[[ $spec == 'complete -F '*' veltral-convert' ]] || exit 5\n"
-        "function=${spec#complete -F }; function=${function%% *}\n"
+        "registered=$(complete -p veltral-convert) || exit 4\n"
+        "[[ $registered == 'complete -F '*' veltral-convert' ]] || exit 5\n"
+        "function=${registered#complete -F }; function=${function%% *}\n"
         "shift\n"
         "COMP_WORDS=(\"$@\")\n"
         "COMP_CWORD=$(($# - 1))\n"
