@@ -45,7 +45,8 @@ std::string ErrorText(const std::exception& error, std::size_t line) {
 }
 
 std::string TallyText(const OverflowTally& tally) {
-    std::string text = std::to_string(tally.count()) + " at";
+    std::string text = std::to_string(tally.count());
+    text += " at";
     for (const std::size_t line : tally.lines()) text += " " + std::to_string(line);
     return text;
 }

@@ -37,7 +37,7 @@ TEST(SampleSpool, GivesBackEverySampleInOrderAndLeavesNoFile) {
 #endif
             std::size_t i = 0;
             bool same = true;
-            spool.forEach([&](double value, std::uint32_t word) {
+            spool.forEach([&](double value, std::uint64_t word) {
                 same = same && i < values.size() &&
                        std::signbit(value) == std::signbit(values[i]) && value == values[i] &&
                        word == static_cast<std::uint32_t>(i) * 2654435761u;
