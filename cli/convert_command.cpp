@@ -3,6 +3,7 @@
 
 #include "convert_command.h"
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -127,12 +128,19 @@ void ChooseFraction(ConvertPlan& plan, const SampleInput& input, std::ostream& e
 }
 
 // After the output: the report when asked for, and unless -q one line on
-// the samples that saturated or wrapped.
+// the samples that saturated or wrapped. The report is output asked for:
+// one that cannot be written (a full disk) is an error.
 void PrintReport(const ConversionResult& result, const ConvertPlan& plan, std::ostream& errors) {
+    errno = 0;
     if (result.report) errors << result.report->text();
-    if (plan.quiet) return;
-    const std::string overflows = OverflowSummary(result.overflows, result.samples, plan.overflow);
-    if (!overflows.empty()) errors << "veltral-convert: " << overflows << '\n';
+    if (!plan.quiet) {
+        const std::string overflows =
+            OverflowSummary(result.overflows, result.samples, plan.overflow);
+        if (!overflows.empty()) errors << "veltral-convert: " << overflows << '\n';
+    }
+    if (result.report && !errors.flush()) {
+        throw FileError(FileError::Action::Write, "standard error", errno != 0 ? errno : EIO);
+    }
 }
 
 // A conversion's input made ready: with --frac auto its fraction bits
@@ -174,7 +182,13 @@ void ConvertFile(ConvertPlan plan, std::ostream& errors) {
         output.setCount(ready.input().countSamples(plan.engine));
     }
     output.begin();
-    const ConversionResult result = ConvertSamples(ready.source(), conversion, output, plan.engine);
+    ConversionResult result;
+    try {
+        result = ConvertSamples(ready.source(), conversion, output, plan.engine);
+    } catch (...) {
+        output.keepWritten();
+        throw;
+    }
     output.finish(result.samples);
     ready.progress().finish();
     PrintReport(result, plan, errors);

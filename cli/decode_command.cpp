@@ -45,7 +45,12 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
             source = std::make_unique<InputFile>(InputFile::Borrowed(fd, plan.input));
         }
         output.begin();
-        DecodeWordText(*source, plan.inputFormat, plan.word, decoding, output, engine, isFile);
+        try {
+            DecodeWordText(*source, plan.inputFormat, plan.word, decoding, output, engine, isFile);
+        } catch (...) {
+            output.keepWritten();
+            throw;
+        }
     } else {
         WordReadOptions read;
         read.word = plan.word;
@@ -58,7 +63,12 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         // is read.
         if (!isFile) engine.threads = 1;
         output.begin();
-        DecodeWordFile(*reader, decoding, output, engine);
+        try {
+            DecodeWordFile(*reader, decoding, output, engine);
+        } catch (...) {
+            output.keepWritten();
+            throw;
+        }
     }
     output.finish();
     progress.finish();

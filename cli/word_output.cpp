@@ -60,6 +60,15 @@ void WordOutput::flushIfFull() {
     text_.clear();
 }
 
+void WordOutput::keepWritten() noexcept {
+    try {
+        if (!spool_) file_.write(text_);
+        text_.clear();
+        file_.keepWritten();
+    } catch (...) {  // an output that fails too: the fault before it is told
+    }
+}
+
 void WordOutput::finish(std::uint64_t samples) {
     if (needsCount() && samples != count_) {
         throw std::runtime_error("the input changed while it was read: " + std::to_string(count_) +

@@ -71,6 +71,11 @@ class WordOutput : public ConversionSink {
     // be the count told before (an input that changed between the two
     // readings fails).
     void finish(std::uint64_t samples = 0);
+    // After a fault in the input: standard output (or another output
+    // written in place) gets exactly the text of the words before it, and
+    // a spooled output nothing (OutputFile::keepWritten). Never throws: the
+    // fault is the error to tell.
+    void keepWritten() noexcept;
 
   private:
     void flushIfFull();

@@ -53,6 +53,10 @@ void OutputFile::commit() {
     target_.finish();
 }
 
+void OutputFile::keepWritten() {
+    if (target_.inPlace()) flushBuffer();
+}
+
 void CommitTogether(std::vector<OutputFile>& files) {
     for (OutputFile& file : files) file.flushBuffer();
     for (OutputFile& file : files) {

@@ -41,6 +41,12 @@ class OutputFile {
     void write(std::string_view data);
     // Finishes the file; nothing may be written afterwards.
     void commit();
+    // After a failure of what writes it: a target written in place
+    // (standard output, a device, a descriptor) gets every byte written so
+    // far, the bytes before the failure; a file replaced atomically stays as
+    // it was until the object goes. Nothing may be written afterwards.
+    // Throws FileError.
+    void keepWritten();
 
     const std::string& path() const noexcept { return path_; }
 

@@ -171,6 +171,29 @@ TEST(ConvertTarget, HelpAndVersionReportAFullDisk) {
     }
 }
 
+// The report of --stats is output asked for: one that cannot be written is
+// an error, exit status 1. The one line on saturated samples is a notice and
+// leaves a run that cannot write it at 0.
+TEST(ConvertTarget, AReportThatCannotBeWrittenIsAnError) {
+    if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempFolder folder;
+    folder.write("samples.dat", kSamples + "3\n");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* errors;
+        int status;
+    } rows[] = {
+        {{"--stats", "-o", "out.dat", "samples.dat"}, "/dev/full", 1},
+        {{"--stats", "-j", "4", "-o", "out.dat", "samples.dat"}, "/dev/full", 1},
+        {{"--stats", "-o", "out.dat", "samples.dat"}, "/dev/null", 0},
+        {{"-o", "out.dat", "samples.dat"}, "/dev/full", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.errors) + " " + row.arguments[0]);
+        EXPECT_EQ(RunWith(row.arguments, folder, {{2, row.errors, O_TRUNC}}), row.status);
+    }
+}
+
 // The name of a file the process `pid` holds open in `folder`, other than
 // `except`, or "" when there is none: an unnamed temporary file shows as
 // "FOLDER/#NUMBER (deleted)".

@@ -233,6 +233,68 @@ TEST(ConvertThreads, DecodingGivesTheOneThreadBytes) {
     }
 }
 
+// An error in the input leaves on standard output exactly the lines of the
+// samples (words) before the bad token, the same for every thread count and
+// chunk size, from a file and from a pipe; an output that waits for the
+// count of every word (a header's count from a pipe) gives nothing.
+TEST(ConvertThreads, StandardOutputHoldsTheLinesBeforeAnError) {
+    TempFolder folder;
+    const std::string good = Samples(30000, "\n");
+    folder.write("good.dat", good);
+    ASSERT_EQ(Convert({"-f", "memh", "-o", "good.memh", "good.dat"}, folder).exitCode, 0);
+    const std::string memh = ReadBytes(folder.file("good.memh"));
+    const struct {
+        const char* name;
+        std::string text;  // the input, a bad token after the good ones
+        std::string good;  // the file of the good ones alone
+        std::vector<std::string> arguments;
+    } inputs[] = {
+        {"hex", good + "0.5x\n" + good, "good.dat", {"-f", "hex"}},
+        {"grid", good + "\n\n1e999\n0.5\n", "good.dat", {}},
+        {"table", good + "q", "good.dat", {"-f", "table"}},
+        {"values, wider words", good + "-\n", "good.dat", {"-f", "values", "--bits", "40"}},
+        {"decoded memh to a grid",
+         memh + "12G4\n" + memh,
+         "good.memh",
+         {"--decode", "-i", "memh", "-f", "grid"}},
+        {"decoded memh to hex",
+         memh + "/* open\n" + memh,
+         "good.memh",
+         {"--decode", "-i", "memh", "-f", "hex"}},
+    };
+#ifdef _WIN32
+    const bool pipes[] = {false};
+#else
+    const bool pipes[] = {false, true};
+#endif
+    for (const auto& input : inputs) {
+        folder.write("in.dat", input.text);
+        std::vector<std::string> alone = input.arguments;
+        alone.push_back(input.good);
+        const ProgramResult expected = Convert(alone, folder);
+        ASSERT_EQ(expected.exitCode, 0);
+        ASSERT_FALSE(expected.out.empty());
+        for (const bool pipe : pipes) {
+            for (const char* threads : {"1", "8"}) {
+                for (const char* chunk : {"4096", "65536", "262144", "1000000"}) {
+                    SCOPED_TRACE(std::string(input.name) + (pipe ? " from a pipe, " : ", ") +
+                                 threads + " threads, chunks of " + chunk);
+                    std::vector<std::string> arguments = input.arguments;
+                    arguments.insert(arguments.begin(), {"-j", threads, "--chunk-size", chunk});
+                    const Outcome run = ConvertToFile(arguments, folder, false, pipe);
+                    EXPECT_EQ(run.result.exitCode, 1);
+                    EXPECT_TRUE(SameText(run.result.out, expected.out)) << "standard output";
+                }
+            }
+        }
+    }
+#ifndef _WIN32
+    const Outcome spooled = ConvertToFile({"-j", "8", "-f", "c"}, folder, false, true);
+    EXPECT_EQ(spooled.result.exitCode, 1);
+    EXPECT_EQ(spooled.result.out, "");
+#endif
+}
+
 TEST(ConvertThreads, ThreadCountsAndChunkSizesAreChecked) {
     TempFolder folder;
     folder.write("in.dat", "0.5\n");
