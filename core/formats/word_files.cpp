@@ -19,6 +19,7 @@ void WriteWordFile(const std::string& path, const MemoryLayout& layout, std::spa
         throw std::invalid_argument(std::to_string(values.size()) + " values for " +
                                     std::to_string(words.size()) + " words");
     }
+    CheckNumbers(values);  // a NaN has no text in a grid or a table
     const bool ownValues = values.empty() && ShowsValues(layout.format);
     OutputFile file(path);
     const std::unique_ptr<MemoryFileWriter> writer = MakeMemoryFileWriter(layout);

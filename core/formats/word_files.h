@@ -16,9 +16,10 @@ namespace veltral {
 // signed or unsigned; every word must lie in 0 .. 2^N-1. `values` are the
 // samples that grid and table show beside the words: none (each word's own
 // value is shown) or one for each word. Throws WordRangeError for the first
-// word outside the range and std::invalid_argument for a count of values
-// that differs, both before anything is written; FileError when writing
-// fails. On failure an existing file of that name is left untouched.
+// word outside the range, std::invalid_argument for a count of values that
+// differs and NotANumberError for the first NaN of `values`, all before
+// anything is written; FileError when writing fails. On failure an existing file of that name is
+// left untouched.
 template <typename Word>
 void WriteWordFile(const std::string& path, const MemoryLayout& layout, std::span<const Word> words,
                    std::span<const double> values = {});

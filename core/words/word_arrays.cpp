@@ -175,9 +175,13 @@ void QuantizeValues(std::span<const double> values, std::span<double> quantized,
     }
 }
 
-FractionChooser ChooserOf(std::span<const double> values) {
+void CheckNumbers(std::span<const double> values) {
     const std::size_t nan = FirstNaN(values);
     if (nan != values.size()) throw NotANumberError(nan);
+}
+
+FractionChooser ChooserOf(std::span<const double> values) {
+    CheckNumbers(values);
     FractionChooser chooser;
     for (std::size_t i = 0; i < values.size(); ++i) chooser.add(values[i], i);
     return chooser;
@@ -190,8 +194,7 @@ std::optional<int> ChooseFractionBits(std::span<const double> values, const Word
 
 QuantizationReport ReportValues(std::span<const double> values, const WordFormat& format,
                                 RoundingMode mode, OverflowMode overflow) {
-    const std::size_t nan = FirstNaN(values);
-    if (nan != values.size()) throw NotANumberError(nan);
+    CheckNumbers(values);
     const Quantizer quantize(format, mode, overflow);
     QuantizationReport report(format, mode, overflow);
     for (std::size_t i = 0; i < values.size(); ++i) {

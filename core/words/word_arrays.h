@@ -58,6 +58,9 @@ class WordRangeError : public std::out_of_range {
     std::size_t index_;
 };
 
+// Throws NotANumberError for the first NaN of `values`.
+void CheckNumbers(std::span<const double> values);
+
 // The word of every value into `words` (of values.size() elements), by
 // Quantizer: exact for every double. Word is std::uint8_t, std::uint16_t,
 // std::uint32_t or std::uint64_t and must hold N bits. Throws

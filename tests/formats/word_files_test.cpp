@@ -76,5 +76,42 @@ TEST(WordFiles, EveryReadableFormatReadsBackWhatWasWritten) {
     }
 }
 
+// No words written, in every readable format (the writers' files without
+// an array among them), read back as no words.
+TEST(WordFiles, NoWordsReadBackAsNone) {
+    testing::TempFolder folder;
+    for (int f = 0; f <= static_cast<int>(MemoryFormat::Values); ++f) {
+        const auto format = static_cast<MemoryFormat>(f);
+        if (!IsReadableFormat(format)) continue;
+        SCOPED_TRACE(MemoryFormatName(format));
+        MemoryLayout layout;
+        layout.format = format;
+        layout.arrayName = ArrayNameFor(format, "taps.dat");
+        const std::string path = folder.file("words");
+        WriteWordFile(path, layout, std::vector<std::uint64_t>{});
+        EXPECT_EQ(ReadWordFile(path, format, {}), std::vector<std::uint64_t>{});
+    }
+}
+
+// A NaN among the values a grid or table shows is refused, as encoding
+// refuses one, before anything is written.
+TEST(WordFiles, ANaNAmongTheShownValuesIsRefused) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("words", "as it was\n");
+    for (const MemoryFormat format : {MemoryFormat::Table, MemoryFormat::Grid}) {
+        SCOPED_TRACE(MemoryFormatName(format));
+        MemoryLayout layout;
+        layout.format = format;
+        try {
+            WriteWordFile(path, layout, std::vector<std::uint64_t>{0x4000, 0, 1},
+                          std::vector<double>{0.5, 0.0, std::nan("")});
+            ADD_FAILURE() << "no error";
+        } catch (const NotANumberError& e) {
+            EXPECT_EQ(e.index(), 2u);
+        }
+        EXPECT_EQ(testing::ReadBytes(path), "as it was\n");
+    }
+}
+
 }  // namespace
 }  // namespace veltral
