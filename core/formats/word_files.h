@@ -18,8 +18,8 @@ namespace veltral {
 // value is shown) or one for each word. Throws WordRangeError for the first
 // word outside the range, std::invalid_argument for a count of values that
 // differs and NotANumberError for the first NaN of `values`, all before
-// anything is written; FileError when writing fails. On failure an existing file of that name is
-// left untouched.
+// anything is written; FileError when writing fails. On failure an existing
+// file of that name is left untouched.
 template <typename Word>
 void WriteWordFile(const std::string& path, const MemoryLayout& layout, std::span<const Word> words,
                    std::span<const double> values = {});
