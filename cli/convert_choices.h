@@ -23,7 +23,7 @@ struct ConvertChoices {
 
     Request request = Request::Run;
     WordFormat word;                  // fractionBits unused: see fractionBits
-    std::optional<int> fractionBits;  // --frac F; none: the largest
+    std::optional<int> fractionBits;  // --frac F; none: the word's default
     bool autoFraction = false;        // --frac auto
     RoundingMode mode = RoundingMode::Round;
     OverflowMode overflow = OverflowMode::Saturate;
@@ -45,10 +45,10 @@ struct ConvertChoices {
     std::optional<std::string> output;  // -o; "-" is standard output
     std::vector<std::string> values;    // --value
 
-    // The word with its fraction bits: those given, or the largest.
+    // The word with its fraction bits: those given, or the default.
     WordFormat wordWithFraction() const noexcept {
         WordFormat chosen = word;
-        chosen.fractionBits = fractionBits.value_or(word.maxFractionBits());
+        chosen.fractionBits = fractionBits.value_or(word.defaultFractionBits());
         return chosen;
     }
     // The format written: -f, or the grid (decoding: the values).

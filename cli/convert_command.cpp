@@ -113,7 +113,7 @@ void ChooseFraction(ConvertPlan& plan, const SampleInput& input, std::ostream& e
         chooser = *ConvertSamples(*source, scan, sink, plan.engine).fractionChooser;
     }
     const std::optional<int> chosen = chooser.choose(plan.word, plan.mode);
-    plan.useFractionBits(chosen.value_or(0));
+    plan.useFractionBits(chosen.value_or(WordFormat::kMinFractionBits));
     std::string note = "veltral-convert: --frac auto: " + std::to_string(plan.word.fractionBits) +
                        (plan.word.fractionBits == 1 ? " fraction bit" : " fraction bits");
     if (chooser.largestMagnitudeLine() == 0) {

@@ -47,6 +47,8 @@ std::string WithLimits(std::string_view text) {
         {"{min-bits}", std::to_string(WordFormat::kMinBits)},
         {"{max-bits}", std::to_string(WordFormat::kMaxBits)},
         {"{default-bits}", std::to_string(WordFormat().bits)},
+        {"{min-frac}", std::to_string(WordFormat::kMinFractionBits)},
+        {"{max-frac}", std::to_string(WordFormat::kMaxFractionBits)},
         {"{max-threads}", std::to_string(EngineOptions::kMaxThreads)},
         {"{min-chunk}", std::to_string(EngineOptions::kMinChunkBytes)},
         {"{default-chunk}", std::to_string(EngineOptions::kDefaultChunkBytes)},

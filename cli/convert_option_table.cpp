@@ -118,12 +118,14 @@ const OptionDeclaration kTable[] = {
      .argument = "F",
      .missing = "--frac needs a number or auto",
      .group = OptionGroup::Words,
-     .help = "fraction bits, 0 to N-1, for us 0 to N (default the\n"
-             "largest): a unit is 2^-F",
+     .help = "fraction bits, {min-frac} to {max-frac} (default N-1, for us N):\n"
+             "a unit is 2^-F, beyond N-1 for small coefficients,\n"
+             "below 0 for units above 1",
      .moreHelp = {"--frac auto",
-                  "the largest F with which no sample overflows; F is\n"
-                  "told on standard error (--frac auto --bits 16 on\n"
-                  "samples up to 2.5 chooses 13)"},
+                  "the largest F with which no sample overflows, beyond\n"
+                  "N-1 for small samples; F is told on standard error\n"
+                  "(--frac auto --bits 16 on samples up to 2.5 chooses\n"
+                  "13, on taps up to 0.2 chooses 17)"},
      .completes = Completes::Words,
      .words = [] { return std::vector<std::string_view>{"auto"}; },
      .apply = [](ConvertChoices& c, const std::string& text) -> std::string {
@@ -131,17 +133,13 @@ const OptionDeclaration kTable[] = {
          c.fractionBits.reset();
          if (c.autoFraction) return "";
          c.fractionBits = ParseWhole<int>(text);
-         if (!c.fractionBits || *c.fractionBits < 0) {
-             return "--frac must be 0 to N-1 (N for us) or auto, not '" + text + "'";
+         if (!c.fractionBits || *c.fractionBits < WordFormat::kMinFractionBits ||
+             *c.fractionBits > WordFormat::kMaxFractionBits) {
+             return "--frac must be " + std::to_string(WordFormat::kMinFractionBits) + " to " +
+                    std::to_string(WordFormat::kMaxFractionBits) + " or auto, not '" + text +
+                    "'";
          }
          return "";
-     },
-     .check = [](const ConvertChoices& c) -> std::string {
-         const WordFormat word = c.wordWithFraction();
-         if (word.valid()) return "";
-         return "--frac must be 0 to " + std::to_string(word.maxFractionBits()) + " for " +
-                std::to_string(word.bits) + "-bit " + std::string(CodeDescription(word.code)) +
-                " words";
      }},
     {.name = "code",
      .argument = "CODE",

@@ -31,10 +31,10 @@ struct BinaryNumber {
 // is the same whatever order its terms come in: sums of parts gathered on
 // several threads, added in any grouping, give the very same bits.
 //
-// Terms may be any BinaryNumber whose value lies within 2^-1140..2^1100 (a
-// double times 2^F for F up to 64, or an integer level), and products of
-// two such; at most 2^64 terms. A fixed array of 64-bit limbs holds the
-// positive and the negative terms apart, so adding never borrows.
+// Terms may be any BinaryNumber whose value lies within 2^-1140..2^1153 (a
+// double times 2^F for F from -64 to 128, or an integer level), and
+// products of two such; at most 2^64 terms. A fixed array of 64-bit limbs
+// holds the positive and the negative terms apart, so adding never borrows.
 class ExactSum {
   public:
     void add(const BinaryNumber& term) noexcept;
@@ -58,7 +58,8 @@ class ExactSum {
   private:
     // Bit 0 of limb 0 stands for 2^-kBias: the smallest product of two terms.
     static constexpr int kBias = 2280;
-    static constexpr int kLimbs = 72;  // up to 2^(72 * 64 - kBias) = 2^2328
+    // Up to 2^(74 * 64 - kBias) = 2^2456: beyond 2^64 products of 2^1153.
+    static constexpr int kLimbs = 74;
 
     using Limbs = std::array<std::uint64_t, kLimbs>;
     // Adds the 128-bit `high:low` times 2^position (position + kBias >= 0).

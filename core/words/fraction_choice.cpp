@@ -32,10 +32,11 @@ void FractionChooser::merge(const FractionChooser& later, std::size_t lineOffset
 
 std::optional<int> FractionChooser::choose(const WordFormat& format,
                                            RoundingMode mode) const noexcept {
+    // Zeros fit every F: nothing to choose by.
+    if (!any_ || (lowest_ == 0.0 && highest_ == 0.0)) return format.defaultFractionBits();
     WordFormat candidate = format;
-    for (int f = format.maxFractionBits(); f >= 0; --f) {
+    for (int f = WordFormat::kMaxFractionBits; f >= WordFormat::kMinFractionBits; --f) {
         candidate.fractionBits = f;
-        if (!any_) return f;
         const Quantizer quantize(candidate, mode, OverflowMode::Error);
         if (!quantize(lowest_).overflowed && !quantize(highest_).overflowed) return f;
     }

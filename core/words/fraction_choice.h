@@ -23,10 +23,12 @@ class FractionChooser {
     // from the `lineOffset` lines before them.
     void merge(const FractionChooser& later, std::size_t lineOffset) noexcept;
 
-    // The largest F in 0..maxFractionBits() of `format` (its fractionBits
-    // is not read) with which no value added so far overflows when rounded
-    // in `mode`; maxFractionBits() when no value was added or all are zero;
-    // nothing when even F = 0 leaves a value outside the range.
+    // The largest F in -64..128 (WordFormat's kMinFractionBits to
+    // kMaxFractionBits) with which no value added so far overflows in
+    // `format` (its fractionBits is not read) when rounded in `mode`: beyond
+    // the word's defaultFractionBits() for small values; that default when
+    // no value was added or all are zero; nothing when even F = -64 leaves
+    // a value outside the range.
     std::optional<int> choose(const WordFormat& format, RoundingMode mode) const noexcept;
 
     // The value of largest magnitude (the first of equal ones) and its line;

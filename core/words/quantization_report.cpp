@@ -16,6 +16,7 @@ namespace {
 // Below it, a scaled value and its error are taken as doubles; above it, in
 // units of 2^kHugeUnit.
 constexpr double kSquarable = 0x1p400;
+constexpr double kSmallestNormal = 0x1p-1022;
 constexpr int kHugeUnit = 700;
 
 std::string Format(const char* format, double value) {
@@ -102,8 +103,11 @@ void QuantizationReport::add(double value, const QuantizedValue& word, std::size
     const BinaryNumber exactScaled = BinaryNumber::OfDouble(value).scaled(format_.fractionBits);
     signalSquares_.addProduct(exactScaled, exactScaled);
     double error = 0;
-    const double scaled = value * scale_;  // exact, or infinite beyond 2^1024
-    if (std::fabs(scaled) < kSquarable && ExactLevelError(word.level, scaled, error)) {
+    // Exact, or infinite beyond 2^1024, or (F < 0) rounded below the normal
+    // doubles; the first alone is taken whole.
+    const double scaled = value * scale_;
+    const bool exact = std::fabs(scaled) >= kSmallestNormal || value == 0.0;
+    if (exact && std::fabs(scaled) < kSquarable && ExactLevelError(word.level, scaled, error)) {
         const BinaryNumber exactError = BinaryNumber::OfDouble(error);
         errors_.add(exactError);
         errorSquares_.addProduct(exactError, exactError);

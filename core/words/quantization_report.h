@@ -22,7 +22,7 @@ namespace veltral {
 // are exact (ExactSum), every term exact too, and rounded only when a figure
 // is asked for, in double arithmetic (no long double needed): so the figures
 // stay good whatever the count and however the errors cancel, even for the
-// 2^1088 of the largest double in 64 fraction bits, and reports of parts of
+// 2^1152 of the largest double in 128 fraction bits, and reports of parts of
 // the samples merged in their order give the very same figures as one
 // report of them all, however the samples were split. A figure beyond the
 // range of a double comes out infinite.

@@ -103,7 +103,7 @@ FractionChooser ChooserOf(std::span<const double> values);
 
 // The largest number of fraction bits with which none of `values`
 // overflows in `format` (its fractionBits not read) when rounded in `mode`;
-// nothing when even 0 leaves one outside the range (see FractionChooser).
+// nothing when even -64 leaves one outside the range (see FractionChooser).
 // Throws NotANumberError for the first NaN.
 std::optional<int> ChooseFractionBits(std::span<const double> values, const WordFormat& format,
                                       RoundingMode mode);

@@ -13,6 +13,9 @@ namespace {
 // Beyond every range (the widest holds magnitudes below 2^64): below it,
 // floor and the fraction are exact and the magnitude fits in 64 bits.
 constexpr double kBeyondEveryRange = 18446744073709551616.0;  // 2^64
+// A magnitude above 0 and far below half a unit: every mode rounds a value
+// scaled below the smallest double as it rounds this one.
+constexpr double kBelowEveryUnit = 0x1p-1000;
 
 template <typename Enum, std::size_t Count>
 std::optional<Enum> FindName(std::string_view text, const std::string_view (&names)[Count]) {
@@ -81,11 +84,11 @@ constexpr unsigned RoundsUp(const detail::UpRule& rule, double fraction, std::ui
 }  // namespace
 
 bool WordFormat::valid() const noexcept {
-    return bits >= kMinBits && bits <= kMaxBits && fractionBits >= 0 &&
-           fractionBits <= maxFractionBits();
+    return bits >= kMinBits && bits <= kMaxBits && fractionBits >= kMinFractionBits &&
+           fractionBits <= kMaxFractionBits;
 }
 
-int WordFormat::maxFractionBits() const noexcept {
+int WordFormat::defaultFractionBits() const noexcept {
     return code == WordCode::Unsigned ? bits : bits - 1;
 }
 
@@ -202,6 +205,7 @@ Quantizer::Quantizer(const WordFormat& format, RoundingMode mode, OverflowMode o
       scale_(std::ldexp(1.0, format.fractionBits)),
       wrapPeriod_(std::ldexp(1.0, format.bits - format.fractionBits -
                                       (format.code == WordCode::SignMagnitude ? 1 : 0))),
+      roundedScaleFloor_(format.fractionBits < 0 ? 0x1p-1022 : 0.0),
       maxPositive_(format.maxPositiveMagnitude()),
       maxNegative_(format.maxNegativeMagnitude()) {
     up_ = UpRuleOf(mode);
@@ -249,7 +253,10 @@ QuantizedValue Quantizer::operator()(double value) const noexcept {
         magnitude = std::fmod(magnitude, wrapPeriod_);
         reduced = true;
     }
-    magnitude *= scale_;  // exact: a power of two (may reach infinity, caught below)
+    // Exact: a power of two (may reach infinity, caught below), but for
+    // tiny values scaled down (F < 0), which keep only that they are not 0.
+    const double scaled = magnitude * scale_;
+    magnitude = scaled == 0.0 && magnitude != 0.0 ? kBelowEveryUnit : scaled;
     if (!(magnitude < kBeyondEveryRange)) return overflowed(negative, ~std::uint64_t{0});
     const std::uint64_t rounded = roundedMagnitude(magnitude, negative);
     if (rounded > (negative ? maxNegative_ : maxPositive_)) return overflowed(negative, rounded);
@@ -260,7 +267,9 @@ QuantizedValue Quantizer::operator()(double value) const noexcept {
 // The short path of encode() in one code: a scaled magnitude below 2^53
 // truncates exactly through a 64-bit integer and leaves an exact fraction;
 // everything else (NaN, infinities, huge values, levels out of range, and
-// so every wrapped value) goes through operator().
+// so every wrapped value, and with F < 0 magnitudes scaled below the
+// normal doubles, 0 included, which scaling may have rounded) goes through
+// operator().
 template <RoundingMode Mode, typename Word>
 std::size_t Quantizer::encodeIn(const double* values, Word* words,
                                 std::size_t count) const noexcept {
@@ -279,7 +288,8 @@ std::size_t Quantizer::encodeIn(const double* values, Word* words,
         const double value = values[i];
         const std::uint64_t sign = BitCast<std::uint64_t>(value) >> 63;
         const double scaled = std::fabs(value) * scale_;    // exact: a power of two
-        const bool inShortPath = scaled < kShortPathLimit;  // false for a NaN
+        // False for a NaN; the floor is 0 for F >= 0, where scaling is exact.
+        const bool inShortPath = (scaled < kShortPathLimit) & !(scaled < roundedScaleFloor_);
         // Held below the limit, so the conversion is defined for every value.
         const double held = inShortPath ? scaled : 0.0;
         const auto truncated = static_cast<std::uint64_t>(static_cast<std::int64_t>(held));

@@ -56,21 +56,26 @@ struct Level {
 };
 
 // A fixed-point word of `bits` bits (2..64) with `fractionBits` fraction bits
-// (0..bits-1, unsigned words 0..bits): a level L stands for the value
-// L * 2^-fractionBits. The default is the window's word: 16-bit
-// sign-magnitude, 15 fraction bits.
+// (-64..128, whatever the size): a level L stands for the value
+// L * 2^-fractionBits, so more fraction bits than the word has make every
+// value small (16-bit two's complement with 17 fraction bits spans -0.25 to
+// 0.25 - 2^-17) and negative ones make the units large (-4 gives units of
+// 16). The default is the window's word: 16-bit sign-magnitude, 15 fraction
+// bits.
 struct WordFormat {
     static constexpr int kMinBits = 2;
     static constexpr int kMaxBits = 64;
+    static constexpr int kMinFractionBits = -64;
+    static constexpr int kMaxFractionBits = 128;
 
     int bits = 16;
     int fractionBits = 15;
     WordCode code = WordCode::SignMagnitude;
 
     bool valid() const noexcept;
-    // The largest (and default) number of fraction bits: bits, or bits - 1
-    // for the codes with a sign.
-    int maxFractionBits() const noexcept;
+    // The default number of fraction bits, the most with which every level
+    // stays below 1 in magnitude: bits, or bits - 1 for the codes with a sign.
+    int defaultFractionBits() const noexcept;
     // The largest magnitude of a level >= 0 and of a level < 0:
     // sign-magnitude 2^(N-1)-1 both; two's complement and offset binary
     // 2^(N-1)-1 and 2^(N-1); unsigned 2^N-1 and 0.
@@ -143,7 +148,9 @@ struct UpRule {
 }  // namespace detail
 
 // Turns values into words of one format, exactly for every double:
-// s = value * 2^F (exact: it only shifts the exponent); with T = floor(|s|)
+// s = value * 2^F (exact: it only shifts the exponent, and where F < 0
+// shifts a tiny value below the doubles, all that counts of it, that it is
+// not 0, is kept); with T = floor(|s|)
 // and f = |s| - T (both exact) the mode decides between the magnitudes T and
 // T + 1 (ties are f == 0.5 exactly), and the level is the magnitude with the
 // value's sign (-0.0 and negative values that round to 0 give level 0).
@@ -191,6 +198,7 @@ class Quantizer {
     OverflowMode overflow_;
     double scale_;       // 2^F
     double wrapPeriod_;  // the period of Wrap in value units: 2^(N-F), sm 2^(N-1-F)
+    double roundedScaleFloor_;  // scaled magnitudes below it may have been rounded
     std::uint64_t maxPositive_;
     std::uint64_t maxNegative_;
     detail::UpRule up_;

@@ -15,11 +15,11 @@
 namespace veltral {
 namespace {
 
-// A number below 10^90 in base-10^9 limbs, least significant first: wide
-// enough for 2^64 * 5^64 (about 1.1e64).
+// A number below 10^117 in base-10^9 limbs, least significant first: wide
+// enough for 2^64 * 5^128 (about 5.4e108) and 2^64 * 2^64.
 struct DecimalLimbs {
     static constexpr std::uint64_t kBase = 1000000000u;
-    std::uint64_t limb[10] = {};
+    std::uint64_t limb[13] = {};
     int used = 0;
 
     explicit DecimalLimbs(std::uint64_t n) {
@@ -58,8 +58,11 @@ struct DecimalLimbs {
     }
 };
 
-// The decimal digits of magnitude * 5^fractionBits; returns their count
-// (at most 65).
+// The most decimal digits of ScaledDigits and WholeDigits.
+constexpr int kMostScaledDigits = 109;
+
+// The decimal digits of magnitude * 5^fractionBits (F 0..128); returns
+// their count.
 int ScaledDigits(std::uint64_t magnitude, int fractionBits, char* out) {
     if (fractionBits < 28 && magnitude <= ~std::uint64_t{0} / kPowersOfFive.value[fractionBits]) {
         return static_cast<int>(
@@ -68,6 +71,16 @@ int ScaledDigits(std::uint64_t magnitude, int fractionBits, char* out) {
     DecimalLimbs number(magnitude);
     for (int left = fractionBits; left > 0; left -= 13) {
         number.multiply(kPowersOfFive.value[left < 13 ? left : 13]);  // 5^13 < 2^31
+    }
+    return number.digits(out);
+}
+
+// The decimal digits of magnitude * 2^shift (shift 1..64); returns their
+// count.
+int WholeDigits(std::uint64_t magnitude, int shift, char* out) {
+    DecimalLimbs number(magnitude);
+    for (int left = shift; left > 0; left -= 30) {
+        number.multiply(std::uint64_t{1} << (left < 30 ? left : 30));
     }
     return number.digits(out);
 }
@@ -102,13 +115,18 @@ char* PutExactValue(char* out, Level level, int fractionBits) noexcept {
         *out++ = '0';
         return out;
     }
+    char digits[kMostScaledDigits];
+    if (fractionBits < 0) {  // a whole number of units of 2^-F each
+        const int count = WholeDigits(magnitude, -fractionBits, digits);
+        std::memcpy(out, digits, static_cast<std::size_t>(count));
+        return out + count;
+    }
     // Whole factors of two shorten the fraction: m * 2^-F with m odd (or
     // F = 0) has exactly F decimals, the last a 5, as m * 5^F / 10^F.
     const int twos = std::countr_zero(magnitude);
     const int shorter = twos < fractionBits ? twos : fractionBits;
     magnitude >>= shorter;
     fractionBits -= shorter;
-    char digits[72];
     const int count = ScaledDigits(magnitude, fractionBits, digits);
     if (count <= fractionBits) {  // below 1: "0." and leading zeros
         *out++ = '0';

@@ -29,16 +29,15 @@ std::string Quoted(std::string_view text) {
 }
 
 int FractionBits(const py::object& frac, const WordFormat& format) {
-    if (frac.is_none()) return format.maxFractionBits();
+    if (frac.is_none()) return format.defaultFractionBits();
     if (py::isinstance<py::str>(frac) && frac.cast<std::string>() == "auto") {
         throw py::value_error(
             "frac='auto' is not a Word: Word.fit(values, ...) chooses the fraction bits");
     }
     const long long bits = *OptionalInteger(frac, "frac");
-    if (bits < 0 || bits > format.maxFractionBits()) {
-        throw py::value_error("frac must be 0 to " + std::to_string(format.maxFractionBits()) +
-                              " for " + std::to_string(format.bits) + "-bit " +
-                              std::string(CodeDescription(format.code)) + " words, not " +
+    if (bits < WordFormat::kMinFractionBits || bits > WordFormat::kMaxFractionBits) {
+        throw py::value_error("frac must be " + std::to_string(WordFormat::kMinFractionBits) +
+                              " to " + std::to_string(WordFormat::kMaxFractionBits) + ", not " +
                               py::str(frac).cast<std::string>());
     }
     return static_cast<int>(bits);
@@ -114,7 +113,7 @@ PythonWord Fit(const py::handle& x, int bits, const std::string& code, const std
         const py::gil_scoped_release unlocked;
         chosen = ChooseFractionBits(in, w.format, w.mode, count);
     }
-    w.format.fractionBits = chosen.value_or(0);
+    w.format.fractionBits = chosen.value_or(WordFormat::kMinFractionBits);
     return w;
 }
 
@@ -175,9 +174,12 @@ veltral-convert's word options do.
 
 bits: )doc" +
            std::to_string(WordFormat::kMinBits) + " to " + std::to_string(WordFormat::kMaxBits) +
-           R"doc(. frac: the fraction bits F, 0 to bits-1 (0 to bits for
-unsigned words); None gives the largest, the code's default. A word's
-level L stands for L * 2**-F.
+           R"doc(. frac: the fraction bits F, )doc" + std::to_string(WordFormat::kMinFractionBits) +
+           " to " + std::to_string(WordFormat::kMaxFractionBits) +
+           R"doc( whatever the bits (more than
+the word has for small coefficients, below 0 for units above 1); None gives
+the code's default, bits-1 (bits for unsigned words). A word's level L
+stands for L * 2**-F.
 code: "sm" sign-magnitude (bit N-1 the sign), "tc" two's complement,
 "ob" offset binary, "us" unsigned.
 mode: "round" (nearest, ties away from zero), "trunc" (toward zero),
@@ -286,14 +288,15 @@ void BindWord(py::module_& module) {
     WordClass word(module, "Word", WordDoc().c_str());
     word.def(py::init(&MakeWord), "bits"_a = 16, "frac"_a = py::none(), "code"_a = "sm",
              "mode"_a = "round", "overflow"_a = "saturate",
-             "A word of `bits` bits with `frac` fraction bits (None: the largest).")
+             "A word of `bits` bits with `frac` fraction bits (None: bits-1, for us bits).")
         .def_static("fit", &Fit, "values"_a, py::kw_only(), "bits"_a = 16, "code"_a = "sm",
                     "mode"_a = "round", "overflow"_a = "saturate", "threads"_a = py::none(),
                     WithThreads(R"doc(
-The Word with the largest fraction bits for which no value overflows when
-rounded in `mode`, as veltral-convert --frac auto chooses them. All zeros
-or no values keep the largest; when even 0 fraction bits leave a value
-outside the range, frac is 0 and `overflow` decides. ValueError for a NaN.
+The Word with the largest fraction bits (-64 to 128) for which no value
+overflows when rounded in `mode`, as veltral-convert --frac auto chooses
+them: more than the word has for small values. All zeros or no values keep
+the default; when even -64 fraction bits leave a value outside the range,
+frac is -64 and `overflow` decides. ValueError for a NaN.
 )doc")
                         .c_str());
     DefineProperties(word);

@@ -123,15 +123,28 @@ TEST(ConvertDecode, FractionBitsFromTheSamples) {
               "veltral-convert: --frac auto: 8 fraction bits; largest magnitude 0 at -:1\n");
     EXPECT_EQ(Convert({"--frac", "auto", "-f", "memh"}, folder, "").err,
               "veltral-convert: --frac auto: 15 fraction bits; no samples\n");
+    // Small samples get more fraction bits than the word has, large ones
+    // fewer than none.
+    const ProgramResult small =
+        Convert({"--frac", "auto", "--code", "tc", "-f", "memh"}, folder, "0.2\n-0.1\n");
+    EXPECT_EQ(small.err,
+              "veltral-convert: --frac auto: 17 fraction bits; largest magnitude 0.2 at -:1\n");
+    EXPECT_EQ(small.out, "6666\nCCCD\n");
+    const ProgramResult large = Convert(
+        {"--frac", "auto", "--bits", "4", "--overflow", "error", "-f", "memh"}, folder, "1\n100\n");
+    EXPECT_EQ(large.exitCode, 0);
+    EXPECT_EQ(large.err,
+              "veltral-convert: --frac auto: -4 fraction bits; largest magnitude 100 at -:2\n");
+    EXPECT_EQ(large.out, "0\n6\n");
     const ProgramResult tooBig =
         Convert({"--frac", "auto", "--bits", "4", "--overflow", "error", "-f", "memh"}, folder,
-                "1\n100\n");
+                "1\n1e30\n");
     EXPECT_EQ(tooBig.exitCode, 1);
     EXPECT_EQ(tooBig.err,
-              "veltral-convert: --frac auto: 0 fraction bits; largest magnitude 100 at -:2 does "
-              "not fit\n"
-              "veltral-convert: -:2: '100' does not fit in 4-bit sign-magnitude words with 0 "
-              "fraction bits (-7 to 7)\n");
+              "veltral-convert: --frac auto: -64 fraction bits; largest magnitude 1e+30 at -:2 "
+              "does not fit\n"
+              "veltral-convert: -:2: '1e30' does not fit in 4-bit sign-magnitude words with -64 "
+              "fraction bits (-129127208515966861312 to 129127208515966861312)\n");
     EXPECT_EQ(tooBig.out, "");
     const ProgramResult bad = Convert({"--frac", "auto"}, folder, "0.5\nx\n");
     EXPECT_EQ(bad.exitCode, 1);

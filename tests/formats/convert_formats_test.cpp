@@ -132,10 +132,15 @@ TEST(ConvertFormats, SamplesThatOverflowAreTold) {
         {{"--overflow", "wrap", "-f", "memh", "sine.dat"},
          "",
          "veltral-convert: 15 of 32 samples wrapped (the first on line 18)\n"},
+        // Rounded, the negative samples reach 0 with F = -1; floored, none
+        // ever does.
         {{"--frac", "auto", "-f", "memh", "sine.dat"},
-         "veltral-convert: --frac auto: 0 fraction bits; largest magnitude 0.999 at sine.dat:9 "
+         "veltral-convert: --frac auto: -1 fraction bits; largest magnitude 0.999 at sine.dat:9\n",
+         ""},
+        {{"--frac", "auto", "-m", "floor", "-f", "memh", "sine.dat"},
+         "veltral-convert: --frac auto: -64 fraction bits; largest magnitude 0.999 at sine.dat:9 "
          "does not fit\n",
-         "veltral-convert: 11 of 32 samples saturated (the first on line 20)\n"},
+         saturated},
         {{"--frac", "11", "-f", "memh", "sine.dat"}, "", saturated},
     };
     for (const Case& c : cases) {
@@ -410,9 +415,9 @@ TEST(ConvertFormats, UsageErrorsExitWith2) {
         {"--bits", "65", "a.dat"},
         {"--bits", "x", "a.dat"},
         {"--bits"},
-        {"--frac", "16", "a.dat"},
-        {"--bits", "8", "--frac", "8", "a.dat"},
-        {"--frac", "-1", "a.dat"},
+        {"--frac", "129", "a.dat"},
+        {"--bits", "8", "--frac", "-65", "a.dat"},
+        {"--frac", "x", "a.dat"},
         {"--code", "twos", "a.dat"},
         {"--overflow", "clip", "a.dat"},
         {"-m", "up", "a.dat"},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,36 @@ TEST(QuantizationReport, WidestLevelsCancelExactly) {
         const Quantizer quantize(row.word, RoundingMode::Round, OverflowMode::Saturate);
         report.add(row.value, quantize(row.value), 1, "x");
         EXPECT_EQ(report.maxError(), row.error);
+    }
+}
+
+// Fraction bits below zero scale a tiny value below every double, and 128
+// of them scale the largest beyond 2^1152: the sums still take each term
+// exactly, so a lone error as large as its signal gives 0 dB, never the
+// infinity of an error rounded away.
+TEST(QuantizationReport, FractionBitsBeyondTheWordAndBelowZero) {
+    struct Row {
+        WordFormat word;
+        RoundingMode mode;
+        double value;
+        double sqnrDb;
+    };
+    const double tiniest = std::numeric_limits<double>::denorm_min();
+    const double largest = std::numeric_limits<double>::max();
+    const Row rows[] = {
+        {{8, -64, WordCode::TwosComplement}, RoundingMode::Round, tiniest, 0.0},
+        {{8, -64, WordCode::TwosComplement}, RoundingMode::Trunc, -0x1p-1030, 0.0},
+        {{8, -1, WordCode::SignMagnitude}, RoundingMode::Round, 0x1p-1074, 0.0},
+        {{64, 128, WordCode::TwosComplement}, RoundingMode::Round, largest, 0.0},
+        {{16, 128, WordCode::Unsigned}, RoundingMode::Round, -largest, 0.0},
+        {{16, 17, WordCode::TwosComplement}, RoundingMode::Round, 0.25, 20 * std::log10(32768.0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(DescribeWords(row.word) + " " + std::to_string(row.value));
+        QuantizationReport report(row.word, row.mode, OverflowMode::Saturate);
+        const Quantizer quantize(row.word, row.mode, OverflowMode::Saturate);
+        report.add(row.value, quantize(row.value), 1, "x");
+        EXPECT_NEAR(report.sqnrDb(), row.sqnrDb, 1e-9);
     }
 }
 

@@ -83,8 +83,9 @@ TEST(Quantizer, ArrayPathGivesEachValuesWordInEveryModeCodeAndWidth) {
     const int sizes[] = {2, 5, 8, 9, 15, 16, 17, 24, 31, 32, 33, 52, 53, 54, 63, 64};
     for (const int bits : sizes) {
         for (const WordCode code : kCodes) {
-            const int most = WordFormat{bits, 0, code}.maxFractionBits();
-            for (const int frac : {most, most / 2, 0}) {
+            const int most = WordFormat{bits, 0, code}.defaultFractionBits();
+            for (const int frac : {most, most / 2, 0, most + 9, WordFormat::kMaxFractionBits, -7,
+                                   WordFormat::kMinFractionBits}) {
                 const WordFormat format{bits, frac, code};
                 const std::vector<double> values = Probes(format);
                 for (const RoundingMode mode : kModes) {
@@ -244,8 +245,9 @@ void ExpectDecodedAsWordValue(const WordFormat& format) {
 }
 
 // Arrays of words decode as WordValue gives each word, in every code and
-// width (every word up to 16 bits), with the fewest and the most fraction
-// bits and some between, from arrays of every integer type that holds them.
+// width (every word up to 16 bits), with no fraction bits, the default,
+// some between, more than the word has and below zero, from arrays of every
+// integer type that holds them.
 TEST(WordArrays, DecodedWordsAreTheirValuesInEveryCodeAndWidth) {
     std::vector<int> widths;
     for (int bits = 2; bits <= 17; ++bits) widths.push_back(bits);
@@ -253,8 +255,10 @@ TEST(WordArrays, DecodedWordsAreTheirValuesInEveryCodeAndWidth) {
     for (const WordCode code : kCodes) {
         for (const int bits : widths) {
             WordFormat format{bits, 0, code};
-            const int most = format.maxFractionBits();
-            for (const int fractionBits : {0, 1, most / 2, most - 1, most}) {
+            const int most = format.defaultFractionBits();
+            for (const int fractionBits :
+                 {0, 1, most / 2, most - 1, most, most + 1, WordFormat::kMaxFractionBits, -1,
+                  WordFormat::kMinFractionBits}) {
                 format.fractionBits = fractionBits;
                 ExpectDecodedAsWordValue<std::uint8_t>(format);
                 ExpectDecodedAsWordValue<std::uint16_t>(format);

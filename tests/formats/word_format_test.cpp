@@ -116,11 +116,11 @@ Expected Reference(std::int64_t quarters, int bits, WordCode code, RoundingMode 
 // the exact levels (q % 4 == 0), the ties (q % 4 == 2) and the values between.
 // The doubles a hair beside a level or tie round as the quarter on the same
 // side does, so they are checked against that quarter's reference.
+// Fraction bits beyond the word and below zero take their turn too.
 TEST(Quantizer, EveryModeMatchesTheExactReferenceForSmallWords) {
     for (int bits = 4; bits <= 8; ++bits) {
-        for (int frac = 0; frac <= bits; ++frac) {
+        for (int frac = -3; frac <= bits + 3; ++frac) {
             for (WordCode code : kCodes) {
-                if (frac == bits && code != WordCode::Unsigned) continue;
                 for (RoundingMode mode : kModes) {
                     for (OverflowMode overflow : kOverflows) {
                         const WordFormat format{bits, frac, code};
@@ -216,6 +216,45 @@ TEST(Quantizer, InfinitiesAndHugeValuesSaturateInEveryOverflowMode) {
         Quantizer({}, RoundingMode::Round, OverflowMode::Error)(std::nan(""));
     EXPECT_EQ(nan.word, 0u);
     EXPECT_FALSE(nan.overflowed);
+}
+
+// With F < 0 the scaled magnitude of a tiny value lies below every double:
+// what counts, that it is not 0, still decides the directed modes, in the
+// single value and in the array's short path alike.
+TEST(Quantizer, TinyValuesScaledDownKeepTheirSide) {
+    struct Case {
+        int frac;
+        RoundingMode mode;
+        double value;
+        std::int64_t level;
+    };
+    const double tiniest = std::numeric_limits<double>::denorm_min();
+    const Case cases[] = {
+        {-64, RoundingMode::Ceil, tiniest, 1},
+        {-64, RoundingMode::Ceil, -tiniest, 0},
+        {-64, RoundingMode::Floor, -tiniest, -1},
+        {-64, RoundingMode::Floor, tiniest, 0},
+        {-1, RoundingMode::Ceil, tiniest, 1},
+        {-64, RoundingMode::Ceil, 0x1p-1000, 1},
+        {-64, RoundingMode::Floor, -0x1p-1030, -1},
+        {-64, RoundingMode::Round, -tiniest, 0},
+        {-64, RoundingMode::Ceil, 0.0, 0},
+        {-64, RoundingMode::Floor, -0.0, 0},
+        {-64, RoundingMode::Ceil, 0x1p64, 1},  // exactly one unit
+        {-64, RoundingMode::Floor, -0x1p63, -1},
+        {-64, RoundingMode::Round, 0x1p63, 1},
+        {-64, RoundingMode::HalfZero, 0x1p63, 0},
+    };
+    for (const Case& c : cases) {
+        const WordFormat format{8, c.frac, WordCode::TwosComplement};
+        const Quantizer quantize(format, c.mode, OverflowMode::Saturate);
+        SCOPED_TRACE(DescribeQuantization(format, c.mode, OverflowMode::Saturate) + " " +
+                     std::to_string(c.value));
+        EXPECT_EQ(quantize(c.value).level, Level::of(c.level));
+        std::uint8_t word = 0;
+        ASSERT_EQ(quantize.encode(&c.value, &word, 1), 1u);
+        EXPECT_EQ(word, format.wordOf(Level::of(c.level)));
+    }
 }
 
 // The words of 32 and 64 bits reach every bit.
@@ -409,10 +448,11 @@ TEST(WordFormat, ValidSizesAndNames) {
     const Case cases[] = {
         {{2, 0, WordCode::SignMagnitude}, true},    {{2, 1, WordCode::TwosComplement}, true},
         {{1, 0, WordCode::TwosComplement}, false},  {{65, 0, WordCode::TwosComplement}, false},
-        {{64, 63, WordCode::TwosComplement}, true}, {{64, 64, WordCode::TwosComplement}, false},
-        {{64, 64, WordCode::Unsigned}, true},       {{8, 9, WordCode::Unsigned}, false},
-        {{32, 31, WordCode::OffsetBinary}, true},   {{16, 16, WordCode::SignMagnitude}, false},
-        {{16, -1, WordCode::SignMagnitude}, false},
+        {{64, 63, WordCode::TwosComplement}, true}, {{64, 128, WordCode::TwosComplement}, true},
+        {{64, 64, WordCode::Unsigned}, true},       {{8, 129, WordCode::Unsigned}, false},
+        {{32, 31, WordCode::OffsetBinary}, true},   {{16, 17, WordCode::SignMagnitude}, true},
+        {{16, -64, WordCode::SignMagnitude}, true}, {{16, -65, WordCode::SignMagnitude}, false},
+        {{2, 128, WordCode::SignMagnitude}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.format.valid(), c.valid) << c.format.bits << " " << c.format.fractionBits;

@@ -42,6 +42,20 @@ TEST(WordValue, ExactTexts) {
                                        "5"},
         {{false, 5}, 2, "1.25"},
         {{false, 1000000007}, 30, "0.931322581134736537933349609375"},
+        // Beyond the word's bits and below zero.
+        {{false, 3}, -4, "48"},
+        {{true, 1}, -1, "-2"},
+        {{false, ~0ull}, -64, "340282366920938463444927863358058659840"},
+        {{true, 1ull << 63}, -64, "-170141183460469231731687303715884105728"},
+        {{false, 1}, 128,
+         "0.000000000000000000000000000000000000002938735877055718769921841343055614194546"
+         "66389193021880377187926569604314863681793212890625"},
+        {{true, ~0ull}, 128,  // the longest text
+         "-0.000000000000000000054210108624275221697433904166441366801367221156944385805453"
+         "33610806978119622812073430395685136318206787109375"},
+        {{false, 1ull << 20}, 128,
+         "0.000000000000000000000000000000003081487911019577364889564708135883709660962637"
+         "144621112383902072906494140625"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -56,7 +70,7 @@ TEST(WordValue, NearestDoubleAgreesWithTheExactText) {
     for (int i = 0; i < 200000; ++i) {
         const int shift = static_cast<int>(random() % 64);
         const Level level{(random() & 1) != 0, random() >> shift};
-        const int frac = static_cast<int>(random() % 65);
+        const int frac = static_cast<int>(random() % 193) - 64;  // -64..128
         const std::string text = ExactValueText(level, frac);
         const double value = LevelValue(level, frac);
         ASSERT_EQ(value, std::strtod(text.c_str(), nullptr)) << text;
@@ -145,10 +159,15 @@ TEST(FractionChooser, LargestFractionWithNoOverflow) {
         {{0.99999}, tc16, RoundingMode::Round, 14},       // 32767.67 rounds up to 32768
         {{0.99999}, tc16, RoundingMode::Trunc, 15},
         {{0.5}, {8, 0, WordCode::Unsigned}, RoundingMode::Round, 8},
-        {{-0.001}, {8, 0, WordCode::Unsigned}, RoundingMode::Trunc, 8},  // truncates to 0
+        {{-0.001}, {8, 0, WordCode::Unsigned}, RoundingMode::Trunc, 9},  // -0.512 truncates to 0
         {{-0.001}, {8, 0, WordCode::Unsigned}, RoundingMode::Floor, std::nullopt},
-        {{1e10}, sm16, RoundingMode::Round, std::nullopt},
+        {{1e10}, sm16, RoundingMode::Round, -19},         // 19073.49 units of 2^19
+        {{1e30}, sm16, RoundingMode::Round, std::nullopt},  // beyond 32767 units of 2^64
         {{32767.0}, sm16, RoundingMode::Round, 0},
+        {{32768.0}, sm16, RoundingMode::Trunc, -1},
+        {{0.2, -0.1}, tc16, RoundingMode::Round, 17},  // small taps: beyond the word
+        {{1e-300}, tc16, RoundingMode::Round, 128},
+        {{1e-300, -1e-300}, tc16, RoundingMode::Ceil, 128},  // 1 and 0: any F fits
     };
     for (const Case& c : cases) {
         FractionChooser chooser;

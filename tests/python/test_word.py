@@ -23,6 +23,8 @@ import veltral
         ({"bits": 32, "code": "us", "frac": 32}, 32, 32, "us", np.uint32),
         ({"bits": 33, "code": "tc"}, 33, 32, "tc", np.uint64),
         ({"bits": 64, "code": "tc", "frac": None}, 64, 63, "tc", np.uint64),
+        ({"code": "tc", "frac": 128}, 16, 128, "tc", np.uint16),
+        ({"bits": 3, "frac": -64}, 3, -64, "sm", np.uint8),
         ({"bits": np.int32(12), "frac": np.uint8(4)}, 12, 4, "sm", np.uint16),
     ],
 )
@@ -45,6 +47,11 @@ def test_words_and_their_defaults(keywords, bits, frac, code, dtype):
         # 2^63 - 1 units of 2^-63 is not a double: the nearest one.
         ({"bits": 64, "code": "tc"}, -1.0, 1.0),
         ({"bits": 64, "frac": 0, "code": "us"}, 0.0, 2.0**64),
+        # Fraction bits beyond the word and below zero.
+        ({"code": "tc", "frac": 17}, -0.25, 0.25 - 2**-17),
+        ({"bits": 8, "code": "tc", "frac": -4}, -2048.0, 2032.0),
+        ({"bits": 2, "code": "us", "frac": 128}, 0.0, 3 * 2.0**-128),
+        ({"bits": 64, "code": "us", "frac": -64}, 0.0, 2.0**128),
     ],
 )
 def test_range_ends(keywords, lowest, highest):
@@ -57,14 +64,14 @@ def test_range_ends(keywords, lowest, highest):
     [
         ({"bits": 1}, ValueError, "bits must be 2 to 64, not 1"),
         ({"bits": 65}, ValueError, "bits must be 2 to 64, not 65"),
-        ({"frac": 16}, ValueError, "frac must be 0 to 15 for 16-bit sign-magnitude words, not 16"),
-        ({"frac": -1}, ValueError, "frac must be 0 to 15"),
-        ({"code": "us", "frac": 17}, ValueError, "frac must be 0 to 16 for 16-bit unsigned"),
+        ({"frac": 129}, ValueError, "frac must be -64 to 128, not 129"),
+        ({"frac": -65}, ValueError, "frac must be -64 to 128, not -65"),
+        ({"code": "us", "frac": 200}, ValueError, "frac must be -64 to 128"),
         ({"frac": "auto"}, ValueError, "Word.fit"),
         ({"frac": 1.5}, TypeError, "frac must be an integer or None"),
         ({"frac": True}, TypeError, "frac must be an integer or None"),
         # Beyond 64 bits, still refused as out of range, and named as given.
-        ({"frac": 2**70}, ValueError, "frac must be 0 to 15 .* not 1180591620717411303424$"),
+        ({"frac": 2**70}, ValueError, "frac must be -64 to 128, not 1180591620717411303424$"),
         ({"frac": -(2**70)}, ValueError, "not -1180591620717411303424$"),
         ({"code": "twos"}, ValueError, "unknown code 'twos'"),
         ({"mode": "Round"}, ValueError, "unknown mode 'Round'"),
@@ -110,7 +117,12 @@ def test_equality_hash_repr_and_pickle():
         ([-123.456, 1e-9], {"bits": 64, "code": "tc"}, 56),
         ([0.0, -0.0], {"bits": 8}, 7),
         ([], {"bits": 8, "code": "us"}, 8),
-        ([1e6], {"bits": 8, "code": "tc"}, 0),  # nothing fits: 0, and overflow decides
+        ([1e6], {"bits": 8, "code": "tc"}, -13),  # 122 units of 2^13
+        ([1e30], {"bits": 8, "code": "tc"}, -64),  # nothing fits: -64, and overflow decides
+        # Small taps: more fraction bits than the word has.
+        ([0.2, -0.1, 0.0036], {"code": "tc"}, 17),
+        ([1e-30], {"bits": 64, "code": "tc"}, 128),
+        ([0.2, -0.2], {"code": "tc", "mode": "floor"}, 17),
         (np.array([[0.25, -4.0], [1.0, 2.0]], dtype=np.float32), {"code": "tc"}, 13),
     ],
 )

@@ -7,8 +7,9 @@ For every code, rounding mode and word size in a table, samples around the
 word's levels, ties and range ends are encoded into a memory file, and that
 file is decoded back: the values printed must be exactly those the reference
 gives (Python's fractions, nothing from the program), and so must the words.
-Every readable format and radix takes its turn. --frac auto is checked
-against the reference's own choice.
+Every readable format and radix takes its turn, and so do fraction bits
+beyond the word and below zero. --frac auto is checked against the
+reference's own choice.
 
 Usage: round_trip.py VELTRAL_CONVERT
 """
@@ -68,7 +69,7 @@ def rounded(x, mode):
 def quantize(value, bits, frac, code, mode, overflow):
     """(level, word, overflowed) of a float by the definitions alone."""
     lowest, highest = level_range(bits, code)
-    level = rounded(Fraction(value) * 2 ** frac, mode)
+    level = rounded(Fraction(value) * Fraction(2) ** frac, mode)
     overflowed = level < lowest or level > highest
     if overflowed and overflow == "wrap":
         if code == "sm":
@@ -127,7 +128,11 @@ class RoundTrip(unittest.TestCase):
                     for mode in MODES:
                         for overflow in ("saturate", "wrap"):
                             turn += 1
-                            frac = [largest, bits // 2, 0][turn % 3]
+                            # The default, fewer, none, more than the word has
+                            # (small coefficients), below zero (large units) and
+                            # both ends of the range.
+                            frac = [largest, bits // 2, 0, largest + 1 + bits // 3,
+                                    -1 - bits // 4, 128, -64][turn % 7]
                             fmt, extra = FORMATS[turn % len(FORMATS)]
                             with self.subTest(bits=bits, code=code, mode=mode,
                                               overflow=overflow, frac=frac, format=fmt,
@@ -154,7 +159,7 @@ class RoundTrip(unittest.TestCase):
         self.assertEqual(len(got), len(values))
         for i, value in enumerate(values):
             level, word_bits, _ = quantize(value, bits, frac, code, mode, overflow)
-            self.assertEqual(Fraction(got[i]), Fraction(level, 2 ** frac),
+            self.assertEqual(Fraction(got[i]), Fraction(level) / Fraction(2) ** frac,
                              "sample %r: %s" % (value, got[i]))
             self.assertEqual(int(got_words[i], 16), word_bits, "sample %r" % value)
 
@@ -162,16 +167,21 @@ class RoundTrip(unittest.TestCase):
         cases = [(16, "sm", "round", [0.5, -2.5, 1.0]), (16, "tc", "round", [0.99999]),
                  (16, "tc", "trunc", [0.99999]), (12, "us", "ceil", [3.0001, 0.0]),
                  (24, "ob", "half-odd", [-1.0, 0.25]), (64, "tc", "round", [-123.456, 1e-9]),
-                 (8, "sm", "floor", [0.0, -0.0])]
+                 (8, "sm", "floor", [0.0, -0.0]), (16, "tc", "round", [0.2, -0.1, 0.0036]),
+                 (16, "tc", "round", [1e-40, -3e-41]), (8, "tc", "round", [1e6, -2.5e5]),
+                 (8, "us", "trunc", [1e30]), (12, "ob", "ceil", [5e-324])]
         for bits, code, mode, values in cases:
             with self.subTest(bits=bits, code=code, mode=mode, values=values):
-                largest = bits if code == "us" else bits - 1
-                want = 0
-                for frac in range(largest, -1, -1):
-                    if not any(quantize(v, bits, frac, code, mode, "saturate")[2]
-                               for v in values):
-                        want = frac
-                        break
+                # Zeros alone keep the default; otherwise the largest F of
+                # -64..128 that fits, -64 when none does.
+                want = bits if code == "us" else bits - 1
+                if any(values):
+                    want = -64
+                    for frac in range(128, -65, -1):
+                        if not any(quantize(v, bits, frac, code, mode, "saturate")[2]
+                                   for v in values):
+                            want = frac
+                            break
                 result = run(["--bits", str(bits), "--code", code, "-m", mode, "--frac",
                               "auto", "-f", "values"],
                              "".join(repr(v) + "\n" for v in values))
@@ -179,7 +189,7 @@ class RoundTrip(unittest.TestCase):
                 self.assertIn("--frac auto: %d fraction bit" % want, result.stderr)
                 for text, value in zip(result.stdout.splitlines(), values):
                     level = quantize(value, bits, want, code, mode, "saturate")[0]
-                    self.assertEqual(Fraction(text), Fraction(level, 2 ** want))
+                    self.assertEqual(Fraction(text), Fraction(level) / Fraction(2) ** want)
 
 
 if __name__ == "__main__":
