@@ -57,7 +57,8 @@ TEST(ConvertHelp, EveryOptionInItsRow) {
         "(default)\n"
         "                           trunc       toward zero\n",
         "\n      --bits N             word size, 2 to 64 bits (default 16)\n",
-        "\n      --frac auto          the largest F with which no sample overflows; F is\n",
+        "\n      --frac F             fraction bits, -64 to 128 (default N-1, for us N):\n",
+        "\n      --frac auto          the largest F with which no sample overflows, beyond\n",
         "\n      --c-type unsigned|signed  c: uintW_t hex literals (default), or for tc\n"
         "                           words intW_t decimal literals (q15 tables)\n",
         "\n      --radix hex|dec|bin  coe, coe-fir, mif: the words' digits (default hex);\n",
