@@ -10,14 +10,6 @@
 #include "words/decimal_to_double.h"
 #include "words/packed_chars.h"
 
-// The common number is read inside the loops that scan a file's samples;
-// called, it would cost a tenth more than all of its own work.
-#if VELTRAL_USE_BUILTINS
-#define VELTRAL_INLINE_ALWAYS inline __attribute__((always_inline))
-#else
-#define VELTRAL_INLINE_ALWAYS inline
-#endif
-
 namespace veltral {
 namespace common_number {
 
@@ -59,7 +51,8 @@ inline std::uint64_t LeadingDigitsValue(std::uint64_t chars, int count) noexcept
 // at once, or the fewer before another byte, where sixteen bytes are left
 // before `end`, the rest one at a time: the fraction of a sample mostly
 // holds 15 to 17 digits.
-inline const char* TakeDigits(const char* p, const char* end, std::uint64_t& w) noexcept {
+VELTRAL_INLINE_ALWAYS const char* TakeDigits(const char* p, const char* end,
+                                             std::uint64_t& w) noexcept {
     if (end - p >= 16) {
         const std::uint64_t first = LoadChars(p);
         const std::uint64_t firstOthers = NonDigitBits(first);

@@ -11,6 +11,14 @@
 #include "words/wide_powers_of_five.h"
 #include "words/wide_uint.h"
 
+// The common number is read inside the loops that scan a file's samples;
+// called, its steps would cost a tenth more than all of their own work.
+#if VELTRAL_USE_BUILTINS
+#define VELTRAL_INLINE_ALWAYS inline __attribute__((always_inline))
+#else
+#define VELTRAL_INLINE_ALWAYS inline
+#endif
+
 namespace veltral {
 
 namespace decimal_to_double {
@@ -57,8 +65,8 @@ inline bool RoundTopWord(std::uint64_t top, bool belowNonZero, int scale,
 // [P, P + w), is v / 2^(s + q - lz); X = P when d = 0. Rounding to nearest
 // is monotone: X rounds as P and P + w do when they round alike, and they
 // do unless P + w lies close above a midpoint that P lies below.
-inline bool EiselLemireToDouble(std::uint64_t w, std::int64_t q, bool negative,
-                                double& out) noexcept {
+VELTRAL_INLINE_ALWAYS bool EiselLemireToDouble(std::uint64_t w, std::int64_t q, bool negative,
+                                               double& out) noexcept {
     using decimal_to_double::RoundTopWord;
     if (q < kWidePowersOfFiveLowest || q > kWidePowersOfFiveHighest) return false;
     const int power = static_cast<int>(q);
@@ -111,7 +119,8 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
 // w and 10^|q| are doubles exactly (w <= 2^53, |q| <= 22, and the compiler
 // evaluates doubles as doubles), otherwise by EiselLemireToDouble. Returns
 // false where that leaves the value undecided.
-inline bool DecimalToDouble(std::uint64_t w, std::int64_t q, bool negative, double& out) noexcept {
+VELTRAL_INLINE_ALWAYS bool DecimalToDouble(std::uint64_t w, std::int64_t q, bool negative,
+                                           double& out) noexcept {
 #if FLT_EVAL_METHOD == 0
     if (w <= std::uint64_t{1} << 53 && q >= -22 && q <= 22) {
         const auto exact = static_cast<double>(w);
