@@ -4,7 +4,9 @@
 # The window on 1e7 samples, beside veltral-convert -f hex on the same file,
 # each run several times (the machine is shared: medians and minimums):
 # the load, the mode switch, scrolling, and peak memory against the empty
-# window; then the plot window on the same samples: opening it and zooming.
+# window; then the plot window on the same samples: opening it, zooming in
+# and the reset to the whole table (goal: each under 100 ms), and its tab
+# "АЧХ".
 # Usage: bench/gui/run.sh [WORK_FOLDER] [RUNS]   (default: a new folder in /tmp, 5)
 set -eu
 cd "$(dirname "$0")/../.."
@@ -52,7 +54,8 @@ convert = [f"{build}/cli/veltral-convert", "-f", "hex", "-o", f"{work}/out-hex.d
 window = [f"{build}/bench/gui/veltral-bench-window", samples]
 _, _, empty = run([f"{build}/bench/gui/veltral-bench-window", "empty"])
 empty_peak = figure(empty, r"peak (\d+) KiB")
-converts, loads, switches, scrolls, peaks, plots, zooms = [], [], [], [], [], [], []
+converts, loads, switches, scrolls, peaks, plots, zooms, resets, responses = (
+    [], [], [], [], [], [], [], [], [])
 for _ in range(runs):  # side by side, in turn
     converts.append(run(convert)[0])
     _, _, out = run(window)
@@ -62,6 +65,8 @@ for _ in range(runs):  # side by side, in turn
     peaks.append(figure(out, r"^peak before the plot (\d+) KiB"))
     plots.append(figure(out, r"^plot open .* ([0-9.]+) s"))
     zooms.append(figure(out, r"^plot zoom into the middle half ([0-9.]+) s"))
+    resets.append(figure(out, r"^plot reset \(Esc\) ([0-9.]+) s"))
+    responses.append(figure(out, r"^plot tab АЧХ shown until drawn ([0-9.]+) s"))
 line("veltral-convert -f hex", converts, "s")
 line("load through SpeedButton1Click", loads, "s")
 ratios = [l / c for l, c in zip(loads, converts)]
@@ -71,6 +76,8 @@ line("scroll to the last row and repaint", scrolls, "ms", 1000)
 per_sample = [(p - empty_peak) * 1024 / n for p in peaks]
 print(f"empty window: peak {empty_peak:.0f} KiB")
 line("memory above the empty window (goal: at most 12)", per_sample, "bytes per sample")
-line("plot open", plots, "ms", 1000)
-line("plot zoom into the middle half", zooms, "ms", 1000)
+line("plot open (goal: under 100 ms)", plots, "ms", 1000)
+line("plot zoom into the middle half (goal: under 100 ms)", zooms, "ms", 1000)
+line("plot reset to the whole table (goal: under 100 ms)", resets, "ms", 1000)
+line("plot tab АЧХ, the response of every sample", responses, "ms", 1000)
 PY

@@ -3,14 +3,20 @@
 
 // Saves pictures of the windows: the main window at start, with a sample
 // file loaded, scrolled with a range selected, and with the grid's context
-// menu open; the plot window of the samples, whole and zoomed.
-// Usage: veltral-screenshots OUTDIR SAMPLES
+// menu open; the plot window of the samples, whole and zoomed; both tabs of
+// the plot on a million samples of a decaying sine and on a FIR filter's
+// coefficients.
+// Usage: veltral-screenshots OUTDIR SAMPLE-FILE FIR-FILE
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <cstdio>
 
 #include "grid/SampleGrid.h"
@@ -18,6 +24,7 @@
 #include "platform/Application.h"
 #include "platform/RadioGroup.h"
 #include "plot/Plot.h"
+#include "plot/PlotPanes.h"
 
 namespace {
 
@@ -47,12 +54,35 @@ bool SaveWithMenu(QWidget* window, QMenu* menu, const QString& path) {
     return Report(picture.save(path), path);
 }
 
+// The plot window with its tab `tab` shown, once drawn.
+bool SavePlot(TformPlot* plot, int tab, const QString& path) {
+    plot->Tabs->setCurrentIndex(tab);
+    QTest::qWait(50);
+    plot->RedrawIfDue();
+    return Save(plot, path);
+}
+
+// A million samples of a sine that decays from 0.95 to nothing, 40 periods.
+bool WriteDecayingSine(const QString& path) {
+    constexpr int kCount = 1000000;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QByteArray text;
+    text.reserve(kCount * 11);
+    for (int i = 0; i < kCount; ++i) {
+        const double t = static_cast<double>(i) / kCount;
+        text += QByteArray::number(0.95 * std::exp(-4 * t) * std::sin(80 * M_PI * t), 'f', 7);
+        text += '\n';
+    }
+    return file.write(text) == text.size() && file.flush();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: veltral-screenshots OUTDIR SAMPLE-FILE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: veltral-screenshots OUTDIR SAMPLE-FILE FIR-FILE\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -84,15 +114,28 @@ int main(int argc, char* argv[]) {
          ok;
     mainForm->TablePopup->close();
 
+    // The plot of the same samples, whole and zoomed, then both tabs on a
+    // million samples of a decaying sine and on the FIR example.
     mainForm->ShowPlot();
     TformPlot* plot = mainForm->Plot();
     if (!QTest::qWaitForWindowExposed(plot)) std::fprintf(stderr, "plot not exposed\n");
-    QTest::qWait(50);
-    ok = Save(plot, out.filePath(QStringLiteral("plot.png"))) && ok;
+    ok = SavePlot(plot, 0, out.filePath(QStringLiteral("plot.png"))) && ok;
     const double rows = static_cast<double>(mainForm->Samples().count());
-    plot->ZoomTo(rows * 0.2, rows * 0.3);
-    QTest::qWait(50);
-    ok = Save(plot, out.filePath(QStringLiteral("plot-zoomed.png"))) && ok;
+    plot->SamplesPanes->ZoomTo(rows * 0.2, rows * 0.5);
+    ok = SavePlot(plot, 0, out.filePath(QStringLiteral("plot-zoomed.png"))) && ok;
+
+    const QTemporaryDir folder;
+    const QString sine = folder.filePath(QStringLiteral("decaying-sine.dat"));
+    if (!WriteDecayingSine(sine)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(sine));
+        return 1;
+    }
+    mainForm->LoadSampleFile(sine);
+    ok = SavePlot(plot, 0, out.filePath(QStringLiteral("plot-sine-samples.png"))) && ok;
+    ok = SavePlot(plot, 1, out.filePath(QStringLiteral("plot-sine-response.png"))) && ok;
+    mainForm->LoadSampleFile(QString::fromLocal8Bit(argv[3]));
+    ok = SavePlot(plot, 0, out.filePath(QStringLiteral("plot-fir-samples.png"))) && ok;
+    ok = SavePlot(plot, 1, out.filePath(QStringLiteral("plot-fir-response.png"))) && ok;
     application.DestroyForms();
     return ok ? 0 : 1;
 }

@@ -6,18 +6,18 @@
 // the limiting mode, and scrolling the grid to its last row with a repaint;
 // then the plot window: opening it (Ctrl+G) until it is drawn, zooming into
 // the middle half with a rubber band, zooming further into a thousandth, a
-// switch of the limiting mode with the plot open, and the reset to the whole
-// table. Prints the times and the peak resident memory.
+// switch of the limiting mode with the plot open, the reset to the whole
+// table (Esc), and its tab "АЧХ" shown. Prints the times and the peak
+// resident memory.
 // Usage: veltral-bench-window empty | veltral-bench-window SAMPLE-FILE
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QChart>
-#include <QLineSeries>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QValueAxis>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +30,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RadioGroup.h"
 #include "plot/Plot.h"
+#include "plot/PlotPanes.h"
 #include "plot/PlotView.h"
+#include "plot/SampleCurves.h"
 
 namespace {
 
@@ -108,30 +110,34 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "no plot window\n");
         return 1;
     }
-    const auto drawn = [plot] {
+    PlotPanes* panes = plot->SamplesPanes;
+    const auto drawn = [plot, panes] {
+        auto t = Clock::now();
         QApplication::processEvents();
+        std::fprintf(stderr, "events %.1f\n", SecondsSince(t) * 1000);
+        t = Clock::now();
         plot->RedrawIfDue();
-        plot->View->viewport()->repaint();
+        std::fprintf(stderr, "redraw %.1f\n", SecondsSince(t) * 1000);
+        t = Clock::now();
+        panes->UpperView->viewport()->repaint();
+        panes->LowerView->viewport()->repaint();
+        std::fprintf(stderr, "paint %.1f\n", SecondsSince(t) * 1000);
     };
     drawn();
     const double plotOpen = SecondsSince(start);
-    const auto points = [plot] {
-        return plot->SamplesSeries->count() + plot->QuantizedSeries->count() +
-               plot->ErrorSeries->count();
-    };
-    const qsizetype openPoints = points();
-    const int openColumns = plot->DrawnColumns();
+    const int openColumns = panes->DrawnColumns();
+    const std::size_t openBands = plot->Samples()->Bands().size();
 
-    const QRectF area = plot->Chart->plotArea();
+    const QRectF area = panes->Upper->plotArea();
     start = Clock::now();
-    plot->Chart->zoomIn(area.adjusted(area.width() / 4, 0, -area.width() / 4, 0));
+    panes->Upper->zoomIn(area.adjusted(area.width() / 4, 0, -area.width() / 4, 0));
     drawn();
     const double zoomHalf = SecondsSince(start);
 
     start = Clock::now();
-    const double middle = (plot->RowAxis->min() + plot->RowAxis->max()) / 2;
-    plot->ZoomTo(middle - static_cast<double>(count) / 2000,
-                 middle + static_cast<double>(count) / 2000);
+    const double middle = (panes->XLow() + panes->XHigh()) / 2;
+    panes->ZoomTo(middle - static_cast<double>(count) / 2000,
+                  middle + static_cast<double>(count) / 2000);
     drawn();
     const double zoomDeep = SecondsSince(start);
 
@@ -141,15 +147,26 @@ int main(int argc, char* argv[]) {
     const double plotModeSwitch = SecondsSince(start);
 
     start = Clock::now();
-    QTest::keyClick(plot->View, Qt::Key_Escape);
+    QTest::keyClick(panes->UpperView, Qt::Key_Escape);
     drawn();
     const double reset = SecondsSince(start);
 
+    // The tab "АЧХ": the response of ten million taps, worked out when it
+    // is first shown.
+    start = Clock::now();
+    plot->Tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    plot->RedrawIfDue();
+    plot->ResponsePanes->UpperView->viewport()->repaint();
+    plot->ResponsePanes->LowerView->viewport()->repaint();
+    const double response = SecondsSince(start);
+
     std::printf(
-        "plot open (Ctrl+G) until drawn %.4f s (%lld points for %d pixel columns)\n"
+        "plot open (Ctrl+G) until drawn %.4f s (%zu bands for %d pixel columns)\n"
         "plot zoom into the middle half %.4f s\nplot zoom into a thousandth %.4f s\n"
-        "mode switch with the plot open %.4f s\nplot reset (Esc) %.4f s\npeak %ld KiB\n",
-        plotOpen, static_cast<long long>(openPoints), openColumns, zoomHalf, zoomDeep,
-        plotModeSwitch, reset, PeakKilobytes());
+        "mode switch with the plot open %.4f s\nplot reset (Esc) %.4f s\n"
+        "plot tab АЧХ shown until drawn %.4f s\npeak %ld KiB\n",
+        plotOpen, openBands, openColumns, zoomHalf, zoomDeep, plotModeSwitch, reset, response,
+        PeakKilobytes());
     return failed || count == 0 ? 1 : 0;
 }

@@ -55,11 +55,17 @@ int TapExponent(std::span<const double> taps) {
 }
 
 // The taps divided by 2^exponent (exact, but for parts below 2^-1074 of the
-// largest), folded onto 2N places.
+// largest), folded onto 2N places. The division is a product by 2^-exponent,
+// or by two halves of it where it lies beyond the largest double (taps that
+// are all subnormal numbers).
 std::vector<double> FoldedTaps(std::span<const double> taps, std::size_t length, int exponent) {
+    const double half = std::ldexp(1.0, -exponent / 2);
+    const double rest = std::ldexp(1.0, -exponent - (-exponent / 2));
     std::vector<double> folded(length, 0.0);
-    for (std::size_t n = 0; n < taps.size(); ++n) {
-        folded[n % length] += std::ldexp(taps[n], -exponent);
+    std::size_t place = 0;
+    for (const double tap : taps) {
+        folded[place] += tap * half * rest;
+        if (++place == length) place = 0;
     }
     return folded;
 }

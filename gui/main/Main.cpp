@@ -288,7 +288,8 @@ void TmainForm::CopySelection() {
 void TmainForm::ShowPlot() {
     if (plot_ == nullptr) {
         plot_ = new TformPlot(
-            model_, [this] { return Ogran->Items().value(Ogran->ItemIndex()); }, this);
+            model_, [this] { return veltral::LimitModeFromIndex(Ogran->ItemIndex()); },
+            [this] { return Ogran->Items().value(Ogran->ItemIndex()); }, this);
     }
     plot_->Show();
 }

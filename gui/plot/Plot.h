@@ -3,93 +3,67 @@
 
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/Form.h"
+#include "words/limit_mode.h"
 
-class PlotView;
-class QChart;
-class QLineSeries;
-class QTimer;
-class QValueAxis;
+class PlotPanes;
+class QTabWidget;
+class ResponseCurves;
+class SampleCurves;
 class SampleTableModel;
-struct PlotCurves;
 
-// The plot window "График" of a table of samples: the samples and
-// their quantized values on the left axis and the error in LSB on the right
-// one, against the row number. Only the rows in view are drawn, each curve
-// reduced to the smallest and largest value of each pixel column
-// (DecimatedCurves), so that ten million samples draw as fast as a few
-// thousand; the reduction is made again after every zoom and resize.
-// A rubber band drawn with the left mouse button zooms in; a right click or
-// Esc shows the whole table again. It follows the table: encoding it again
-// (a switch of the limiting mode) redraws it (the value axes fit the curves
-// again unless zoomed), a new table shows the whole of it. It is a window of
-// its own on top of its owner, which closes it with itself.
+// The plot window "График" of a table of samples, in two tabs of two panes
+// each (PlotPanes): "Отсчёты", the samples and their quantized values
+// against the row number with the error in LSB below (SampleCurves), and
+// "АЧХ", the frequency response of the samples taken as FIR taps and of
+// their quantized values, with the difference below (ResponseCurves).
+// A rubber band drawn with the left mouse button zooms a tab in; a right
+// click or Esc shows all of it again. It follows the table: encoding it
+// again (a switch of the limiting mode) redraws both tabs, a new table
+// shows the whole of it. It opens beside its owner, as large as fits the
+// screen up to kSize, and is a window of its own on top of it, which closes
+// it with itself.
 class TformPlot : public TForm {
     Q_OBJECT
 
   public:
-    // Shows `samples`, which must outlive the window; `modeTitle` gives the
-    // name of the limiting mode the table is encoded in, asked at every
-    // redraw for the chart's title.
-    TformPlot(const SampleTableModel& samples, std::function<QString()> modeTitle,
-              QWidget* owner = nullptr);
+    static constexpr QSize kSize{720, 440};
+
+    // Shows `samples`, which must outlive the window; `mode` gives the
+    // limiting mode the table is encoded in and `modeTitle` its name, asked
+    // at every change of the table, for the panes' titles.
+    TformPlot(const SampleTableModel& samples, std::function<veltral::LimitMode()> mode,
+              std::function<QString()> modeTitle, QWidget* owner = nullptr);
     ~TformPlot() override;
 
-    QChart* Chart;
-    PlotView* View;
-    QLineSeries* SamplesSeries;
-    QLineSeries* QuantizedSeries;
-    QLineSeries* ErrorSeries;
-    QValueAxis* RowAxis;
-    QValueAxis* ValueAxis;
-    QValueAxis* ErrorAxis;
+    QTabWidget* Tabs;
+    PlotPanes* SamplesPanes;
+    PlotPanes* ResponsePanes;
+    SampleCurves* Samples() const { return samples_.get(); }
+    ResponseCurves* Response() const { return response_.get(); }
 
-    // Shows rows `firstRow` to `lastRow` (row numbers, 1 for the first
-    // sample; fractions allowed), as a rubber band over them would, but
-    // keeps the value axes.
-    void ZoomTo(double firstRow, double lastRow);
-    // Shows every row, with value axes fitted to the curves.
-    void ResetZoom();
-    // True after a zoom, until the whole table is shown again.
-    bool Zoomed() const { return zoomed_; }
-    // The plot area's width in pixels.
-    int PixelColumns() const;
-    // The pixel columns the curves shown were reduced to: the plot area's
-    // width when they were drawn. They are drawn again when the plot area
-    // grows wider than that, or narrower than half of it.
-    int DrawnColumns() const { return drawnColumns_; }
-
-    // Draws the curves now if a change asked for it (changes are drawn
-    // together from the event loop).
+    // The panes of the tab shown.
+    PlotPanes* CurrentPanes() const;
+    // Draws both tabs now where a change asked for it.
     void RedrawIfDue();
 
     // Event handlers.
-    void RowAxisRangeChanged();
-    void ViewResetRequested();
     void SamplesReset();
     void SamplesChanged();
-    void PlotAreaChanged();
+    void EscapePressed();
     void FormShow();
 
   private:
-    // Asks for the curves to be drawn again from the event loop; `fit` also
-    // fits the value axes to them.
-    void RequestRedraw(bool fit);
-    // Reduces the rows in view for the plot area and draws them.
-    void Redraw();
-    void ShowAllRows();
-    void FitValueAxes(const PlotCurves& curves);
-    void SetRange(QValueAxis* axis, double low, double high);
+    void ShowModeTitle();
 
-    const SampleTableModel& samples_;
+    const SampleTableModel& table_;
     std::function<QString()> modeTitle_;
-    bool adjusting_ = false;  // the program, not a zoom, is setting a range
-    bool zoomed_ = false;
-    bool redrawDue_ = false;
-    bool fitDue_ = false;
-    int drawnColumns_ = 0;
-    QTimer* redrawTimer_;
+    std::unique_ptr<SampleCurves> samples_;
+    std::unique_ptr<ResponseCurves> response_;
+    bool placed_ = false;
 };

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 PlotView::PlotView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
-    setRubberBand(QChartView::RectangleRubberBand);
+    setRubberBand(QChartView::HorizontalRubberBand);
     setFocusPolicy(Qt::StrongFocus);
 }
 

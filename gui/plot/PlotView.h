@@ -5,9 +5,9 @@
 
 #include <QChartView>
 
-// The chart of the plot window: the left mouse button drags a rubber band
-// to zoom into; a right click asks for the whole view back (ResetRequested)
-// instead of zooming out a step.
+// A pane of the plot window: the left mouse button drags a rubber band
+// across it to zoom into the x range it spans; a right click asks for the
+// whole view back (ResetRequested) instead of zooming out a step.
 class PlotView : public QChartView {
     Q_OBJECT
 

@@ -6,11 +6,11 @@
 #include <QPalette>
 
 #include "platform/Guard.h"
+#include "platform/ScreenFit.h"
 #include "platform/WindowFrame.h"
 #include "ui_Only.h"
 #include "value/AutoSelect.h"
 #include "value/FormStorage.h"
-#include "value/ScreenFit.h"
 #include "words/encoder.h"
 #include "words/number_text.h"
 #include "words/typed_value.h"
