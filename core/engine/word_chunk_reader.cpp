@@ -53,7 +53,7 @@ bool WordChunkReader::next(char* buffer, WordChunk& chunk) {
     chunk.begin = buffer;
     chunk.end = buffer + cut;
     chunk.last = textEnded_;
-    chunk.endOffset = bytesRead_ - carried_;
+    chunk.endOffset = source_.markLength() + bytesRead_ - carried_;
     ended_ = textEnded_;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "files/byte_source.h"
+#include "files/marked_text_source.h"
 
 namespace veltral {
 
@@ -19,13 +20,13 @@ struct WordChunk {
     std::uint64_t endOffset = 0;  // input bytes up to its end, for the progress line
 };
 
-// Cuts the text of a word file, as it is (no byte of it skipped), into
-// chunks of at most `chunkBytes` bytes: each ends just after the last line
-// feed of the bytes in hand, else after their last white space, else (a run
-// longer than a chunk) where they end. Where a chunk may be read apart from
-// the text before it is for the reader of the format to tell
-// (WordLineParser::leavesAtRest). The last chunk, which may be empty, says
-// so.
+// Cuts the text of a word file, as it is but for a byte-order mark at its
+// start (MarkedTextSource), into chunks of at most `chunkBytes` bytes: each
+// ends just after the last line feed of the bytes in hand, else after their
+// last white space, else (a run longer than a chunk) where they end. Where
+// a chunk may be read apart from the text before it is for the reader of
+// the format to tell (WordLineParser::leavesAtRest). The last chunk, which
+// may be empty, says so.
 //
 // A file's chunks are filled up to chunkBytes; a stream's end as soon as the
 // bytes in hand hold white space, so that output follows input as it comes.
@@ -48,7 +49,7 @@ class WordChunkReader {
     void cancel() noexcept { source_.cancel(); }
 
   private:
-    ByteSource& source_;
+    MarkedTextSource source_;  // the text after a byte-order mark
     std::size_t chunkBytes_;
     bool fillChunks_;
     std::unique_ptr<char[]> carry_;  // the start of the next chunk

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "files/marked_text_source.h"
 #include "formats/scanned_word_reader.h"
 #include "formats/word_line_parser.h"
 
@@ -47,10 +48,10 @@ class LineWordReader : public WordReader {
         return true;
     }
 
-    std::uint64_t bytesRead() const noexcept override { return bytesRead_; }
+    std::uint64_t bytesRead() const noexcept override { return source_.markLength() + bytesRead_; }
 
   private:
-    ByteSource& source_;
+    MarkedTextSource source_;  // the text after a byte-order mark
     WordLineParser parser_;
     std::unique_ptr<char[]> block_;
     const char* at_ = nullptr;  // the block's bytes not yet read

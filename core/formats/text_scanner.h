@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "files/byte_source.h"
+#include "files/marked_text_source.h"
+#include "files/sample_text.h"
 
 namespace veltral {
 
@@ -31,12 +33,11 @@ struct ByteSet {
     }
 };
 
-// Every byte but white space (space, tab, LF, VT, FF, CR).
+// Every byte but white space (IsSampleSpaceByte: the same in every text
+// file we read).
 constexpr ByteSet NonSpaceBytes() {
     ByteSet set;
-    for (int c = 0; c < 256; ++c) {
-        set.has[c] = !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
-    }
+    for (int c = 0; c < 256; ++c) set.has[c] = !IsSampleSpaceByte(static_cast<unsigned char>(c));
     return set;
 }
 inline constexpr ByteSet kNonSpace = NonSpaceBytes();
@@ -65,8 +66,8 @@ class TextScanner {
   public:
     static constexpr std::size_t kMaxToken = 1024;  // an Intel HEX record of 255 bytes is 520
 
-    // Reads from `source`, which stays the caller's. Throws what its reads
-    // throw (FileError).
+    // Reads from `source`, which stays the caller's, past a byte-order mark
+    // at its start. Throws what its reads throw (FileError).
     explicit TextScanner(ByteSource& source);
 
     // The byte `ahead` places on (0: the next one), or -1 past the end.
@@ -117,7 +118,7 @@ class TextScanner {
     std::size_t line() const noexcept { return line_; }
     // True when only blanks precede the next byte on its line.
     bool atLineStart() const noexcept { return lineStart_; }
-    std::uint64_t bytesRead() const noexcept { return bytesRead_; }
+    std::uint64_t bytesRead() const noexcept { return source_.markLength() + bytesRead_; }
     // Bytes taken from the text so far.
     std::uint64_t offset() const noexcept { return bytesRead_ - (end_ - pos_); }
 
@@ -130,7 +131,7 @@ class TextScanner {
     // rest to the front; false when the text ends first.
     bool fill(std::size_t wanted);
 
-    ByteSource& source_;
+    MarkedTextSource source_;
     std::unique_ptr<char[]> block_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

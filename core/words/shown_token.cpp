@@ -35,11 +35,56 @@ std::size_t ValidSequenceLength(std::string_view text) noexcept {
     return length;
 }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
 void AppendEscaped(std::string& out, unsigned char byte) {
-    constexpr char kHex[] = "0123456789ABCDEF";
     out += "\\x";
     out += kHex[byte >> 4];
     out += kHex[byte & 0xF];
+}
+
+// The characters that show nothing or move the text: the C1 controls,
+// Unicode's format characters (Cf: the byte-order mark, zero-width spaces
+// and joiners, the bidirectional controls, as of Unicode 14) and the line
+// and paragraph separators.
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+constexpr CodeRange kInvisible[] = {
+    {0x80, 0x9F},       {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},
+    {0x6DD, 0x6DD},     {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},
+    {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},
+    {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool IsInvisible(char32_t c) noexcept {
+    for (const CodeRange& range : kInvisible) {
+        if (c < range.first) return false;
+        if (c <= range.last) return true;
+    }
+    return false;
+}
+
+// The code point of the valid sequence of `length` bytes at `text`.
+char32_t CodePoint(std::string_view text, std::size_t length) noexcept {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[i]));
+    };
+    char32_t c = byte(0) & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
+// "\u{FEFF}": at least four upper-case hex digits.
+void AppendCodePoint(std::string& out, char32_t c) {
+    out += "\\u{";
+    int digits = 4;
+    while (digits < 6 && (c >> (4 * digits)) != 0) ++digits;
+    for (int i = digits - 1; i >= 0; --i) out += kHex[(c >> (4 * i)) & 0xF];
+    out += '}';
 }
 
 }  // namespace
@@ -60,7 +105,12 @@ std::string ShownToken(std::string_view token) {
         } else if (byte < 0x80) {
             shown += static_cast<char>(byte);
         } else if ((length = ValidSequenceLength(token.substr(at))) != 0) {
-            shown.append(token.substr(at, length));
+            const char32_t c = CodePoint(token.substr(at), length);
+            if (IsInvisible(c)) {
+                AppendCodePoint(shown, c);
+            } else {
+                shown.append(token.substr(at, length));
+            }
         } else {
             length = 1;
             AppendEscaped(shown, byte);

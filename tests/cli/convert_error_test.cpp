@@ -43,9 +43,7 @@ TEST(ConvertErrors, ABadTokenNamesFileLineAndToken) {
         {"\xB0", "bad.dat:1", "\\xB0"},
         {"0.5\n\xEF\xBB\xBF"
          "0.25",
-         "bad.dat:2",
-         "\xEF\xBB\xBF"
-         "0.25"},
+         "bad.dat:2", "\\u{FEFF}0.25"},
         {"-0,25\xC2\xB0", "bad.dat:1", "-0,25\xC2\xB0"},
         {"1\n" + std::string(50000, '7') + "x", "bad.dat:2", std::string(64, '7') + "..."},
     };

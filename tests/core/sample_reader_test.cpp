@@ -104,22 +104,19 @@ TEST(LoadSamples, AByteOrderMarkAtTheStartIsSkipped) {
          "\xEF\xBB\xBF"
          "0.5",
          1,
-         "'\xEF\xBB\xBF"
-         "0.5' is not a valid floating point value"},
+         "'\\u{FEFF}0.5' is not a valid floating point value"},
         {"0.5\n\xEF\xBB\xBF"
          "0.25",
          "\xEF\xBB\xBF"
          "0.25",
          2,
-         "'\xEF\xBB\xBF"
-         "0.25' is not a valid floating point value"},
+         "'\\u{FEFF}0.25' is not a valid floating point value"},
         {" \xEF\xBB\xBF"
          "1",
          "\xEF\xBB\xBF"
          "1",
          1,
-         "'\xEF\xBB\xBF"
-         "1' is not a valid floating point value"},
+         "'\\u{FEFF}1' is not a valid floating point value"},
         {"\xEF\xBB"
          "0.5",
          "\xEF\xBB"

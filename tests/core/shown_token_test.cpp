@@ -15,8 +15,9 @@ namespace veltral {
 namespace {
 
 // The length of the well-formed UTF-8 sequence at the start of `text` (0 if
-// none), from the code point it encodes: the shortest form of a scalar value.
-std::size_t ReferenceSequenceLength(const std::string& text) {
+// none), from the code point it encodes (set in `decoded`): the shortest
+// form of a scalar value.
+std::size_t ReferenceSequenceLength(const std::string& text, std::uint32_t* decoded = nullptr) {
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 0;
     std::uint32_t code = 0;
@@ -40,7 +41,15 @@ std::size_t ReferenceSequenceLength(const std::string& text) {
     }
     const std::uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    if (decoded != nullptr) *decoded = code;
     return length;
+}
+
+// How a character that shows nothing shows: "\u{FEFF}".
+std::string CodeShown(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "\\u{%04X}", static_cast<unsigned>(code));
+    return text;
 }
 
 std::string Escaped(unsigned char byte) {
@@ -61,10 +70,20 @@ TEST(ShownToken, Examples) {
         {"\xB0", "\\xB0"},
         {"\t\r\n\x1F\x7F", "\\x09\\x0D\\x0A\\x1F\\x7F"},
         {"\xD0\xBC\xD0\xB0\xD0\xBC\xD0\xB0", "\xD0\xBC\xD0\xB0\xD0\xBC\xD0\xB0"},  // Cyrillic
+        // Characters that show nothing or move the text, by their code.
         {"\xEF\xBB\xBF"
          "0.5",
-         "\xEF\xBB\xBF"
-         "0.5"},
+         "\\u{FEFF}0.5"},
+        {"1\xE2\x80\x8B"
+         "2",
+         "1\\u{200B}2"},                                           // zero-width space
+        {"\xE2\x80\xAE" "abc", "\\u{202E}abc"},                 // right-to-left override
+        {"\xE2\x81\xA6\xE2\x81\xA9", "\\u{2066}\\u{2069}"},    // isolates
+        {"\xC2\xAD\xC2\x85", "\\u{00AD}\\u{0085}"},              // soft hyphen, NEL
+        {"\xE2\x80\xA8", "\\u{2028}"},                            // line separator
+        {"\xF3\xA0\x80\x81", "\\u{E0001}"},                        // language tag
+        {"\xE2\x82\xAC\xE2\x80\x8A", "\xE2\x82\xAC\xE2\x80\x8A"},  // euro, hair space
+        {std::string(63, '7') + "\xEF\xBB\xBF" + "7", std::string(63, '7') + "\\u{FEFF}..."},
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},      // U+1F600
         {"\xC0\x80", "\\xC0\\x80"},                    // overlong NUL
         {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},           // overlong "/"
@@ -101,8 +120,10 @@ TEST(ShownToken, EveryShortSequence) {
         for (int b = 0; b < 0x100; ++b) {
             const std::string two{char(a), char(b)};
             const std::string shown = ShownToken(two);
-            if (ReferenceSequenceLength(two) == 2) {
-                ASSERT_EQ(shown, two) << a << " " << b;
+            std::uint32_t code = 0;
+            if (ReferenceSequenceLength(two, &code) == 2) {
+                // As it is, or by its code (the rows above say which).
+                ASSERT_TRUE(shown == two || shown == CodeShown(code)) << a << " " << b;
             } else {
                 ASSERT_EQ(shown.substr(0, 4), Escaped(static_cast<unsigned char>(a))) << a << b;
             }
@@ -112,10 +133,13 @@ TEST(ShownToken, EveryShortSequence) {
         for (int b = 0x70; b < 0xD0; ++b) {
             for (int c = 0x70; c < 0xD0; ++c) {
                 const std::string three{char(a), char(b), char(c), '\x80'};
-                const std::size_t length = ReferenceSequenceLength(three);
+                std::uint32_t code = 0;
+                const std::size_t length = ReferenceSequenceLength(three, &code);
                 const std::string shown = ShownToken(three);
                 if (length != 0) {
-                    ASSERT_EQ(shown.substr(0, length), three.substr(0, length)) << a << b << c;
+                    ASSERT_TRUE(shown.substr(0, length) == three.substr(0, length) ||
+                                shown.rfind(CodeShown(code), 0) == 0)
+                        << a << " " << b << " " << c;
                 } else {
                     ASSERT_EQ(shown.substr(0, 4), Escaped(static_cast<unsigned char>(a)))
                         << a << " " << b << " " << c;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/format_table.h"
+#include "formats/word_files.h"
 #include "piece_source.h"
 #include "temp_folder.h"
 
@@ -459,6 +460,43 @@ TEST(WordReaders, StopAtTheFirstBytesNoFileHolds) {
         }
         EXPECT_LT(source.taken(), 4 * kMiB);
     }
+}
+
+// A byte-order mark at the start of a file of any readable format is
+// skipped, also when reads bring it a byte at a time; anywhere else it is
+// text, which messages show by its code.
+TEST(WordReaders, AByteOrderMarkAtTheStartIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const Words words = {0x4000, 0xC000, 0x0001};
+    testing::TempFolder folder;
+    for (const FormatRow& row : FormatRows()) {
+        if (row.makeReader == nullptr) continue;
+        SCOPED_TRACE(row.name);
+        MemoryLayout layout;
+        layout.format = row.format;
+        layout.arrayName = "taps";
+        const std::string path = folder.file("words");
+        WriteWordFile(path, layout, words);
+        const std::string text = testing::ReadBytes(path);
+        for (const std::size_t piece : {std::size_t{0}, std::size_t{1}}) {
+            testing::PieceSource source(mark + text, piece);
+            const std::unique_ptr<WordReader> reader = MakeWordReader(row.format, source, {});
+            Words read;
+            std::uint64_t word = 0;
+            while (reader->next(word)) read.push_back(word);
+            EXPECT_EQ(read, words);
+        }
+    }
+    ExpectFailures({
+        {MemoryFormat::Hex, "4000\n" + mark + "2000\n", "'\\u{FEFF}2000' is not a 16-bit word", 2},
+        {MemoryFormat::Memh, mark + mark + "4000\n", "'\\u{FEFF}4000' is not a 16-bit word", 1},
+        {MemoryFormat::Coe,
+         "memory_initialization_radix=16;\n" + mark + "memory_initialization_vector=\n1;",
+         "expected memory_initialization_vector=, not '\\u{FEFF}memory_initialization_vector='",
+         2},
+        {MemoryFormat::Ihex, mark + mark + ":00000001FF\n",
+         "expected a record beginning with ':', not '\\u{FEFF}:00000001FF'", 1},
+    });
 }
 
 }  // namespace

@@ -1092,7 +1092,7 @@ void MainWindowTest::failedLoadLeavesWindowAsItWas_data() {
                                        "...' is not a valid floating point value.";
     QTest::newRow("mark not first") << "mark.dat" << MessageIcon::Stop << TApplication::Title()
                                     << QStringLiteral(
-                                           "'\uFEFF0.25' is not a valid floating point "
+                                           "'\\u{FEFF}0.25' is not a valid floating point "
                                            "value.");
 }
 
