@@ -44,6 +44,7 @@ struct ConvertChoices {
     std::optional<std::string> all;     // --all FILE
     std::optional<std::string> output;  // -o; "-" is standard output
     std::vector<std::string> values;    // --value
+    std::optional<std::size_t> responsePoints;  // --response N
 
     // The word with its fraction bits: those given, or the default.
     WordFormat wordWithFraction() const noexcept {

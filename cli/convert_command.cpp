@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "analysis/response_comparison.h"
+#include "analysis/response_text.h"
 #include "decode_command.h"
 #include "engine/sample_conversion.h"
 #include "engine/sample_count.h"
@@ -223,6 +225,60 @@ void WriteAll(ConvertPlan plan, std::ostream& errors) {
     PrintReport(result, plan, errors);
 }
 
+// --response: the samples, and the values of their words, gathered whole.
+class ResponseTaps : public ConversionSink {
+  public:
+    ResponseTaps(const WordFormat& word, ProgressLine& progress)
+        : word_(word), progress_(progress) {}
+    void words(std::span<const double> values, std::span<const std::uint64_t> words) override {
+        values_.insert(values_.end(), values.begin(), values.end());
+        for (const std::uint64_t word : words) quantized_.push_back(WordValue(word, word_));
+    }
+    void progress(std::uint64_t bytes) override { progress_.update(bytes); }
+    const std::vector<double>& values() const noexcept { return values_; }
+    const std::vector<double>& quantized() const noexcept { return quantized_; }
+
+  private:
+    WordFormat word_;
+    ProgressLine& progress_;
+    std::vector<double> values_;
+    std::vector<double> quantized_;
+};
+
+// The response of the samples and of their words, a line for each point,
+// then (after the report and the line on overflows) its figures on
+// standard error unless -q.
+void WriteResponse(ConvertPlan plan, std::ostream& errors) {
+    ReadyInput ready(plan, errors);
+    SampleConversion conversion = ConversionFor(plan, ready.input());
+    conversion.words = true;
+    conversion.values = true;
+    ResponseTaps taps(plan.word, ready.progress());
+    const ConversionResult result = ConvertSamples(ready.source(), conversion, taps, plan.engine);
+    ready.progress().finish();
+    const ResponseComparison comparison =
+        CompareResponses(taps.values(), taps.quantized(), plan.responsePoints);
+    OutputFile out =
+        plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
+    const std::string_view eol = LineEndText(plan.output.layout.eol);
+    std::string text;
+    for (std::size_t k = 0; k < comparison.frequencies.size(); ++k) {
+        text += ResponseLine(comparison, k);
+        text += eol;
+        if (text.size() >= 1 << 16) {
+            out.write(text);
+            text.clear();
+        }
+    }
+    out.write(text);
+    out.commit();
+    PrintReport(result, plan, errors);
+    if (!plan.quiet) {
+        errors << "veltral-convert: response: " << ResponseFiguresText(FiguresOf(comparison))
+               << '\n';
+    }
+}
+
 // One typed value, as the Value window converts it (TypedValue): no value
 // gives an empty line; for the window's word the value is limited to -1..1.
 // (The quantizer gives the window encoder's words for the window's word.)
@@ -280,6 +336,9 @@ int RunConvert(const ConvertPlan& plan, std::ostream& errors) {
                 break;
             case Job::DecodeValues:
                 DecodeValues(plan);
+                break;
+            case Job::Response:
+                WriteResponse(plan, errors);
                 break;
         }
         return 0;

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "analysis/frequency_response.h"
 #include "convert_option_table.h"
 #include "engine/engine_options.h"
 #include "words/word_format.h"
@@ -52,6 +53,8 @@ std::string WithLimits(std::string_view text) {
         {"{max-threads}", std::to_string(EngineOptions::kMaxThreads)},
         {"{min-chunk}", std::to_string(EngineOptions::kMinChunkBytes)},
         {"{default-chunk}", std::to_string(EngineOptions::kDefaultChunkBytes)},
+        {"{min-response}", std::to_string(kMinResponsePoints)},
+        {"{max-response}", std::to_string(kMaxResponsePoints)},
     };
     std::string out(text);
     for (const auto& [name, value] : limits) {
@@ -97,6 +100,7 @@ const char* const kConvertUsage =
     "                       [-j N] [FILE|-]\n"
     "       veltral-convert [WORD] --value TEXT [--value TEXT ...]\n"
     "       veltral-convert [WORD] [--stats] --all FILE\n"
+    "       veltral-convert [WORD] --response N [-o OUT] [--eol crlf|lf] [FILE|-]\n"
     "       veltral-convert --decode -i FORMAT [WORD] [-f FORMAT] [-o OUT] [FILE|-]\n"
     "       veltral-convert --decode [WORD] --value WORD [--value WORD ...]\n"
     "WORD:  [-m MODE] [--bits N] [--frac F|auto] [--code sm|tc|ob|us]\n"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/frequency_response.h"
 #include "convert_choices.h"
 #include "formats/array_names.h"
 #include "formats/format_table.h"
@@ -296,6 +297,24 @@ const OptionDeclaration kTable[] = {
              "error in LSB and the SQNR in dB",
      .apply = [](ConvertChoices& c, const std::string&) -> std::string {
          c.stats = true;
+         return "";
+     }},
+    {.name = "response",
+     .argument = "N",
+     .missing = "--response needs a number of points",
+     .help = "instead of the words, the frequency response of the\n"
+             "samples taken as FIR taps and of their words' values\n"
+             "on N + 1 points, {min-response} to {max-response}: N + 1 lines\n"
+             "\"f<TAB>values dB<TAB>quantized dB<TAB>difference dB\"\n"
+             "for f = 0 to 0.5 cycles a sample; then on standard\n"
+             "error the largest difference and the stopband floor",
+     .apply = [](ConvertChoices& c, const std::string& text) -> std::string {
+         const auto points = ParseWhole<std::size_t>(text);
+         if (!points || *points < kMinResponsePoints || *points > kMaxResponsePoints) {
+             return "--response must be " + std::to_string(kMinResponsePoints) + " to " +
+                    std::to_string(kMaxResponsePoints) + ", not '" + text + "'";
+         }
+         c.responsePoints = *points;
          return "";
      }},
     {.name = "quiet",

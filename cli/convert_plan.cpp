@@ -16,6 +16,7 @@ using Job = ConvertPlan::Job;
 // The job the choices ask for, or the usage error of options that do not
 // go with it.
 std::string ChooseJob(const ConvertChoices& c, Job& job) {
+    if (c.decode && c.responsePoints) return "--response takes no --decode";
     if (c.decode) {
         if (c.stats || c.all || c.autoFraction) {
             return "--decode takes no --stats, --all or --frac auto";
@@ -32,6 +33,13 @@ std::string ChooseJob(const ConvertChoices& c, Job& job) {
         return "";
     }
     if (c.inputFormat) return "-i needs --decode";
+    if (c.responsePoints) {
+        if (!c.values.empty() || c.all || c.format) {
+            return "--response takes no --value, --all or format";
+        }
+        job = Job::Response;
+        return "";
+    }
     if (!c.values.empty()) {
         if (c.file || c.all || c.format || c.output || c.eol || c.stats) {
             return "--value takes no file, format, output, line end or --stats";
@@ -94,6 +102,9 @@ std::string MakeConvertPlan(const ConvertChoices& c, const Terminals& terminals,
         }
     }
     plan.values = c.values;
+    plan.responsePoints = c.responsePoints.value_or(0);
+    // Response lines end as the values' do.
+    if (plan.job == Job::Response) plan.output.layout.eol = c.eol.value_or(LineEnd::Lf);
 
     // Typed input is converted as it comes, on one thread.
     plan.engine.threads = terminals.standardInput && plan.input == "-" ? 1 : c.threads;

@@ -31,7 +31,7 @@ struct OutputPlan {
 // What one run of veltral-convert does, made once from the arguments
 // (MakeConvertPlan) and run as it stands (RunConvert).
 struct ConvertPlan {
-    enum class Job { ConvertFile, Values, All, DecodeFile, DecodeValues };
+    enum class Job { ConvertFile, Values, All, DecodeFile, DecodeValues, Response };
 
     Job job = Job::ConvertFile;
     // The input: the samples, or (decoding) the words' file in inputFormat,
@@ -46,10 +46,12 @@ struct ConvertPlan {
     RoundingMode mode = RoundingMode::Round;
     OverflowMode overflow = OverflowMode::Saturate;
     bool chooseFraction = false;
-    // ConvertFile and DecodeFile write `output`; All the three result files.
+    // ConvertFile, DecodeFile and Response write `output` (Response its
+    // lines); All the three result files.
     OutputPlan output;
     std::vector<OutputPlan> resultFiles;
     std::vector<std::string> values;  // Values, DecodeValues: the typed texts
+    std::size_t responsePoints = 0;   // Response: N, for N + 1 points
     EngineOptions engine;
     std::string spoolFolder;  // where waiting words, and a pipe read twice, are kept
     // On standard error: the report after the output, the line on the

@@ -11,11 +11,12 @@
 // (sample_file.h), writing and reading memory files (memory_formats.h,
 // word_files.h, word_reader.h, array_names.h), and what words do to a
 // filter's frequency response (frequency_response.h,
-// response_comparison.h). Errors: FileError, TokenError, WordFileError,
+// response_comparison.h, response_text.h). Errors: FileError, TokenError, WordFileError,
 // OverflowError, NotANumberError, WordRangeError.
 
 #include "analysis/frequency_response.h"
 #include "analysis/response_comparison.h"
+#include "analysis/response_text.h"
 #include "files/file_error.h"
 #include "files/sample_file.h"
 #include "formats/array_names.h"

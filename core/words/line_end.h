@@ -12,6 +12,11 @@ namespace veltral {
 enum class LineEnd { CrLf, Lf };
 inline constexpr LineEnd kLineEnds[] = {LineEnd::CrLf, LineEnd::Lf};
 
+// The characters that end a line: "\r\n" or "\n".
+constexpr std::string_view LineEndText(LineEnd eol) noexcept {
+    return eol == LineEnd::CrLf ? "\r\n" : "\n";
+}
+
 // "crlf", "lf"; ParseLineEnd gives nothing for any other text.
 constexpr std::string_view LineEndName(LineEnd eol) noexcept {
     return eol == LineEnd::CrLf ? "crlf" : "lf";

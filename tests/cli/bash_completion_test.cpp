@@ -136,8 +136,9 @@ TEST_F(BashCompletion, WordsOptionsAndFiles) {
     }
     // Every option of the program, long and short, after a lone "-".
     const std::vector<std::string> options = Complete({"veltral-convert", "-"}, folder_);
-    EXPECT_EQ(options.size(), 23u + 8u) << Joined(options);
-    for (const char* option : {"--mode", "--version", "-V", "-q", "--decode", "--input-format"}) {
+    EXPECT_EQ(options.size(), 24u + 8u) << Joined(options);
+    for (const char* option :
+         {"--mode", "--version", "-V", "-q", "--decode", "--input-format", "--response"}) {
         EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option;
     }
 }

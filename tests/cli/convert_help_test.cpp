@@ -63,6 +63,9 @@ TEST(ConvertHelp, EveryOptionInItsRow) {
         "                           words intW_t decimal literals (q15 tables)\n",
         "\n      --radix hex|dec|bin  coe, coe-fir, mif: the words' digits (default hex);\n",
         "\n  -q, --quiet              leave out the line on standard error after the\n",
+        "\n      --response N         instead of the words, the frequency response of the\n"
+        "                           samples taken as FIR taps and of their words' values\n"
+        "                           on N + 1 points, 16 to 1048576: N + 1 lines\n",
         "\n  -j, --threads N          convert on N threads, 1 to 64 (default: the number\n",
         "most BYTES bytes, 4 to 2^30 (default 262144); the\n",
         "\n  -i, --input-format FORMAT  the words' file: hex, bin, table, memh, memb, c,\n",

@@ -93,3 +93,71 @@ def test_overflow_error_as_quantize_gives_it():
     with pytest.raises(veltral.WordOverflowError) as raised:
         veltral.Word(overflow="error").response([0.5, 1.5], n=16)
     assert raised.value.index == 1
+
+
+def fixed(value, decimals):
+    """As veltral-convert writes a number: "-inf", "inf", no "-" before zeros alone."""
+    if np.isinf(value):
+        return "-inf" if value < 0 else "inf"
+    text = f"{value:.{decimals}f}"
+    return text[1:] if text.startswith("-") and set(text[1:]) <= set("0.") else text
+
+
+def plain_figures(f, quantized_db, difference_db):
+    """The largest difference (its sign kept, the first of equal ones) and
+    the highest lobe of the quantized response below -20 dB, by their
+    definition."""
+    largest = max(range(len(f)), key=lambda k: (abs(difference_db[k]), -k))
+    lobes = [
+        k
+        for k in range(len(f))
+        if quantized_db[k] < -20
+        and (k == 0 or quantized_db[k] >= quantized_db[k - 1])
+        and (k + 1 == len(f) or quantized_db[k] >= quantized_db[k + 1])
+    ]
+    floor = max(lobes, key=lambda k: (quantized_db[k], -k)) if lobes else None
+    return largest, floor
+
+
+@pytest.mark.parametrize("code", WORDS)
+@pytest.mark.parametrize("design", ["lowpass-31", "highpass-101", "bandpass-255", "lowpass-1023"])
+def test_convert_response_matches_freqz_and_word_response(convert, tmp_path, design, code):
+    taps = DESIGNS[design]()
+    word = WORDS[code]
+    path = tmp_path / "taps.dat"
+    path.write_text("".join(repr(float(t)) + "\n" for t in taps))
+    n = 1000
+    result = convert(
+        "--bits", str(word.bits), "--code", code, "-m", word.mode, "--response", str(n), str(path)
+    )
+    assert result.returncode == 0, result.stderr
+    rows = [line.split("\t") for line in result.stdout.decode().splitlines()]
+    assert len(rows) == n + 1 and all(len(row) == 4 for row in rows)
+    # The same figures as Word.response, written with 6 and 4 decimals.
+    f, values_db, quantized_db = word.response(taps, n=n)
+    difference_db = np.where(quantized_db == values_db, 0.0, quantized_db - values_db)
+    for k, row in enumerate(rows):
+        assert row == [
+            fixed(f[k], 6),
+            fixed(values_db[k], 4),
+            fixed(quantized_db[k], 4),
+            fixed(difference_db[k], 4),
+        ], k
+    # And within their rounding of scipy's, wherever a level is well defined.
+    _, values = freqz_magnitude(taps, n)
+    _, quantized = freqz_magnitude(word.quantize(taps), n)
+    for column, magnitudes in ((1, values), (2, quantized)):
+        printed = np.array([float(row[column]) for row in rows])
+        defined = magnitudes > 1e-6
+        assert np.all(np.abs(printed[defined] - 20 * np.log10(magnitudes[defined])) <= 5.01e-5)
+    largest, floor = plain_figures(f, quantized_db, difference_db)
+    expected = (
+        f"veltral-convert: response: largest difference {fixed(difference_db[largest], 4)} dB "
+        f"at f {fixed(f[largest], 6)}; "
+        + (
+            f"stopband floor {fixed(quantized_db[floor], 4)} dB at f {fixed(f[floor], 6)}"
+            if floor is not None
+            else "no stopband floor (no lobe below -20 dB)"
+        )
+    )
+    assert result.stderr.decode().splitlines()[-1] == expected
