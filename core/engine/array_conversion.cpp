@@ -18,7 +18,7 @@ constexpr std::size_t kBlock = std::size_t{1} << 16;
 
 // The first place of a block that failed, and how.
 struct BlockFault {
-    enum class Kind { None, NotANumber, Overflow, WordRange };
+    enum class Kind { None, NotANumber, Overflow, WordRange, LevelRange };
     Kind kind = Kind::None;
     std::size_t index = 0;  // in the whole array
 };
@@ -40,6 +40,8 @@ void RunBlocks(std::size_t count, int threads, Work&& work, Rethrow&& rethrow) {
                          fault = {BlockFault::Kind::Overflow, begin + error.index()};
                      } catch (const WordRangeError& error) {
                          fault = {BlockFault::Kind::WordRange, begin + error.index()};
+                     } catch (const LevelRangeError& error) {
+                         fault = {BlockFault::Kind::LevelRange, begin + error.index()};
                      }
                  });
     for (const BlockFault& fault : faults) {
@@ -66,6 +68,38 @@ void EncodeValues(std::span<const double> values, std::span<Word> words, const W
                          format, mode, overflow);
         },
         [&](const BlockFault& fault) { ThrowEncodingFault(fault, values, format); });
+}
+
+template <typename LevelInt>
+void EncodeLevels(std::span<const double> values, std::span<LevelInt> levels,
+                  const WordFormat& format, RoundingMode mode, OverflowMode overflow, int threads) {
+    RunBlocks(
+        values.size(), threads,
+        [&](std::size_t begin, std::size_t end, std::size_t) {
+            EncodeLevels(values.subspan(begin, end - begin), levels.subspan(begin, end - begin),
+                         format, mode, overflow);
+        },
+        [&](const BlockFault& fault) { ThrowEncodingFault(fault, values, format); });
+}
+
+template <typename LevelInt, typename Word>
+void WordsOfLevels(std::span<const LevelInt> levels, std::span<Word> words,
+                   const WordFormat& format, int threads) {
+    RunBlocks(
+        levels.size(), threads,
+        [&](std::size_t begin, std::size_t end, std::size_t) {
+            WordsOfLevels(levels.subspan(begin, end - begin), words.subspan(begin, end - begin),
+                          format);
+        },
+        [&](const BlockFault& fault) {
+            if constexpr (std::is_signed_v<LevelInt>) {
+                throw LevelRangeError(fault.index, static_cast<std::int64_t>(levels[fault.index]),
+                                      format);
+            } else {
+                throw LevelRangeError(fault.index, static_cast<std::uint64_t>(levels[fault.index]),
+                                      format);
+            }
+        });
 }
 
 template <typename Word>
@@ -152,8 +186,27 @@ VELTRAL_THREADED_ENCODE(std::uint32_t)
 VELTRAL_THREADED_ENCODE(std::uint64_t)
 #undef VELTRAL_THREADED_ENCODE
 
-#define VELTRAL_THREADED_DECODE(Word) \
-    template void DecodeWords(std::span<const Word>, std::span<double>, const WordFormat&, int);
+#define VELTRAL_THREADED_LEVELS(LevelInt)                                                       \
+    template void EncodeLevels(std::span<const double>, std::span<LevelInt>, const WordFormat&, \
+                               RoundingMode, OverflowMode, int);
+VELTRAL_THREADED_LEVELS(std::int8_t)
+VELTRAL_THREADED_LEVELS(std::int16_t)
+VELTRAL_THREADED_LEVELS(std::int32_t)
+VELTRAL_THREADED_LEVELS(std::int64_t)
+#undef VELTRAL_THREADED_LEVELS
+
+#define VELTRAL_THREADED_WORDS_OF_LEVELS(LevelInt)                                   \
+    template void WordsOfLevels(std::span<const LevelInt>, std::span<std::uint8_t>,  \
+                                const WordFormat&, int);                             \
+    template void WordsOfLevels(std::span<const LevelInt>, std::span<std::uint16_t>, \
+                                const WordFormat&, int);                             \
+    template void WordsOfLevels(std::span<const LevelInt>, std::span<std::uint32_t>, \
+                                const WordFormat&, int);                             \
+    template void WordsOfLevels(std::span<const LevelInt>, std::span<std::uint64_t>, \
+                                const WordFormat&, int);
+#define VELTRAL_THREADED_DECODE(Word)                                                            \
+    template void DecodeWords(std::span<const Word>, std::span<double>, const WordFormat&, int); \
+    VELTRAL_THREADED_WORDS_OF_LEVELS(Word)
 VELTRAL_THREADED_DECODE(std::int8_t)
 VELTRAL_THREADED_DECODE(std::int16_t)
 VELTRAL_THREADED_DECODE(std::int32_t)
@@ -163,5 +216,6 @@ VELTRAL_THREADED_DECODE(std::uint16_t)
 VELTRAL_THREADED_DECODE(std::uint32_t)
 VELTRAL_THREADED_DECODE(std::uint64_t)
 #undef VELTRAL_THREADED_DECODE
+#undef VELTRAL_THREADED_WORDS_OF_LEVELS
 
 }  // namespace veltral

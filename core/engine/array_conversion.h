@@ -26,6 +26,16 @@ template <typename Word>
 void EncodeValues(std::span<const double> values, std::span<Word> words, const WordFormat& format,
                   RoundingMode mode, OverflowMode overflow, int threads);
 
+// EncodeLevels of word_arrays.h, on threads.
+template <typename LevelInt>
+void EncodeLevels(std::span<const double> values, std::span<LevelInt> levels,
+                  const WordFormat& format, RoundingMode mode, OverflowMode overflow, int threads);
+
+// WordsOfLevels of word_arrays.h, on threads.
+template <typename LevelInt, typename Word>
+void WordsOfLevels(std::span<const LevelInt> levels, std::span<Word> words,
+                   const WordFormat& format, int threads);
+
 // DecodeWords of word_arrays.h, on threads.
 template <typename Word>
 void DecodeWords(std::span<const Word> words, std::span<double> values, const WordFormat& format,

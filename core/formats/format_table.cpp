@@ -48,6 +48,8 @@ constexpr FormatRow kRows[] = {
      "-tab", ".dat", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
     {Values, "values", "the exact value of each word per line", kNone, kLf, true, false,
      "", "", nullptr, nullptr, "", MakeLineWriter, nullptr},
+    {Levels, "levels", "the signed level of each word per line",
+     kNone, kLf, true, false, "", "", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
     {Memh, "memh", "bare hex digits per line ($readmemh)", kHeader, kLf, true, false,
      "", "", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
     {Memb, "memb", "bare binary digits per line ($readmemb)", kHeader, kLf, true, false,

@@ -34,6 +34,7 @@ enum class MemoryFormat {
     Vhdl,    // a VHDL-2008 package with a constant array
     Sv,      // a SystemVerilog package with a localparam array
     Values,  // the exact value of each word, one a line
+    Levels,  // the level of each word as a signed decimal, one a line
 };
 
 enum class ByteOrder { Little, Big };
@@ -52,7 +53,7 @@ std::string_view CTypeName(CType type) noexcept;
 std::optional<CType> ParseCType(std::string_view text) noexcept;
 
 // "grid", "hex", "bin", "table", "memh", "memb", "c", "coe", "mif", "ihex",
-// "coe-fir", "vhdl", "sv", "values".
+// "coe-fir", "vhdl", "sv", "values", "levels".
 std::string_view MemoryFormatName(MemoryFormat format) noexcept;
 std::optional<MemoryFormat> ParseMemoryFormat(std::string_view text) noexcept;
 

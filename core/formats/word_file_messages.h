@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "words/shown_token.h"
+#include "words/word_format.h"
+#include "words/word_value.h"
 
 // The texts of the word readers' errors that more than one reader gives.
 namespace veltral::detail {
@@ -24,6 +26,12 @@ inline std::string QuotedToken(std::string_view token) {
 // "'TOKEN' is not a N-bit word".
 inline std::string NotAWordMessage(std::string_view token, int bits) {
     return QuotedToken(token) + " is not a " + std::to_string(bits) + "-bit word";
+}
+
+// "'TOKEN' is not a level of 16-bit two's complement words (-32768 to
+// 32767)".
+inline std::string NotALevelMessage(std::string_view token, const WordFormat& format) {
+    return QuotedToken(token) + " is not a level of " + LevelRangeText(format);
 }
 
 // "'TOKEN...' is longer than 1024 characters", for an address, a count or an

@@ -14,6 +14,7 @@ namespace veltral {
 namespace {
 
 using detail::ControlByteMessage;
+using detail::NotALevelMessage;
 using detail::NotAWordMessage;
 using detail::QuotedToken;
 using detail::UnclosedCommentMessage;
@@ -44,6 +45,7 @@ bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 WordLineParser::WordLineParser(MemoryFormat format, const WordFormat& word)
     : word_(word),
       radix_(format == MemoryFormat::Hex || format == MemoryFormat::Memh ? Radix::Hex : Radix::Bin),
+      levels_(format == MemoryFormat::Levels),
       table_(format == MemoryFormat::Table),
       mode_(table_ ? Mode::LineStart : Mode::Space) {
     if (!Reads(format)) throw std::invalid_argument("not a format of words on lines");
@@ -52,7 +54,7 @@ WordLineParser::WordLineParser(MemoryFormat format, const WordFormat& word)
 bool WordLineParser::Reads(MemoryFormat format) noexcept {
     return format == MemoryFormat::Hex || format == MemoryFormat::Memh ||
            format == MemoryFormat::Bin || format == MemoryFormat::Memb ||
-           format == MemoryFormat::Table;
+           format == MemoryFormat::Levels || format == MemoryFormat::Table;
 }
 
 bool WordLineParser::atRest() const noexcept {
@@ -83,7 +85,9 @@ void WordLineParser::fail(const std::string& message) {
     mode_ = Mode::Stopped;
 }
 
-void WordLineParser::notAWord(std::string_view text) { fail(NotAWordMessage(text, word_.bits)); }
+void WordLineParser::notAWord(std::string_view text) {
+    fail(levels_ ? NotALevelMessage(text, word_) : NotAWordMessage(text, word_.bits));
+}
 
 const char* WordLineParser::failOnControlByte(const char* at) {
     fail(ControlByteMessage(*at));
@@ -91,6 +95,11 @@ const char* WordLineParser::failOnControlByte(const char* at) {
 }
 
 std::optional<std::uint64_t> WordLineParser::wordOf(std::string_view text, Radix radix, bool cut) {
+    if (levels_) {
+        const std::optional<std::uint64_t> word = cut ? std::nullopt : ParseLevel(text, word_);
+        if (!word) notAWord(text);
+        return word;
+    }
     // hex and bin words may carry "0x" / "0b"; a table's binary field may not.
     const std::string_view digits =
         radix == Radix::Hex ? WithoutPrefix(text, 'x') : (table_ ? text : WithoutPrefix(text, 'b'));

@@ -15,14 +15,15 @@
 
 namespace veltral {
 
-// Reads the words of the line formats hex, memh, bin, memb and table (see
-// WordReader) from text handed on in pieces cut anywhere, keeping between
+// Reads the words of the line formats hex, memh, bin, memb, levels and
+// table (see WordReader) from text handed on in pieces cut anywhere, keeping between
 // pieces what it needs: the comment or the token it is in, bounded by
 // TextScanner::kMaxToken kept bytes. The only home of these formats'
 // syntax: the file reader and the engine's chunks both read through it.
 class WordLineParser {
   public:
-    // `format` is hex, memh, bin, memb or table; `word` must be valid().
+    // `format` is hex, memh, bin, memb, levels or table; `word` must be
+    // valid().
     WordLineParser(MemoryFormat format, const WordFormat& word);
 
     // True for the formats this reads.
@@ -88,7 +89,7 @@ class WordLineParser {
         Stopped,   // after a fault
     };
 
-    // hex, memh, bin, memb: from where mode_ says, each step below going as
+    // hex, memh, bin, memb, levels: from where mode_ says, each step below going as
     // far as its mode does, and returning where it stopped.
     const char* readTokens(const char* p, const char* end, std::uint64_t* words, std::size_t room,
                            std::size_t& count);
@@ -113,7 +114,8 @@ class WordLineParser {
     const char* keep(const char* p, const char* end, Set set);
     void startKept(const char* begin, const char* end);
     // The word of the token `text` (digits after an optional prefix of
-    // `radix`), or a fault naming it (nothing when it was cut short).
+    // `radix`, or a level), or a fault naming it (nothing when it was cut
+    // short).
     std::optional<std::uint64_t> wordOf(std::string_view text, Radix radix, bool cut);
     void notAWord(std::string_view text);
     // The fault of the control byte at `at` in a comment; returns `at`.
@@ -122,6 +124,7 @@ class WordLineParser {
 
     WordFormat word_;
     Radix radix_;
+    bool levels_;  // tokens are signed decimal levels
     bool table_;
     Mode mode_;
     std::size_t line_ = 1;

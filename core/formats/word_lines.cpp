@@ -59,6 +59,9 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
         case MemoryFormat::Values:
             end = PutExactValue(end, words.levelOf(word), words.fractionBits);
             break;
+        case MemoryFormat::Levels:
+            end = PutLevelDecimal(end, words.levelOf(word));
+            break;
         default:
             return out;
     }

@@ -18,7 +18,7 @@
 namespace veltral {
 
 // True for the formats of one line per word: grid, hex, bin, table, memh,
-// memb, values.
+// memb, values, levels.
 bool IsLineFormat(MemoryFormat format) noexcept;
 
 // Appends the line of one word in a line format (IsLineFormat), with its line
@@ -33,7 +33,10 @@ bool IsLineFormat(MemoryFormat format) noexcept;
 //           even, the point always "."), four spaces, "0x" and the hex
 //           digits, four spaces, the binary digits;
 //   memh:   the hex digits;   memb: the binary digits;
-//   values: the exact value of the word (see PutExactValue).
+//   values: the exact value of the word (see PutExactValue);
+//   levels: the word's level as a signed decimal (see PutLevelDecimal):
+//           "-1024" for the 16-bit two's-complement word 0xFC00, "-0" for
+//           the sign-magnitude word of the sign bit alone.
 // For the window's word these are byte for byte the lines of the window's
 // grid and of its HEX, BIN and table files.
 void AppendWordLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,

@@ -46,8 +46,8 @@ class NotANumberError : public std::domain_error {
     std::size_t index_;
 };
 
-// A word outside 0 .. 2^N-1 (a negative one included, from a signed
-// array): "word 65536 at index 3 is not a 16-bit word".
+// A word outside 0 .. 2^N-1 (decoded from a signed array: outside
+// -2^(N-1) .. 2^N-1): "word 65536 at index 3 is not a 16-bit word".
 class WordRangeError : public std::out_of_range {
   public:
     WordRangeError(std::size_t index, std::int64_t word, const WordFormat& format);
@@ -60,6 +60,18 @@ class WordRangeError : public std::out_of_range {
 
 // Throws NotANumberError for the first NaN of `values`.
 void CheckNumbers(std::span<const double> values);
+
+// A level outside the word's levels: "level 40000 at index 3 is not a level
+// of 16-bit two's complement words (-32768 to 32767)".
+class LevelRangeError : public std::out_of_range {
+  public:
+    LevelRangeError(std::size_t index, std::int64_t level, const WordFormat& format);
+    LevelRangeError(std::size_t index, std::uint64_t level, const WordFormat& format);
+    std::size_t index() const noexcept { return index_; }
+
+  private:
+    std::size_t index_;
+};
 
 // The word of every value into `words` (of values.size() elements), by
 // Quantizer: exact for every double. Word is std::uint8_t, std::uint16_t,
@@ -76,19 +88,41 @@ void EncodeValues(std::span<const double> values, std::span<Word> words, const W
 std::vector<std::uint64_t> EncodeValues(std::span<const double> values, const WordFormat& format,
                                         RoundingMode mode, OverflowMode overflow);
 
+// The signed level of the word of every value into `levels` (of
+// values.size() elements): the value is level * 2^-F in every code
+// (offset-binary levels are signed as two's complement's, unsigned ones
+// count from 0). LevelInt is std::int8_t .. std::int64_t with at least
+// format.levelBits() bits. Errors as EncodeValues.
+template <typename LevelInt>
+void EncodeLevels(std::span<const double> values, std::span<LevelInt> levels,
+                  const WordFormat& format, RoundingMode mode, OverflowMode overflow);
+
+// The word of every level into `words` (of levels.size() elements), the
+// inverse of EncodeLevels: LevelInt is any of the 8-, 16-, 32- and 64-bit
+// integer types, signed or unsigned, Word (std::uint8_t .. std::uint64_t)
+// holds N bits. Level 0 gives the word of +0 (never the sign-magnitude
+// word of the sign bit alone). Throws LevelRangeError for the first level
+// outside the word's levels.
+template <typename LevelInt, typename Word>
+void WordsOfLevels(std::span<const LevelInt> levels, std::span<Word> words,
+                   const WordFormat& format);
+
 // The value of every word into `values` (of words.size() elements), by
 // WordValue: exact, correctly rounded past 53 significant bits; -0.0 for
 // the sign-magnitude word of a negative zero. Word is any of the 8-, 16-,
-// 32- and 64-bit integer types, signed or unsigned. Throws WordRangeError
-// for the first word outside 0 .. 2^N-1 (never reads only its low bits).
+// 32- and 64-bit integer types, signed or unsigned; a signed array's
+// values from -2^(N-1) to -1 are read as the N-bit two's-complement
+// patterns of words (so an int16 array of q15 levels decodes as it is in
+// 16-bit two's complement). Throws WordRangeError for the first word
+// outside 0 .. 2^N-1 and -2^(N-1) .. -1 (never reads only its low bits).
 template <typename Word>
 void DecodeWords(std::span<const Word> words, std::span<double> values, const WordFormat& format);
 
 // The same into a new array.
 std::vector<double> DecodeWords(std::span<const std::uint64_t> words, const WordFormat& format);
 
-// Throws WordRangeError for the first word outside 0 .. 2^N-1; Word as for
-// DecodeWords.
+// Throws WordRangeError for the first word outside 0 .. 2^N-1 (a negative
+// one included: these are words to be written); Word as for DecodeWords.
 template <typename Word>
 void CheckWords(std::span<const Word> words, const WordFormat& format);
 

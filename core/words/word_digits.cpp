@@ -99,14 +99,27 @@ std::optional<std::uint64_t> WordOfNumber(bool negative, std::uint64_t magnitude
         }
         return magnitude;
     }
+    return WordOfLevel(negative, magnitude, format);
+}
+
+std::optional<std::uint64_t> WordOfLevel(bool negative, std::uint64_t magnitude,
+                                         const WordFormat& format) noexcept {
     const std::uint64_t limit =
         negative ? format.maxNegativeMagnitude() : format.maxPositiveMagnitude();
     if (magnitude > limit) return std::nullopt;
-    // "-0" is the sign-magnitude word of the sign bit alone; in two's
-    // complement it is 0.
+    // "-0" is the sign-magnitude word of the sign bit alone; in the other
+    // codes level 0.
     const bool signBit =
         negative && (magnitude != 0 || format.code == WordCode::SignMagnitude);
     return format.wordOf({signBit, magnitude});
+}
+
+std::optional<std::uint64_t> ParseLevel(std::string_view text, const WordFormat& format) noexcept {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (negative || text[0] == '+')) text.remove_prefix(1);
+    const std::optional<std::uint64_t> magnitude = ParseUnsigned(text, 10);
+    if (!magnitude) return std::nullopt;
+    return WordOfLevel(negative, *magnitude, format);
 }
 
 std::optional<std::uint64_t> ParseWordDigits(std::string_view text, const WordFormat& format,

@@ -54,6 +54,20 @@ std::optional<std::uint64_t> ParseWordDigits(std::string_view text, const WordFo
 std::optional<std::uint64_t> WordOfNumber(bool negative, std::uint64_t magnitude,
                                           const WordFormat& format) noexcept;
 
+// The word of the level -magnitude or +magnitude (the value level * 2^-F) in
+// any code: offset-binary levels are signed as two's-complement ones,
+// unsigned ones from 0 up. Nothing outside the word's levels; "-0" is the
+// sign-magnitude word of the sign bit alone, the word of level 0 in the
+// other codes.
+std::optional<std::uint64_t> WordOfLevel(bool negative, std::uint64_t magnitude,
+                                         const WordFormat& format) noexcept;
+
+// Reads a level as a signed decimal ("-1024", "+7", "0", leading zeros
+// allowed), the inverse of PutLevelDecimal for every code: the word of that
+// level (WordOfLevel), or nothing for any other text or a level outside the
+// word.
+std::optional<std::uint64_t> ParseLevel(std::string_view text, const WordFormat& format) noexcept;
+
 // Reads a number of `base` (2, 8, 10 or 16) with no sign, leading zeros
 // allowed, into 64 bits; nothing when it is empty, holds another character
 // or exceeds 2^64 - 1.

@@ -93,6 +93,9 @@ struct WordFormat {
     int hexDigits() const noexcept { return (bits + 3) / 4; }
     // The number of bytes that hold a word: ceil(bits / 8).
     int bytes() const noexcept { return (bits + 7) / 8; }
+    // The bits of the narrowest two's-complement integer that holds every
+    // level: bits, and one more for unsigned words (65 for 64-bit ones).
+    int levelBits() const noexcept { return code == WordCode::Unsigned ? bits + 1 : bits; }
     bool isDefault() const noexcept {
         return bits == 16 && fractionBits == 15 && code == WordCode::SignMagnitude;
     }

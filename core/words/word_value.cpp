@@ -170,6 +170,18 @@ std::string WordRangeText(const WordFormat& format) {
     return text;
 }
 
+std::string LevelRangeText(const WordFormat& format) {
+    std::string text = std::to_string(format.bits) + "-bit ";
+    text += CodeDescription(format.code);
+    text += " words (";
+    char digits[24];
+    text.append(digits, PutLevelDecimal(digits, format.minLevel()));
+    text += " to ";
+    text.append(digits, PutLevelDecimal(digits, format.maxLevel()));
+    text += ')';
+    return text;
+}
+
 std::string ShortestText(double value) {
     char text[32];
     const auto result = ToChars(text, text + sizeof text, value);

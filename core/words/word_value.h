@@ -48,6 +48,10 @@ char* PutLevelDecimal(char* out, Level level) noexcept;
 // ends exact (ExactValueText).
 std::string WordRangeText(const WordFormat& format);
 
+// The words and their levels, for messages: "16-bit two's complement words
+// (-32768 to 32767)".
+std::string LevelRangeText(const WordFormat& format);
+
 // The shortest decimal text that reads back as `value` ("0.1", "2.5",
 // "1e+300", "-0", "inf", "nan"), as std::to_chars writes it (ToChars).
 std::string ShortestText(double value);

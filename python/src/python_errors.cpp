@@ -56,6 +56,8 @@ void RegisterErrorTranslation() {
             SetValueError(e.what());
         } catch (const WordRangeError& e) {
             SetValueError(e.what());
+        } catch (const LevelRangeError& e) {
+            SetValueError(e.what());
         } catch (const TokenError& e) {
             SetValueError(e.what());
         } catch (const WordFileError& e) {

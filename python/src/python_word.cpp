@@ -67,6 +67,53 @@ py::object Encode(const PythonWord& w, const py::handle& x, const py::object& th
     return ShapedAs(words, values);
 }
 
+// Calls use(LevelInt{}) with the smallest signed type that holds every
+// level of the word. ValueError for 64-bit unsigned words, whose levels
+// no signed type holds.
+template <typename Use>
+decltype(auto) WithLevelType(const WordFormat& format, Use&& use) {
+    const int bits = format.levelBits();
+    if (bits > 64) {
+        throw py::value_error("the levels of " + std::to_string(format.bits) + "-bit " +
+                              std::string(CodeDescription(format.code)) +
+                              " words do not fit a signed integer dtype: encode() gives them");
+    }
+    if (bits <= 8) return use(std::int8_t{});
+    if (bits <= 16) return use(std::int16_t{});
+    if (bits <= 32) return use(std::int32_t{});
+    return use(std::int64_t{});
+}
+
+py::object Levels(const PythonWord& w, const py::handle& x, const py::object& threads) {
+    const int count = ThreadCount(threads);
+    const ValueArray values = ToValueArray(x, "values");
+    return WithLevelType(w.format, [&](auto type) {
+        using LevelInt = decltype(type);
+        py::array levels = EmptyLike(values, py::dtype::of<LevelInt>());
+        const std::span<const double> in = ReadSpan(values);
+        const auto out = WriteSpan<LevelInt>(levels);
+        {
+            const py::gil_scoped_release unlocked;
+            EncodeLevels(in, out, w.format, w.mode, w.overflow, count);
+        }
+        return ShapedAs(levels, values);
+    });
+}
+
+py::object FromLevels(const PythonWord& w, const py::handle& levels, const py::object& threads) {
+    const int count = ThreadCount(threads);
+    return WithWordArray(levels, [&](const auto& typed) {
+        py::array words = EmptyLike(typed, WordDtype(w.format.bits));
+        WithWordType(w.format.bits, [&](auto word) {
+            const auto in = ReadSpan(typed);
+            const auto out = WriteSpan<decltype(word)>(words);
+            const py::gil_scoped_release unlocked;
+            WordsOfLevels(in, out, w.format, count);
+        });
+        return ShapedAs(words, typed);
+    });
+}
+
 py::object Decode(const PythonWord& w, const py::handle& words, const py::object& threads) {
     const int count = ThreadCount(threads);
     return WithWordArray(words, [&](const auto& typed) {
@@ -246,8 +293,28 @@ overflow is "error", naming its index and value; ValueError for a NaN.
              WithThreads(R"doc(
 The values of `words` (an array-like of integers, any shape) as float64:
 exact, correctly rounded for the values that need more than 53 significant
-bits (only words past 53 bits have them). ValueError for a word outside 0
-to 2**N-1, naming its index.
+bits (only words past 53 bits have them). A signed array's values from
+-2**(N-1) to -1 are read as the N-bit two's-complement patterns of words,
+so an int16 array of q15 levels decodes as it is with Word(code="tc").
+ValueError for a word outside 0 to 2**N-1 and -2**(N-1) to -1, naming its
+index.
+)doc")
+                 .c_str())
+        .def("levels", &Levels, "values"_a, py::kw_only(), "threads"_a = py::none(),
+             WithThreads(R"doc(
+The signed integer levels of the words of `values` (value = level *
+2**-F; offset binary's levels signed as two's complement's, unsigned
+ones from 0), as MATLAB's storedInteger and C's q15 tables hold them: an
+array of the smallest signed dtype that holds every level of the word
+(int16 for 16-bit tc, int32 for 16-bit us; none holds those of 64-bit
+us words: ValueError), of the values' shape. Errors as encode.
+)doc")
+                 .c_str())
+        .def("from_levels", &FromLevels, "levels"_a, py::kw_only(), "threads"_a = py::none(),
+             WithThreads(R"doc(
+The words of `levels` (an array-like of integers, any shape), the inverse
+of levels(): an array of self.dtype of the same shape. ValueError for a
+level outside the word's levels, naming its index.
 )doc")
                  .c_str())
         .def("quantize", &Quantize, "values"_a, py::kw_only(), "threads"_a = py::none(),

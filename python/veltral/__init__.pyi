@@ -19,9 +19,10 @@ _Mode = Literal[
 _Overflow = Literal["saturate", "wrap", "error"]
 _Format = Literal[
     "grid", "hex", "bin", "table", "memh", "memb", "c", "coe", "mif", "ihex", "coe-fir", "vhdl",
-    "sv", "values",
+    "sv", "values", "levels",
 ]
 _Words = npt.NDArray[np.unsignedinteger[Any]]
+_Levels = npt.NDArray[np.signedinteger[Any]]
 _Values = npt.NDArray[np.float64]
 
 class SampleError(ValueError):
@@ -117,6 +118,18 @@ class Word:
     ) -> np.float64: ...
     @overload
     def quantize(self, values: npt.ArrayLike, *, threads: Optional[int] = None) -> _Values: ...
+    @overload
+    def levels(  # type: ignore[misc]
+        self, values: float, *, threads: Optional[int] = None
+    ) -> np.signedinteger[Any]: ...
+    @overload
+    def levels(self, values: npt.ArrayLike, *, threads: Optional[int] = None) -> _Levels: ...
+    @overload
+    def from_levels(  # type: ignore[misc]
+        self, levels: int, *, threads: Optional[int] = None
+    ) -> np.unsignedinteger[Any]: ...
+    @overload
+    def from_levels(self, levels: npt.ArrayLike, *, threads: Optional[int] = None) -> _Words: ...
     def report(self, values: npt.ArrayLike, *, threads: Optional[int] = None) -> Report: ...
     # (f, values_db, quantized_db), each of n + 1 points.
     def response(

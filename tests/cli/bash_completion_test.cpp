@@ -78,7 +78,7 @@ class BashCompletion : public ::testing::Test {
 };
 
 TEST_F(BashCompletion, WordsOptionsAndFiles) {
-    const Words formats = {"bin",  "c",    "coe", "coe-fir", "grid",  "hex",    "ihex",
+    const Words formats = {"bin",  "c",    "coe", "coe-fir", "grid",  "hex",    "ihex", "levels",
                            "memb", "memh", "mif", "sv",      "table", "values", "vhdl"};
     struct Case {
         Words words;  // after the command's name; the last is the one completed

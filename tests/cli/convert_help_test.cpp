@@ -25,6 +25,7 @@ TEST(ConvertHelp, ListsTheFormatsAndTheWordLimits) {
         "                           bin      the BIN file: the binary digits per line\n"
         "                           table    the table file: %9.6f    0x...    digits\n"
         "                           values   the exact value of each word per line\n"
+        "                           levels   the signed level of each word per line\n"
         "                           memh     bare hex digits per line ($readmemh)\n"
         "                           memb     bare binary digits per line ($readmemb)\n"
         "                           c        a C header: static const uintW_t NAME[]\n"
@@ -35,9 +36,10 @@ TEST(ConvertHelp, ListsTheFormatsAndTheWordLimits) {
         "                           vhdl     VHDL-2008 package NAME_pkg, constant NAME\n"
         "                           sv       SystemVerilog package NAME_pkg, NAME[]\n"
         "      --header ",
-        "  -i, --input-format FORMAT  the words' file: hex, bin, table, memh, memb, c,\n"
-        "                           coe, coe-fir, mif, ihex, vhdl or sv (hex with or\n"
-        "                           without 0x); a word wider than N bits is an error\n"
+        "  -i, --input-format FORMAT  the words' file: hex, bin, table, levels, memh,\n"
+        "                           memb, c, coe, coe-fir, mif, ihex, vhdl or sv (hex\n"
+        "                           with or without 0x); a word wider than N bits is an\n"
+        "                           error\n"
         "      --decode --value WORD",
     };
     for (const char* piece : pieces) EXPECT_NE(help.find(piece), std::string::npos) << piece;
@@ -68,7 +70,7 @@ TEST(ConvertHelp, EveryOptionInItsRow) {
         "                           on N + 1 points, 16 to 1048576: N + 1 lines\n",
         "\n  -j, --threads N          convert on N threads, 1 to 64 (default: the number\n",
         "most BYTES bytes, 4 to 2^30 (default 262144); the\n",
-        "\n  -i, --input-format FORMAT  the words' file: hex, bin, table, memh, memb, c,\n",
+        "\n  -i, --input-format FORMAT  the words' file: hex, bin, table, levels, memh,\n",
         "\n      --decode --value WORD  print the value of one word, 0x199A or\n",
         "\n\n  -h, --help               show this help and exit\n"
         "  -V, --version            show the version and the licence and exit\n\nFILE \"-\"",

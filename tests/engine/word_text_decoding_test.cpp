@@ -121,6 +121,11 @@ std::string Bin(std::uint16_t word) {
     return text;
 }
 
+// The level of the window's word, "-0" for 0x8000 included.
+std::string LevelText(std::uint16_t word) {
+    return (word & 0x8000 ? "-" : "") + std::to_string(word & 0x7FFF);
+}
+
 std::string TableLine(std::uint16_t word) {
     return std::to_string(WordValue(word, WordFormat{})) + "    " + Hex(word) + "    " + Bin(word);
 }
@@ -153,6 +158,12 @@ std::vector<Input> Inputs() {
         {"memb with prefixes and comments", MemoryFormat::Memb,
          "0b0100000000000000 /* x */ 1100000000000000\n// y\n0B1\n"},
         {"a bad bin word", MemoryFormat::Memb, Lines(100, Bin) + "0100000000000002\n"},
+        {"levels", MemoryFormat::Levels, Lines(300, LevelText)},
+        {"levels with signs, leading zeros and comments", MemoryFormat::Levels,
+         "+16384 /* half */ -000016384\n// -0 is the sign alone\n-0 0 32767\n"},
+        {"a level beyond the word late", MemoryFormat::Levels,
+         Lines(200, LevelText) + "\n-32768\n1\n"},
+        {"a level that is no number", MemoryFormat::Levels, Lines(20, LevelText) + "1.5\n"},
         {"table lines", MemoryFormat::Table, Lines(300, TableLine)},
         {"table without a last line end", MemoryFormat::Table, TableLine(0x4000)},
         {"table lines that disagree", MemoryFormat::Table,
@@ -193,6 +204,9 @@ std::vector<Case> Cases() {
         d.lines = {Layout(MemoryFormat::Values, w16), Layout(MemoryFormat::Bin, w16, LineEnd::Lf)};
     });
     add("words and values", [&](WordDecoding& d) { d.words = d.values = true; });
+    add("levels and memh", [&](WordDecoding& d) {
+        d.lines = {Layout(MemoryFormat::Levels, w16), Layout(MemoryFormat::Memh, w16)};
+    });
     return cases;
 }
 

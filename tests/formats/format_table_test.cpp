@@ -28,7 +28,7 @@ TEST(FormatTable, EveryFormatHasOneRowFoundByItsEnumeratorAndItsName) {
         EXPECT_EQ(row.isArrayName != nullptr, HasArrayName(row.format));
         EXPECT_EQ(row.arrayNameFor != nullptr, HasArrayName(row.format));
     }
-    EXPECT_EQ(names.size(), static_cast<std::size_t>(MemoryFormat::Values) + 1);
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(MemoryFormat::Levels) + 1);
 }
 
 TEST(FormatTable, MessagesNameTheFormatsInTheTablesOrder) {

@@ -60,6 +60,7 @@ TEST(MemoryFormats, LineFormatsOfTwelveBitWords) {
          "// 12-bit two's complement words, 11 fraction bits, mode round, overflow saturate\n"
          "400\nC00\n7FF\n001\n"},
         {MemoryFormat::Memb, false, "010000000000\n110000000000\n011111111111\n000000000001\n"},
+        {MemoryFormat::Levels, false, "1024\n-1024\n2047\n1\n"},
         {MemoryFormat::Coe, false,
          "; 12-bit two's complement words, 11 fraction bits, mode round, overflow saturate\n"
          "memory_initialization_radix=16;\nmemory_initialization_vector=\n400,\nC00,\n7FF,\n"
@@ -322,7 +323,7 @@ TEST(MemoryFormats, ArrayNames) {
 }
 
 TEST(MemoryFormats, NamesAndLineEnds) {
-    for (int i = 0; i <= static_cast<int>(MemoryFormat::Values); ++i) {
+    for (int i = 0; i <= static_cast<int>(MemoryFormat::Levels); ++i) {
         const auto format = static_cast<MemoryFormat>(i);
         EXPECT_EQ(ParseMemoryFormat(MemoryFormatName(format)), format);
         const bool resultFile = format == MemoryFormat::Hex || format == MemoryFormat::Bin ||
@@ -472,6 +473,28 @@ TEST(MemoryFormats, ExactValues) {
     const MemoryLayout layout = Layout(MemoryFormat::Values, {16, 15, WordCode::SignMagnitude});
     EXPECT_EQ(Write(layout, {0x0001, 0xFFFF, 0x199A, 0x0000}),
               "0.000030517578125\n-0.999969482421875\n0.20001220703125\n0\n");
+}
+
+// Levels are signed in every code: value = level * 2^-F.
+TEST(MemoryFormats, LevelsOfEveryCode) {
+    struct Case {
+        WordFormat word;
+        std::vector<std::uint64_t> words;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{16, 15, WordCode::SignMagnitude}, {0x0001, 0xFFFF, 0x8000, 0x0000}, "1\n-32767\n-0\n0\n"},
+        {{8, 7, WordCode::OffsetBinary}, {0x00, 0xFF, 0x80, 0x7F}, "-128\n127\n0\n-1\n"},
+        {{8, 8, WordCode::Unsigned}, {0xFF, 0x00, 0x80}, "255\n0\n128\n"},
+        {{64, 63, WordCode::TwosComplement},
+         {0x8000000000000000u, ~0ull, 0x7FFFFFFFFFFFFFFFu},
+         "-9223372036854775808\n-1\n9223372036854775807\n"},
+        {{64, -3, WordCode::Unsigned}, {~0ull}, "18446744073709551615\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(DescribeWords(c.word));
+        EXPECT_EQ(Write(Layout(MemoryFormat::Levels, c.word), c.words), c.text);
+    }
 }
 
 TEST(MemoryFormats, HdlArrayNames) {

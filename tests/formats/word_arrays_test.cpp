@@ -22,6 +22,7 @@
 #include "formats/word_files.h"
 #include "known_report.h"
 #include "temp_folder.h"
+#include "words/float_chars.h"
 #include "words/word_value.h"
 
 namespace veltral {
@@ -112,6 +113,82 @@ TEST(Quantizer, ArrayPathGivesEachValuesWordInEveryModeCodeAndWidth) {
             }
         }
     }
+}
+
+// The signed level of the word of each value, as the quantizer gives it,
+// in the narrowest type that holds every level and in the widest; and the
+// words of those levels are the words of the values.
+template <typename LevelInt>
+void ExpectLevelsOfValues(const WordFormat& format, RoundingMode mode,
+                          const std::vector<double>& values) {
+    const Quantizer quantize(format, mode, OverflowMode::Saturate);
+    std::vector<LevelInt> levels(values.size());
+    EncodeLevels(std::span<const double>(values), std::span<LevelInt>(levels), format, mode,
+                 OverflowMode::Saturate);
+    std::vector<std::uint64_t> words(values.size());
+    WordsOfLevels(std::span<const LevelInt>(levels), std::span<std::uint64_t>(words), format);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const QuantizedValue q = quantize(values[i]);
+        const std::int64_t want =
+            q.level.negative ? static_cast<std::int64_t>(std::uint64_t{0} - q.level.magnitude)
+                             : static_cast<std::int64_t>(q.level.magnitude);
+        ASSERT_EQ(static_cast<std::int64_t>(levels[i]), want)
+            << DescribeWords(format) << ": value " << values[i];
+        ASSERT_EQ(words[i], q.word) << DescribeWords(format) << ": value " << values[i];
+    }
+}
+
+TEST(WordArrays, LevelsOfEveryCodeAndWidth) {
+    for (const int bits : {2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64}) {
+        for (const WordCode code : kCodes) {
+            const WordFormat word{bits, 0, code};
+            if (word.levelBits() > 64) continue;  // no signed type holds them
+            for (const int frac : {word.defaultFractionBits(), 0, bits + 5, -3}) {
+                const WordFormat format{bits, frac, code};
+                const std::vector<double> values = Probes(format);
+                for (const RoundingMode mode : {RoundingMode::Round, RoundingMode::Floor}) {
+                    const int levelBits = format.levelBits();
+                    if (levelBits <= 8) ExpectLevelsOfValues<std::int8_t>(format, mode, values);
+                    if (levelBits <= 16) ExpectLevelsOfValues<std::int16_t>(format, mode, values);
+                    if (levelBits <= 32) ExpectLevelsOfValues<std::int32_t>(format, mode, values);
+                    ExpectLevelsOfValues<std::int64_t>(format, mode, values);
+                }
+            }
+        }
+    }
+}
+
+TEST(WordArrays, LevelsOutsideTheWordAreRefused) {
+    const auto message = [](auto levels, const WordFormat& format) {
+        std::vector<std::uint64_t> words(levels.size());
+        try {
+            WordsOfLevels(std::span<const typename decltype(levels)::value_type>(levels),
+                          std::span<std::uint64_t>(words), format);
+        } catch (const LevelRangeError& e) {
+            return std::string(e.what()) + " @" + std::to_string(e.index());
+        }
+        return std::string();
+    };
+    const WordFormat sm8{8, 7, WordCode::SignMagnitude};
+    const WordFormat us8{8, 8, WordCode::Unsigned};
+    EXPECT_EQ(message(std::vector<std::int8_t>{127, -127}, sm8), "");
+    EXPECT_EQ(
+        message(std::vector<std::int8_t>{0, -128}, sm8),
+        "level -128 at index 1 is not a level of 8-bit sign-magnitude words (-127 to 127) @1");
+    EXPECT_EQ(message(std::vector<std::int16_t>{255, 256}, us8),
+              "level 256 at index 1 is not a level of 8-bit unsigned words (0 to 255) @1");
+    EXPECT_EQ(message(std::vector<std::int16_t>{-1}, us8),
+              "level -1 at index 0 is not a level of 8-bit unsigned words (0 to 255) @0");
+    EXPECT_EQ(message(std::vector<std::uint64_t>{~0ull}, WordFormat{64, 0, WordCode::Unsigned}),
+              "");
+    EXPECT_EQ(
+        message(std::vector<std::uint64_t>{1ull << 63},
+                WordFormat{64, 0, WordCode::TwosComplement}),
+        "level 9223372036854775808 at index 0 is not a level of 64-bit two's complement words "
+        "(-9223372036854775808 to 9223372036854775807) @0");
+    EXPECT_EQ(message(std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min()},
+                      WordFormat{64, 0, WordCode::OffsetBinary}),
+              "");
 }
 
 TEST(Quantizer, ArrayPathStopsAtTheFirstNaN) {
@@ -292,8 +369,13 @@ TEST(WordArrays, DecodingRefusesWordsOutsideTheRange) {
         }
         return std::string();
     };
-    EXPECT_EQ(message(std::vector<std::int16_t>{1, -1}, tc16),
-              "word -1 at index 1 is not a 16-bit word @1");
+    // Signed arrays hold two's-complement patterns down to -2^(N-1).
+    const WordFormat tc12{12, 11, WordCode::TwosComplement};
+    EXPECT_EQ(message(std::vector<std::int16_t>{1, -2048, -1}, tc12), "");
+    EXPECT_EQ(message(std::vector<std::int16_t>{1, -2049}, tc12),
+              "word -2049 at index 1 is not a 12-bit word @1");
+    EXPECT_EQ(message(std::vector<std::int8_t>{-1, -128}, WordFormat{4, 3, WordCode::Unsigned}),
+              "word -128 at index 1 is not a 4-bit word @1");
     EXPECT_EQ(message(std::vector<std::int32_t>{65535, 65536}, tc16),
               "word 65536 at index 1 is not a 16-bit word @1");
     EXPECT_EQ(
@@ -304,8 +386,48 @@ TEST(WordArrays, DecodingRefusesWordsOutsideTheRange) {
               "");
     EXPECT_EQ(message(std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min()},
                       WordFormat{64, 63, WordCode::TwosComplement}),
-              "word -9223372036854775808 at index 0 is not a 64-bit word @0");
+              "");
+    EXPECT_EQ(message(std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min()},
+                      WordFormat{63, 62, WordCode::TwosComplement}),
+              "word -9223372036854775808 at index 0 is not a 63-bit word @0");
     EXPECT_THROW(DecodeWords(std::vector<std::uint64_t>{1u << 16}, tc16), WordRangeError);
+    // Words to be written take no patterns.
+    const std::vector<std::int16_t> negative = {-1};
+    EXPECT_THROW(CheckWords(std::span<const std::int16_t>(negative), tc16), WordRangeError);
+}
+
+// A signed array's negative values decode as the words of their N-bit
+// two's-complement patterns, in every code and width, short words and wide.
+TEST(WordArrays, SignedPatternsDecodeAsTheirWords) {
+    for (const WordCode code : kCodes) {
+        for (const int bits : {2, 7, 8, 12, 16, 31, 32, 53, 54, 64}) {
+            const WordFormat format{bits, bits / 2, code};
+            SCOPED_TRACE(DescribeWords(format));
+            const std::int64_t lowest = bits == 64 ? std::numeric_limits<std::int64_t>::min()
+                                                   : -(std::int64_t{1} << (bits - 1));
+            const std::vector<std::int64_t> patterns = {lowest, lowest + 1, lowest / 3, -2, -1};
+            std::vector<std::uint64_t> words;
+            for (const std::int64_t p : patterns) {
+                words.push_back(static_cast<std::uint64_t>(p) & format.wordMask());
+            }
+            std::vector<double> fromPatterns(patterns.size());
+            DecodeWords(std::span<const std::int64_t>(patterns), std::span<double>(fromPatterns),
+                        format);
+            const std::vector<double> fromWords = DecodeWords(words, format);
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                EXPECT_EQ(BitCast<std::uint64_t>(fromPatterns[i]),
+                          BitCast<std::uint64_t>(fromWords[i]))
+                    << patterns[i];
+            }
+            if (bits <= 16) {
+                std::vector<std::int16_t> narrow(patterns.begin(), patterns.end());
+                std::vector<double> fromNarrow(narrow.size());
+                DecodeWords(std::span<const std::int16_t>(narrow), std::span<double>(fromNarrow),
+                            format);
+                EXPECT_EQ(fromNarrow, fromWords);
+            }
+        }
+    }
 }
 
 // The fixture of the --stats tests, as an array: its places are indices.

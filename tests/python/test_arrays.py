@@ -115,8 +115,9 @@ def test_decode_takes_any_integer_array(words, expected):
     "words, error, text",
     [
         ([0x4000, 0x10000], ValueError, "word 65536 at index 1 is not a 16-bit word"),
-        ([1, -1], ValueError, "word -1 at index 1 is not a 16-bit word"),
-        (np.array([-1], dtype=np.int8), ValueError, "word -1 at index 0"),
+        # Signed arrays hold two's-complement patterns down to -2^(N-1).
+        ([1, -32769], ValueError, "word -32769 at index 1 is not a 16-bit word"),
+        (np.array([-1, -2**63], dtype=np.int64), ValueError, "word -9223372036854775808 at index 1"),
         ([2**64 - 1], ValueError, "word 18446744073709551615 at index 0"),
         ([2**64], TypeError, "integers"),  # numpy holds it only as an object
         ([0.5], TypeError, "words must be integers"),

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 
 """Exactness against fractions.Fraction: every code, mode and overflow rule,
-on the levels, the ties and a hair either side of each (the reference is the
+fraction bits beyond the word and below zero, on the levels, the ties and a
+hair either side of each, words and signed levels (the reference is the
 round-trip test's, from the definitions alone)."""
 
 from fractions import Fraction
@@ -15,8 +16,9 @@ from round_trip import BITS, CODES, MODES, quantize, samples
 
 
 def fractions_for(bits, code):
+    """The default, fewer, none, more than the word has and below zero."""
     largest = bits if code == "us" else bits - 1
-    return sorted({largest, bits // 2, 0})
+    return sorted({largest, bits // 2, 0, largest + 3, -2})
 
 
 @pytest.mark.parametrize("bits", BITS)
@@ -30,12 +32,17 @@ def test_encode_quantize_and_decode_are_exact(bits, code):
                 words = w.encode(values)
                 quantized = w.quantize(values)
                 decoded = w.decode(words)
+                levels = w.levels(values) if w.bits < 64 or code != "us" else None
                 assert words.dtype == w.dtype
+                if levels is not None:
+                    assert np.array_equal(w.from_levels(levels), words)
                 for i, value in enumerate(values):
                     level, word, _ = quantize(value, bits, frac, code, mode, overflow)
-                    exact = Fraction(level, 2**frac)
+                    exact = Fraction(level) / Fraction(2) ** frac
                     where = "%r in %s" % (value, w)
                     assert int(words[i]) == word, where
+                    if levels is not None:
+                        assert int(levels[i]) == level, where
                     # Correctly rounded where the level needs more than 53 bits.
                     assert quantized[i] == float(exact), where
                     assert decoded[i] == float(exact), where
@@ -52,7 +59,8 @@ def test_error_names_the_first_value_that_does_not_fit(bits, code):
         w = veltral.Word(bits, frac, code, mode, "error")
         first = next(i for i, v in enumerate(values)
                      if quantize(v, bits, frac, code, mode, "error")[2])
-        for call in (w.encode, w.quantize):
+        calls = (w.encode, w.quantize) + ((w.levels,) if bits < 64 or code != "us" else ())
+        for call in calls:
             with pytest.raises(OverflowError) as caught:
                 call(values)
             assert isinstance(caught.value, veltral.WordOverflowError)

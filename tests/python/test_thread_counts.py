@@ -85,6 +85,10 @@ def test_words_and_values_the_same_for_any_threads(case, threads):
         assert same_bits(w.decode(words.astype(np.int64), threads=threads), decoded)
     assert same_bits(w.quantize(x, threads=threads), quantized)
     assert same_bits(w.quantize(x, threads=threads), w.quantize(x, threads=1))
+    if w.bits < 64 or w.code != "us":  # no signed dtype holds 64-bit unsigned levels
+        levels = w.levels(x, threads=threads)
+        assert np.array_equal(levels, w.levels(x, threads=1))
+        assert np.array_equal(w.from_levels(levels, threads=threads), words)
 
 
 def figures(report):
@@ -220,9 +224,21 @@ def test_the_first_word_outside_in_array_order(dtype, early, late, threads):
     w = veltral.Word(bits=12, frac=11, code="tc")
     words = np.full(N, 0x234, dtype=dtype)
     words[late] = 0xFFFF
-    words[early] = 0x1FFF if dtype == np.uint16 else -3
+    # A signed array's -2048..-1 are 12-bit patterns: -2049 is none.
+    words[early] = 0x1FFF if dtype == np.uint16 else -2049
     error = raised(lambda: w.decode(words, threads=threads), ValueError)
     assert str(error) == "word %d at index %d is not a 12-bit word" % (words[early], early)
+
+
+@pytest.mark.parametrize("threads", THREADS + [None])
+@pytest.mark.parametrize("early, late", PLACES)
+def test_the_first_level_outside_in_array_order(early, late, threads):
+    w = veltral.Word(bits=12, frac=11, code="tc")
+    levels = np.full(N, -5, dtype=np.int32)
+    levels[late] = 2048
+    levels[early] = -2049
+    error = raised(lambda: w.from_levels(levels, threads=threads), ValueError)
+    assert str(error).startswith("level -2049 at index %d is not a level" % early)
 
 
 ARRAY_CALLS = {
@@ -232,6 +248,9 @@ ARRAY_CALLS = {
     "quantize": lambda x, threads: veltral.Word().quantize(x, threads=threads),
     "report": lambda x, threads: veltral.Word().report(x, threads=threads),
     "fit": lambda x, threads: veltral.Word.fit(x, threads=threads),
+    "levels": lambda x, threads: veltral.Word().levels(x, threads=threads),
+    "from_levels": lambda x, threads: veltral.Word().from_levels(np.zeros(x.size, np.int16),
+                                                                 threads=threads),
 }
 
 
@@ -282,6 +301,8 @@ BUSY_CALLS = {
     "quantize": lambda x, w, threads: BUSY.quantize(x, threads=threads),
     "report": lambda x, w, threads: BUSY.report(x, threads=threads),
     "fit": lambda x, w, threads: veltral.Word.fit(x, bits=64, code="tc", threads=threads),
+    "levels": lambda x, w, threads: BUSY.levels(x, threads=threads),
+    "from_levels": lambda x, w, threads: BUSY.from_levels(w.view(np.int64), threads=threads),
 }
 
 

@@ -35,6 +35,8 @@ CALLS = {
     "report": lambda d: WORD.report(d[1], threads=1),
     "fit": lambda d: veltral.Word.fit(d[1], bits=64, code="tc", threads=1),
     "decode": lambda d: WORD.decode(d[2], threads=1),
+    "levels": lambda d: WORD.levels(d[1], threads=1),
+    "from_levels": lambda d: WORD.from_levels(d[2].view(np.int64), threads=1),
     "read_samples": lambda d: veltral.read_samples(d[0] / "samples.dat"),
     "write": lambda d: veltral.write(d[0] / "out.coe", d[2], WORD, "coe", radix="dec"),
     "read": lambda d: veltral.read(d[0] / "words.memh", WORD),

@@ -33,7 +33,8 @@ FORMATS = [("memh", []), ("hex", []), ("bin", []), ("memb", []), ("table", []),
            ("coe", []), ("coe", ["--radix", "dec"]), ("coe", ["--radix", "bin"]),
            ("coe-fir", []), ("coe-fir", ["--radix", "dec"]), ("mif", []),
            ("mif", ["--radix", "dec"]), ("mif", ["--radix", "bin"]), ("ihex", []),
-           ("ihex", ["--byte-order", "big"]), ("c", []), ("vhdl", []), ("sv", [])]
+           ("ihex", ["--byte-order", "big"]), ("c", []), ("vhdl", []), ("sv", []),
+           ("levels", [])]
 
 
 def level_range(bits, code):
@@ -157,8 +158,11 @@ class RoundTrip(unittest.TestCase):
         self.assertEqual(words.returncode, 0, words.stderr)
         got_words = words.stdout.splitlines()
         self.assertEqual(len(got), len(values))
+        written = open(words_file).read().splitlines() if fmt == "levels" else None
         for i, value in enumerate(values):
             level, word_bits, _ = quantize(value, bits, frac, code, mode, overflow)
+            if written is not None:
+                self.assertEqual(int(written[i]), level, "sample %r" % value)
             self.assertEqual(Fraction(got[i]), Fraction(level) / Fraction(2) ** frac,
                              "sample %r: %s" % (value, got[i]))
             self.assertEqual(int(got_words[i], 16), word_bits, "sample %r" % value)
