@@ -51,6 +51,7 @@ std::string WithLimits(std::string_view text) {
         {"{min-frac}", std::to_string(WordFormat::kMinFractionBits)},
         {"{max-frac}", std::to_string(WordFormat::kMaxFractionBits)},
         {"{max-threads}", std::to_string(EngineOptions::kMaxThreads)},
+        {"{default-threads}", std::string(kDefaultThreadsText)},
         {"{min-chunk}", std::to_string(EngineOptions::kMinChunkBytes)},
         {"{default-chunk}", std::to_string(EngineOptions::kDefaultChunkBytes)},
         {"{min-response}", std::to_string(kMinResponsePoints)},

@@ -352,9 +352,10 @@ const OptionDeclaration kTable[] = {
      .argument = "N",
      .missing = "-j needs a number of threads",
      .group = OptionGroup::Speed,
-     .help = "convert on N threads, 1 to {max-threads} (default: the number\n"
-             "of cores, at most 8); the output is the same for\n"
-             "any N; small inputs and typed input use one",
+     .help = "convert on N threads, 1 to {max-threads} (default:\n"
+             "{default-threads});\n"
+             "the output is the same for any N; small inputs and\n"
+             "typed input use one",
      .apply = [](ConvertChoices& c, const std::string& text) -> std::string {
          const auto threads = ParseWhole<int>(text);
          if (!threads || !IsThreadCount(*threads)) {

@@ -9,7 +9,9 @@
 
 namespace veltral {
 
-int DefaultThreadCount() noexcept { return std::clamp(UsableProcessorCount(), 1, 8); }
+int DefaultThreadCount() noexcept {
+    return std::clamp(UsableProcessorCount(), 1, EngineOptions::kMaxDefaultThreads);
+}
 
 EngineOptions Checked(EngineOptions options) noexcept {
     options.threads = std::clamp(options.threads, 1, EngineOptions::kMaxThreads);

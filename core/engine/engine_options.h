@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace veltral {
 
@@ -17,6 +18,9 @@ struct EngineOptions {
     // and line ends straddle their borders.
     static constexpr std::size_t kMinChunkBytes = 4;
     static constexpr int kMaxThreads = 64;
+    // The most threads a conversion takes unless told: beyond them, writing
+    // the output in order bounds the speed.
+    static constexpr int kMaxDefaultThreads = 8;
 
     // Worker threads, 1..kMaxThreads; 1 runs everything on the calling
     // thread, and so does an input that fits one chunk.
@@ -31,10 +35,16 @@ constexpr bool IsThreadCount(long long threads) noexcept {
 }
 
 // The default number of threads: the processors this process may use
-// (UsableProcessorCount: its affinity mask and CPU quota), at most 8
-// (beyond that, writing the output in order bounds the speed), at least 1.
-// The one count of the command line, the window and the Python module.
+// (UsableProcessorCount: its affinity mask and CPU quota), at most
+// kMaxDefaultThreads, at least 1. The one count of the command line, the
+// window and the Python module.
 int DefaultThreadCount() noexcept;
+
+// DefaultThreadCount() in words, for the help texts that name it.
+inline constexpr std::string_view kDefaultThreadsText =
+    "the processors this process may use, at most 8";
+static_assert(kDefaultThreadsText.ends_with("at most 8") && EngineOptions::kMaxDefaultThreads == 8,
+              "the words name the count's limit");
 
 // `options` with threads and chunkBytes brought into their ranges.
 EngineOptions Checked(EngineOptions options) noexcept;

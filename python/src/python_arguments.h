@@ -19,7 +19,7 @@ namespace py = pybind11;
 std::optional<long long> OptionalInteger(const py::handle& value, const char* name);
 
 // The keyword threads= of the whole-array calls: None gives the engine's
-// default (the machine's cores, at most 8), an integer 1 to 64 that many
+// default (DefaultThreadCount), an integer 1 to 64 that many
 // threads, as veltral-convert's -j. ValueError for another integer,
 // TypeError for what is not one.
 int ThreadCount(const py::handle& threads);

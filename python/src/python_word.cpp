@@ -202,9 +202,11 @@ using WordClass = py::class_<PythonWord>;
 std::string WithThreads(std::string_view doc) {
     std::string text(doc);
     text += R"doc(
-threads: how many threads share the work: None (the default) the
-machine's cores, at most 8; else 1 to )doc" +
-            std::to_string(EngineOptions::kMaxThreads) + R"doc(, as veltral-convert -j. The
+threads: how many threads share the work: None (the default) )doc" +
+            std::string(kDefaultThreadsText) + R"doc(;
+else 1 to )doc" +
+            std::to_string(EngineOptions::kMaxThreads) +
+            R"doc(, as veltral-convert -j. The
 result and the error (that of the first place in C order) are the same
 for any number. ValueError for another integer, TypeError for what is not
 an integer. The call runs without the GIL: other Python threads go on

@@ -97,9 +97,9 @@ class Word:
     @property
     def dtype(self) -> np.dtype[np.unsignedinteger[Any]]: ...
     # A scalar gives a scalar, an array-like an array of the same shape.
-    # threads: None (the machine's cores, at most 8) or 1 to 64, the same
-    # result for any number; ValueError outside 1 to 64, TypeError for what
-    # is not an integer.
+    # threads: None (the processors this process may use, at most 8) or 1
+    # to 64, the same result for any number; ValueError outside 1 to 64,
+    # TypeError for what is not an integer.
     @overload
     def encode(  # type: ignore[misc]
         self, values: float, *, threads: Optional[int] = None

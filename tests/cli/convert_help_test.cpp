@@ -68,7 +68,8 @@ TEST(ConvertHelp, EveryOptionInItsRow) {
         "\n      --response N         instead of the words, the frequency response of the\n"
         "                           samples taken as FIR taps and of their words' values\n"
         "                           on N + 1 points, 16 to 1048576: N + 1 lines\n",
-        "\n  -j, --threads N          convert on N threads, 1 to 64 (default: the number\n",
+        "\n  -j, --threads N          convert on N threads, 1 to 64 (default:\n"
+        "                           the processors this process may use, at most 8);\n",
         "most BYTES bytes, 4 to 2^30 (default 262144); the\n",
         "\n  -i, --input-format FORMAT  the words' file: hex, bin, table, levels, memh,\n",
         "\n      --decode --value WORD  print the value of one word, 0x199A or\n",
