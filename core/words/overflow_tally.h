@@ -27,6 +27,12 @@ class OverflowTally {
     // Takes in the tally of the samples that follow this one's, whose lines
     // were counted from `lineOffset` (line n there is line lineOffset + n here).
     void merge(const OverflowTally& later, std::size_t lineOffset);
+    // Each listed line n replaced by lineOf(n): for samples counted by
+    // their place in an array, the lines of the file they were read from.
+    template <typename LineOf>
+    void relabel(LineOf&& lineOf) {
+        for (std::size_t& line : lines_) line = lineOf(line);
+    }
 
     std::uint64_t count() const noexcept { return count_; }
     // The lines of the first kListedLines samples that overflowed, in order.

@@ -40,6 +40,14 @@ class QuantizationReport {
     // were counted from `lineOffset` (so line n there is line lineOffset + n
     // here). Both must be of the same words.
     void merge(const QuantizationReport& later, std::size_t lineOffset);
+    // Each line the report names (the listed overflows', the largest
+    // error's) replaced by lineOf(line): for samples that came as an array,
+    // the lines of the file they were read from (see setMaxErrorToken).
+    template <typename LineOf>
+    void relabel(LineOf&& lineOf) {
+        overflows_.relabel(lineOf);
+        if (count_ != 0) maxErrorLine_ = lineOf(maxErrorLine_);
+    }
 
     std::uint64_t count() const noexcept { return count_; }
     // The samples that overflowed (saturated, or wrapped with OverflowMode::Wrap).

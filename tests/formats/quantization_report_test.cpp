@@ -53,6 +53,28 @@ TEST(QuantizationReport, FiguresOfAKnownFixture) {
     EXPECT_EQ(report.text(), testing::kKnownReport);
 }
 
+// Samples of an array, counted by index and without their texts, told by
+// their lines and the largest error's text afterwards: the report of the
+// file they came from.
+TEST(QuantizationReport, ArraySamplesRelabelledWithTheirLines) {
+    QuantizationReport report(kQuarters, RoundingMode::Round, OverflowMode::Saturate);
+    const Quantizer quantize(kQuarters, RoundingMode::Round, OverflowMode::Saturate);
+    std::size_t index = 0;
+    for (const testing::KnownSample& s : testing::kKnownSamples) {
+        report.add(s.value, quantize(s.value), index++, {});
+    }
+    EXPECT_EQ(report.overflowLines(), (std::vector<std::size_t>{2, 5}));
+    report.relabel([](std::size_t i) { return i + 1; });
+    report.setMaxErrorToken(testing::kKnownSamples[report.maxErrorLine() - 1].token);
+    EXPECT_EQ(report.text(), testing::kKnownReport);
+
+    OverflowTally tally;
+    for (const std::size_t i : {4u, 9u, 12u}) tally.add(i);
+    tally.relabel([](std::size_t i) { return 10 * i; });
+    EXPECT_EQ(tally.lines(), (std::vector<std::size_t>{40, 90, 120}));
+    EXPECT_EQ(tally.count(), 3u);
+}
+
 TEST(QuantizationReport, WrappedSamplesAndTheFirstFewLines) {
     // 2 wraps to -2 (error -10 LSB), and so on: every sample wraps.
     const QuantizationReport report =

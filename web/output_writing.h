@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "formats/memory_formats.h"
+#include "sample_table.h"
+#include "words/overflow_tally.h"
+#include "words/word_format.h"
+
+namespace veltral::web {
+
+// Writes the loaded samples as a file of `layout`, a piece at a time, byte
+// for byte what veltral-convert writes for the same samples and options:
+// the words by Quantizer in `layout.mode` with `layout.overflow`, a line
+// format's lines as the engine's workers write them, every other format by
+// its writer (which is given the number of words first).
+class OutputWriting {
+  public:
+    // `table` must outlive the writing; `layout` must suit MakeMemoryFileWriter.
+    OutputWriting(const SampleTable& table, const MemoryLayout& layout);
+
+    // Writes the next piece, about `bytes` long (whole lines), and returns
+    // false once the file's end is written. Throws SampleRangeError (the
+    // token and its line) for the first sample that does not fit with
+    // OverflowMode::Error: nothing of the file is to be kept then.
+    bool step(std::size_t bytes);
+    // The text the last step() wrote.
+    std::string_view text() const noexcept { return text_; }
+
+    std::uint64_t samplesWritten() const noexcept { return next_; }
+    // The samples that overflowed so far, with their lines once done.
+    const OverflowTally& overflows() const noexcept { return overflows_; }
+    // veltral-convert's line on them ("16 of 32 samples saturated (the
+    // first on line 17)"), "" when none did; once step() returned false.
+    std::string overflowSummary() const;
+
+  private:
+    void writeLines(std::size_t bytes);
+    void writeWords(std::size_t bytes);
+
+    const SampleTable& table_;
+    MemoryLayout layout_;
+    Quantizer quantizer_;
+    std::unique_ptr<MemoryFileWriter> writer_;
+    bool lines_;
+    bool begun_ = false;
+    bool done_ = false;
+    std::uint64_t next_ = 0;  // the next sample to write
+    std::string text_;
+    OverflowTally overflows_;  // by index until done
+};
+
+}  // namespace veltral::web

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The Veltral developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "page_options.h"
+#include "sample_table.h"
+
+namespace veltral::web {
+
+// What the page shows of the loaded samples, made on request.
+
+// The grid lines of samples first .. first+count-1 (those that exist), as
+// veltral-convert -f grid writes them with LF: the row number from 1, the
+// DEC text, "0x" and the hex digits, the binary digits, tab-separated. A
+// sample that does not fit shows the nearest end of the range even where
+// overflow is an error (writing the file then stops at it).
+std::string GridRows(const SampleTable& table, std::uint64_t first, std::uint64_t count,
+                     const PageWords& words);
+
+// The word of one typed value `x` (read from `text`) as veltral-convert
+// --value prints it: "0x" and the hex digits, a space, the binary digits.
+// Throws SampleRangeError naming `text` when it does not fit where
+// overflow is an error.
+std::string ValueLine(double x, std::string_view text, const PageWords& words);
+
+// --frac auto on the table's samples: the largest fraction bits with which
+// none overflows, or -1 when even 0 leaves one outside the range, and
+// veltral-convert's note on it ("--frac auto: 13 fraction bits; largest
+// magnitude 2.5 at sine.dat:7"), without the program's name.
+struct FractionChoice {
+    int fractionBits = -1;
+    std::string note;
+};
+FractionChoice ChooseFraction(const SampleTable& table, const PageWords& words);
+
+// The plot's figures of samples first .. last-1 in `columns` columns of
+// (nearly) equal numbers of samples: for each column its least and
+// greatest sample, least and greatest quantized value (the value of the
+// sample's word) and least and greatest error in LSB (level - sample *
+// 2^F), six numbers a column; a column without samples gives six NaNs.
+std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
+                                std::uint64_t last, int columns, const PageWords& words);
+
+}  // namespace veltral::web
