@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -63,7 +64,10 @@ class Runner {
     Runner(PipelineJob& job, std::size_t slots) : job_(job), slots_(slots), info_(slots) {}
 
     // Chunk 0, already produced into slot 0, goes to the first worker.
-    void start(int threads) {
+    // Returns false when not even one thread could be started (a build
+    // without threads): nothing has been run then. Fewer threads than asked
+    // for do the work between them.
+    bool start(int threads) {
         info_[0].chunk = 0;
         info_[0].state = State::Working;
         nextChunk_ = 1;
@@ -71,10 +75,13 @@ class Runner {
             for (int i = 0; i < threads; ++i) {
                 workers_.emplace_back([this, i] { work(i == 0); });
             }
+        } catch (const std::system_error&) {
+            if (workers_.empty()) return false;
         } catch (...) {
             stop();
             throw;
         }
+        return true;
     }
 
     // Delivers every chunk in order; rethrows the first failure.
@@ -277,7 +284,7 @@ void OrderedPipeline::Run(PipelineJob& job, int threads) {
     if (!job.produce(0)) return;
     if (job.inputEnded()) return RunAlone(job, true);
     Runner runner(job, SlotsFor(threads));
-    runner.start(threads);
+    if (!runner.start(threads)) return RunAlone(job, true);
     try {
         runner.deliverAll();
     } catch (...) {

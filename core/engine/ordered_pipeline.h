@@ -61,7 +61,7 @@ class PipelineJob {
 // the calling thread delivers the results strictly in input order. With one
 // thread, or when the first chunk already holds the whole input, everything
 // runs on the calling thread alone, chunk after chunk, and no thread is
-// started.
+// started; so it does where no thread can be started at all.
 class OrderedPipeline {
   public:
     // The places for chunks that a job needs for `threads` threads: two per
