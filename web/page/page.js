@@ -18,7 +18,7 @@
       limiting: " Ограничение ", round: "Округление", trunc: "Усечение", value: "Значение",
       saveHex: "Сохранить HEX", saveBin: "Сохранить BIN", saveTab: "Сохранить табл.",
       table: "Таблица отсчётов", word: "Слово", bits: "Разрядов", frac: "Дробных разрядов",
-      auto: "авто", code: "Код", mode: "Округление", overflow: "Переполнение",
+      auto: "авто", code: "Код", mode: "Режим округления", overflow: "Переполнение",
       output: "Выходной файл", format: "Формат", eol: "Концы строк", eolOwn: "как у формата",
       header: "Строка-заголовок", name: "Имя массива", cType: "Тип в C", radix: "Основание",
       byteOrder: "Порядок байтов", save: "Сохранить", stats: "Статистика", plot: "График",
@@ -43,7 +43,7 @@
       limiting: " Limiting ", round: "Rounding", trunc: "Truncation", value: "Value",
       saveHex: "Save HEX", saveBin: "Save BIN", saveTab: "Save table",
       table: "Samples", word: "Word", bits: "Bits", frac: "Fraction bits",
-      auto: "auto", code: "Code", mode: "Rounding", overflow: "Overflow",
+      auto: "auto", code: "Code", mode: "Rounding mode", overflow: "Overflow",
       output: "Output file", format: "Format", eol: "Line ends", eolOwn: "the format's own",
       header: "Header line", name: "Array name", cType: "C type", radix: "Radix",
       byteOrder: "Byte order", save: "Save", stats: "Statistics", plot: "Plot",
@@ -145,6 +145,9 @@
     };
   }
 
+  // The fraction bits offered for the word's size and code. Until the user
+  // picks a number, they follow the largest, as veltral-convert's default.
+  let fractionPicked = false;
   function fillFractions() {
     const bits = Number($("bits").value);
     const max = $("code").value === "us" ? bits : bits - 1;
@@ -154,8 +157,8 @@
     const add = (value, label) => select.add(new Option(label, value));
     add("auto", texts.auto);
     for (let f = 0; f <= max; ++f) add(String(f), String(f));
-    select.value = chosen === "auto" || Number(chosen) <= max ? chosen : String(max);
-    if (chosen === "" || select.value === "") select.value = String(max);
+    const keep = chosen === "auto" || (fractionPicked && chosen !== "" && Number(chosen) <= max);
+    select.value = keep ? chosen : String(max);
   }
 
   function fillSelect(select, values, label) {
@@ -473,7 +476,11 @@
 
   $("round").addEventListener("change", () => { $("mode").value = "round"; wordChanged(); });
   $("trunc").addEventListener("change", () => { $("mode").value = "trunc"; wordChanged(); });
-  for (const id of ["mode", "overflow", "frac"]) $(id).addEventListener("change", wordChanged);
+  for (const id of ["mode", "overflow"]) $(id).addEventListener("change", wordChanged);
+  $("frac").addEventListener("change", () => {
+    fractionPicked = $("frac").value !== "auto";
+    wordChanged();
+  });
   for (const id of ["bits", "code"]) {
     $(id).addEventListener("change", () => {
       fillFractions();
@@ -733,7 +740,6 @@
   $("overflow").value = "saturate";
   $("code").value = "sm";
   fillFractions();
-  $("frac").value = "15";
   syncRadios();
   showFormatOptions();
   grid.layout();
