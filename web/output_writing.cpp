@@ -3,17 +3,24 @@
 
 #include "output_writing.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/parallel_blocks.h"
 #include "engine/sample_errors.h"
 #include "formats/word_lines.h"
 
 namespace veltral::web {
 
-OutputWriting::OutputWriting(const SampleTable& table, const MemoryLayout& layout)
+OutputWriting::OutputWriting(const SampleTable& table, const MemoryLayout& layout, int threads)
     : table_(table),
       layout_(layout),
       quantizer_(layout.word, layout.mode, layout.overflow),
       writer_(MakeMemoryFileWriter(layout)),
-      lines_(IsLineFormat(layout.format)) {}
+      lines_(IsLineFormat(layout.format)),
+      threads_(std::max(threads, 1)),
+      pieces_(static_cast<std::size_t>(threads_)),
+      tallies_(static_cast<std::size_t>(threads_)) {}
 
 bool OutputWriting::step(std::size_t bytes) {
     text_.clear();
@@ -41,7 +48,7 @@ namespace {
 // ends the writing with the message veltral-convert gives.
 std::uint64_t WordOf(const Quantizer& quantize, const SampleTable& table, std::uint64_t index,
                      OverflowTally& overflows) {
-    const QuantizedValue q = quantize(table.values()[index]);
+    const QuantizedValue q = quantize(table.value(index));
     if (q.overflowed) [[unlikely]] {
         if (quantize.overflow() == OverflowMode::Error) {
             const SamplePlace place = table.place(index);
@@ -54,31 +61,63 @@ std::uint64_t WordOf(const Quantizer& quantize, const SampleTable& table, std::u
 
 }  // namespace
 
-void OutputWriting::writeLines(std::size_t bytes) {
-    const std::size_t start = text_.size();
-    text_.resize(start + bytes + kMaxWordLine);
-    char* at = text_.data() + start;
-    char* const limit = at + bytes;
-    const std::span<const double> values = table_.values();
+std::uint64_t OutputWriting::appendLines(std::string& out, std::uint64_t first, std::uint64_t end,
+                                         std::size_t bytes, OverflowTally& overflows) const {
     const bool fourDigitHex = layout_.format == MemoryFormat::Hex && layout_.word.hexDigits() == 4;
-    while (next_ < values.size() && at < limit) {
-        const std::uint64_t word = WordOf(quantizer_, table_, next_, overflows_);
-        if (fourDigitHex) {
-            at = PutFourDigitHexLine(at, word, layout_.eol);
-        } else {
-            at = PutWordLine(at, layout_.format, next_ + 1, values[next_], word, layout_.word,
-                             layout_.eol);
-        }
-        ++next_;
+    const std::size_t start = out.size();
+    std::size_t at = start;
+    std::uint64_t i = first;
+    for (; i < end && at - start < bytes; ++i) {
+        // Room for the longest line (the hex line stores 8 bytes whatever its end).
+        if (out.size() < at + kMaxWordLine) out.resize(std::max(2 * out.size(), at + (1 << 16)));
+        const std::uint64_t word = WordOf(quantizer_, table_, i, overflows);
+        char* const line = out.data() + at;
+        const char* const stop =
+            fourDigitHex ? PutFourDigitHexLine(line, word, layout_.eol)
+                         : PutWordLine(line, layout_.format, i + 1, table_.value(i), word,
+                                       layout_.word, layout_.eol);
+        at += static_cast<std::size_t>(stop - line);
     }
-    text_.resize(static_cast<std::size_t>(at - text_.data()));
+    out.resize(at);
+    return i;
+}
+
+void OutputWriting::writeLines(std::size_t bytes) {
+    const std::uint64_t count = table_.count();
+    if (threads_ == 1) {
+        next_ = appendLines(text_, next_, count, bytes, overflows_);
+        return;
+    }
+    // About `bytes` of lines, their number foreseen from the lines so far.
+    const double perLine =
+        next_ > 0 ? static_cast<double>(lineBytes_) / static_cast<double>(next_) : 8.0;
+    const std::uint64_t samples = std::min<std::uint64_t>(
+        count - next_, std::max<std::uint64_t>(
+                           1, static_cast<std::uint64_t>(static_cast<double>(bytes) / perLine)));
+    const std::size_t block =
+        static_cast<std::size_t>((samples + static_cast<std::uint64_t>(threads_) - 1) /
+                                 static_cast<std::uint64_t>(threads_));
+    const std::uint64_t first = next_;
+    ForEachBlock(static_cast<std::size_t>(samples), block, threads_,
+                 [&](std::size_t begin, std::size_t end, std::size_t piece) {
+                     pieces_[piece].clear();
+                     tallies_[piece] = OverflowTally{};
+                     appendLines(pieces_[piece], first + begin, first + end, SIZE_MAX,
+                                 tallies_[piece]);
+                 });
+    for (std::size_t piece = 0; piece < BlockCount(static_cast<std::size_t>(samples), block);
+         ++piece) {
+        text_ += pieces_[piece];
+        lineBytes_ += pieces_[piece].size();
+        overflows_.merge(tallies_[piece], 0);
+    }
+    next_ += samples;
 }
 
 void OutputWriting::writeWords(std::size_t bytes) {
-    const std::span<const double> values = table_.values();
-    while (next_ < values.size() && text_.size() < bytes) {
+    while (next_ < table_.count() && text_.size() < bytes) {
         const std::uint64_t word = WordOf(quantizer_, table_, next_, overflows_);
-        writer_->append(text_, next_ + 1, values[next_], word);
+        writer_->append(text_, next_ + 1, table_.value(next_), word);
         ++next_;
     }
 }

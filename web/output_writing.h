@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/memory_formats.h"
 #include "sample_table.h"
@@ -23,8 +24,10 @@ namespace veltral::web {
 // its writer (which is given the number of words first).
 class OutputWriting {
   public:
-    // `table` must outlive the writing; `layout` must suit MakeMemoryFileWriter.
-    OutputWriting(const SampleTable& table, const MemoryLayout& layout);
+    // `table` must outlive the writing; `layout` must suit
+    // MakeMemoryFileWriter. A line format's lines are written on `threads`
+    // threads, a piece of the samples each, and joined in their order.
+    OutputWriting(const SampleTable& table, const MemoryLayout& layout, int threads = 1);
 
     // Writes the next piece, about `bytes` long (whole lines), and returns
     // false once the file's end is written. Throws SampleRangeError (the
@@ -42,6 +45,10 @@ class OutputWriting {
     std::string overflowSummary() const;
 
   private:
+    // Appends the lines of samples from `first` on, up to `end` or until
+    // `bytes` are written, to `out`; returns where it stopped.
+    std::uint64_t appendLines(std::string& out, std::uint64_t first, std::uint64_t end,
+                              std::size_t bytes, OverflowTally& overflows) const;
     void writeLines(std::size_t bytes);
     void writeWords(std::size_t bytes);
 
@@ -50,10 +57,14 @@ class OutputWriting {
     Quantizer quantizer_;
     std::unique_ptr<MemoryFileWriter> writer_;
     bool lines_;
+    int threads_;
     bool begun_ = false;
     bool done_ = false;
-    std::uint64_t next_ = 0;  // the next sample to write
+    std::uint64_t next_ = 0;       // the next sample to write
+    std::uint64_t lineBytes_ = 0;  // of the lines written on threads so far
     std::string text_;
+    std::vector<std::string> pieces_;      // the threads' texts
+    std::vector<OverflowTally> tallies_;   // and their overflows
     OverflowTally overflows_;  // by index until done
 };
 

@@ -14,12 +14,13 @@ PageReport::PageReport(const SampleTable& table, const PageWords& words)
 
 bool PageReport::step(std::uint64_t samples) {
     if (done_) return false;
-    const std::span<const double> values = table_.values();
-    const std::uint64_t end = std::min<std::uint64_t>(values.size(), next_ + std::max<std::uint64_t>(samples, 1));
+    const std::uint64_t end =
+        std::min<std::uint64_t>(table_.count(), next_ + std::max<std::uint64_t>(samples, 1));
     for (; next_ < end; ++next_) {
-        report_.add(values[next_], quantize_(values[next_]), static_cast<std::size_t>(next_), {});
+        const double value = table_.value(next_);
+        report_.add(value, quantize_(value), static_cast<std::size_t>(next_), {});
     }
-    if (next_ < values.size()) return true;
+    if (next_ < table_.count()) return true;
     done_ = true;
     if (report_.count() != 0) {
         report_.setMaxErrorToken(table_.place(report_.maxErrorLine()).token);

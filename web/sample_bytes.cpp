@@ -10,7 +10,8 @@ namespace veltral::web {
 
 std::size_t BytesInMemory::readAt(std::uint64_t offset, char* buffer, std::size_t size) {
     if (offset >= bytes_.size()) return 0;
-    const std::size_t got = std::min<std::size_t>(size, bytes_.size() - offset);
+    const auto got =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, bytes_.size() - offset));
     std::memcpy(buffer, bytes_.data() + offset, got);
     return got;
 }

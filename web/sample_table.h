@@ -45,6 +45,10 @@ class SampleTable {
     const std::string& name() const noexcept { return bytes_->name(); }
     std::span<const double> values() const noexcept { return values_; }
     std::uint64_t count() const noexcept { return values_.size(); }
+    // Sample `index` (below count()).
+    double value(std::uint64_t index) const noexcept {
+        return values_[static_cast<std::size_t>(index)];
+    }
 
     // The line and text of sample `index` (below count()). Reads its chunk
     // of the file again: throws FileError when that fails. A file that has

@@ -28,14 +28,13 @@ double Units(Level level) {
 std::string GridRows(const SampleTable& table, std::uint64_t first, std::uint64_t count,
                      const PageWords& words) {
     const Quantizer quantize(words.word, words.mode, words.overflow);
-    const std::span<const double> values = table.values();
-    const std::uint64_t end = std::min<std::uint64_t>(values.size(), first + count);
+    const std::uint64_t end = std::min<std::uint64_t>(table.count(), first + count);
     std::string text;
     char line[kMaxWordLine];
     for (std::uint64_t i = first; i < end; ++i) {
-        const std::uint64_t word = quantize(values[i]).word;
-        const char* const stop = PutWordLine(line, MemoryFormat::Grid, i + 1, values[i], word,
-                                             words.word, LineEnd::Lf);
+        const double value = table.value(i);
+        const char* const stop = PutWordLine(line, MemoryFormat::Grid, i + 1, value,
+                                             quantize(value).word, words.word, LineEnd::Lf);
         text.append(line, static_cast<std::size_t>(stop - line));
     }
     return text;
@@ -77,8 +76,7 @@ FractionChoice ChooseFraction(const SampleTable& table, const PageWords& words) 
 std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
                                 std::uint64_t last, int columns, const PageWords& words) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const std::span<const double> values = table.values();
-    last = std::min<std::uint64_t>(last, values.size());
+    last = std::min<std::uint64_t>(last, table.count());
     columns = std::max(columns, 1);
     std::vector<double> figures(static_cast<std::size_t>(columns) * 6, kNaN);
     if (first >= last) return figures;
@@ -96,7 +94,7 @@ std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
         f[0] = f[2] = f[4] = HUGE_VAL;
         f[1] = f[3] = f[5] = -HUGE_VAL;
         for (std::uint64_t i = from; i < to; ++i) {
-            const double v = values[i];
+            const double v = table.value(i);
             const double units = Units(quantize(v).level);
             const double error = units - v * scale;
             const double quantized = units * unit;

@@ -18,6 +18,7 @@
 #include "files/file_error.h"
 #include "files/sample_file.h"
 #include "formats/memory_formats.h"
+#include "engine/engine_options.h"
 #include "engine/sample_errors.h"
 #include "js_sample_bytes.h"
 #include "output_writing.h"
@@ -92,10 +93,10 @@ class Table;
 // A sample file being loaded.
 class Loading {
   public:
-    Loading(std::string name, val reader, double size)
+    Loading(std::string name, val reader, double size, int threads)
         : name_(name),
           loading_(std::make_shared<JsSampleBytes>(std::move(name), std::move(reader)),
-                   static_cast<std::uint64_t>(size)) {}
+                   static_cast<std::uint64_t>(size), threads) {}
 
     int step(double bytes) {
         if (failed_) return kFailed;
@@ -123,10 +124,10 @@ class Loading {
 // give a writing that has failed at once.
 class Writing {
   public:
-    Writing(std::shared_ptr<const SampleTable> table, const val& choices)
+    Writing(std::shared_ptr<const SampleTable> table, const val& choices, int threads)
         : table_(std::move(table)) {
         try {
-            writing_.emplace(*table_, LayoutOf(ChoicesOf(choices), table_->name()));
+            writing_.emplace(*table_, LayoutOf(ChoicesOf(choices), table_->name()), threads);
         } catch (...) {
             error_ = MessageOf(table_->name());
         }
@@ -244,8 +245,10 @@ class Table {
         return result;
     }
 
-    // The writing of the output file of `choices`.
-    Writing* writing(const val& choices) const { return new Writing(table_, choices); }
+    // The writing of the output file of `choices`, its lines on `threads`.
+    Writing* writing(const val& choices, int threads) const {
+        return new Writing(table_, choices, threads);
+    }
     // The report's making for the words of `choices`.
     Reporting* reporting(const val& choices) const { return new Reporting(table_, choices); }
 
@@ -291,6 +294,17 @@ val TypedValueLine(const std::string& text, const val& choices) {
     return result;
 }
 
+// The threads the module can work on: the machine's cores (at most 8) in
+// the build on threads, which needs a page of cross-origin isolation; 1
+// otherwise.
+int ThreadCount() {
+#ifdef __EMSCRIPTEN_PTHREADS__
+    return DefaultThreadCount();
+#else
+    return 1;
+#endif
+}
+
 std::string DownloadNameOf(const std::string& format, const std::string& sampleName) {
     const std::optional<MemoryFormat> f = ParseMemoryFormat(format);
     return f ? DownloadName(*f, sampleName) : std::string();
@@ -306,7 +320,7 @@ EMSCRIPTEN_BINDINGS(veltral) {
     using namespace emscripten;
     using namespace veltral::web;
     class_<Loading>("Loading")
-        .constructor<std::string, val, double>()
+        .constructor<std::string, val, double, int>()
         .function("step", &Loading::step)
         .function("error", &Loading::error)
         .function("bytesRead", &Loading::bytesRead)
@@ -333,4 +347,5 @@ EMSCRIPTEN_BINDINGS(veltral) {
         .function("error", &Reporting::error);
     function("typedValue", &TypedValueLine);
     function("downloadName", &DownloadNameOf);
+    function("threads", &ThreadCount);
 }

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -88,7 +89,11 @@ std::uint64_t CountSamples(int fd, std::uint64_t size, const std::string& name, 
     const auto workers = static_cast<std::size_t>(
         std::clamp<std::uint64_t>(pieces, 1, static_cast<std::uint64_t>(std::max(threads, 1))));
     std::vector<std::thread> started;
-    for (std::size_t i = 1; i < workers; ++i) started.emplace_back(work);
+    try {
+        for (std::size_t i = 1; i < workers; ++i) started.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one do the rest.
+    }
     work();
     for (std::thread& thread : started) thread.join();
     if (failure) std::rethrow_exception(failure);

@@ -15,8 +15,9 @@ namespace {
 // The CPUs of the calling thread's affinity mask (a process started under
 // taskset or in a container with a cpuset has it from the start), 0 when it
 // cannot be read. The mask is sized for a machine of up to 4096 CPUs.
+// Emscripten's C library declares the mask but has no affinity to read.
 int AffinityProcessors() noexcept {
-#if defined(CPU_ALLOC) && defined(CPU_COUNT_S)
+#if defined(CPU_ALLOC) && defined(CPU_COUNT_S) && !defined(__EMSCRIPTEN__)
     constexpr int kCpus = 4096;
     cpu_set_t* const set = CPU_ALLOC(kCpus);
     if (set == nullptr) return 0;

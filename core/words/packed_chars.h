@@ -62,7 +62,7 @@ inline constexpr auto kEightBinaryDigits = [] {
         std::uint64_t chars = 0;
         for (int i = 0; i < 8; ++i)
             chars |= (std::uint64_t{'0'} + ((byte >> (7 - i)) & 1)) << (8 * i);
-        table[byte] = chars;
+        table[static_cast<std::size_t>(byte)] = chars;
     }
     return table;
 }();

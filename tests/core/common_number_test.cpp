@@ -21,6 +21,7 @@
 
 #include "big_unsigned.h"
 #include "words/decimal_scanner.h"
+#include "words/float_chars.h"
 #include "words/number_text.h"
 
 namespace veltral {
@@ -34,7 +35,7 @@ constexpr int kScale = 1;  // sanitizer builds: a tenth of the cases
 constexpr int kScale = 10;
 #endif
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t Bits(double v) { return BitCast<std::uint64_t>(v); }
 
 // What the exact scanner alone makes of a text.
 ParseStatus ScannerReads(std::string_view text, double& out) {
@@ -47,7 +48,7 @@ ParseStatus ScannerReads(std::string_view text, double& out) {
 double FromChars(std::uint64_t w, std::int64_t q) {
     const std::string text = std::to_string(w) + "e" + std::to_string(q);
     double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    veltral::FromChars(text.data(), text.data() + text.size(), value);
     return value;
 }
 
@@ -280,7 +281,7 @@ std::vector<double> MidpointBases(int count) {
     std::mt19937_64 random(1);
     while (static_cast<int>(bases.size()) < count) {
         const std::uint64_t bits = random() & 0x7FEFFFFFFFFFFFFFu;  // finite, below the largest
-        bases.push_back(std::bit_cast<double>(bits | (bases.size() % 2 ? 0 : 0x3F00000000000000u)));
+        bases.push_back(BitCast<double>(bits | (bases.size() % 2 ? 0 : 0x3F00000000000000u)));
     }
     return bases;
 }

@@ -49,7 +49,8 @@ class RepeatedSource : public ByteSource {
             const std::uint64_t fillEnd = head_.size() + count_;
             std::size_t run;
             if (at_ < head_.size()) {
-                run = std::min<std::size_t>(size - n, head_.size() - at_);
+                run =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(size - n, head_.size() - at_));
                 std::memcpy(buffer + n, head_.data() + at_, run);
             } else if (at_ < fillEnd) {
                 run = static_cast<std::size_t>(std::min<std::uint64_t>(size - n, fillEnd - at_));

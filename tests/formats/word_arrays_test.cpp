@@ -314,7 +314,7 @@ void ExpectDecodedAsWordValue(const WordFormat& format) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const double expected = WordValue(static_cast<std::uint64_t>(words[i]), format);
         // Bit for bit: -0.0 is the sign-magnitude word of a negative zero.
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected))
+        ASSERT_EQ(BitCast<std::uint64_t>(values[i]), BitCast<std::uint64_t>(expected))
             << DescribeWords(format) << ": word " << static_cast<std::uint64_t>(words[i])
             << " in a " << (std::is_signed_v<Word> ? "signed " : "") << sizeof(Word)
             << "-byte array";

@@ -55,14 +55,16 @@ function optionsOf(c) {
 }
 
 // The module's table of `file`, read as the page's worker reads a File:
-// through readAt, in small pieces here so that tokens straddle them.
-async function load(file) {
+// through readAt, in small pieces here so that tokens straddle them. With
+// several threads the pieces are taken in batches (on one thread all the
+// same in this build, which has none).
+async function load(file, threads = 1) {
   const m = await modulePromise;
   const fd = fs.openSync(file, "r");
   const size = fs.fstatSync(fd).size;
   const reader = {readAt: (offset, address, count) =>
     fs.readSync(fd, m.HEAPU8, address, Math.min(count, 1000003), offset)};
-  const loading = new m.Loading(path.basename(file), reader, size);
+  const loading = new m.Loading(path.basename(file), reader, size, threads);
   let step;
   while ((step = loading.step(1 << 22)) > 0) {}
   const result = step < 0 ? {error: loading.error()} : {table: loading.table()};
@@ -71,8 +73,8 @@ async function load(file) {
 }
 
 // The file the module writes for `choices`, or its error.
-async function write(table, choices) {
-  const writing = table.writing(choices);
+async function write(table, choices, threads = 1) {
+  const writing = table.writing(choices, threads);
   const parts = [];
   let step;
   while ((step = writing.step(1 << 20)) >= 0) {
@@ -180,13 +182,16 @@ test("a million generated samples, as a measurement file carries them", async ()
     lines.push(v.toPrecision(15 + (i % 3)));
   }
   const file = sampleFile("million.dat", lines.join("\r\n") + "\r\n");
-  const {table} = await load(file);
+  // Loaded in batches of pieces as on threads, written so too.
+  const {table} = await load(file, 4);
   assert.equal(table.count(), 1000000);
   for (const choices of [{format: "hex"}, {format: "table", mode: "trunc"},
                          {format: "grid"}, {format: "mif", bits: 18, code: "tc"}]) {
     const expected = convert(file, ["-q", ...optionsOf(choices)]);
-    const got = await write(table, choices);
-    assert.ok(got.out.equals(expected.out), JSON.stringify(choices));
+    for (const threads of [1, 3]) {
+      const got = await write(table, choices, threads);
+      assert.ok(got.out.equals(expected.out), JSON.stringify(choices) + ` on ${threads}`);
+    }
   }
   table.delete();
 });
@@ -197,6 +202,8 @@ test("errors name the file, the line and the token as veltral-convert does", asy
     {name: "comma.dat", text: "0,5\n", choices: {format: "hex"}},
     {name: "huge.dat", text: "0.5\n1e400\n", choices: {format: "hex"}},
     {name: "long.dat", text: "0.5\n" + "1".repeat(3000000) + "x\n", choices: {format: "hex"}},
+    // Past the first pieces of a batch: its line counted over them all.
+    {name: "late.dat", text: "0.25\n\n".repeat(500000) + "0.5 0.5x\n", choices: {format: "hex"}},
     {name: "overflow.dat", text: "0.5 0.25\n\n0.125 1.5 2\n",
      choices: {format: "hex", overflow: "error"}},
     {name: "overflow-c.dat", text: "-0.5\n" + "0.1\n".repeat(5000) + "-1.001\n",
@@ -206,10 +213,12 @@ test("errors name the file, the line and the token as veltral-convert does", asy
     const file = sampleFile(c.name, c.text);
     const expected = convert(file, optionsOf(c.choices));
     assert.equal(expected.status, 1, c.name);
-    const loaded = await load(file);
-    const error = loaded.error || (await write(loaded.table, c.choices)).error;
-    assert.equal(error, message(expected.err), c.name);
-    if (loaded.table) loaded.table.delete();
+    for (const threads of [1, 4]) {
+      const loaded = await load(file, threads);
+      const error = loaded.error || (await write(loaded.table, c.choices, threads)).error;
+      assert.equal(error, message(expected.err), `${c.name} on ${threads}`);
+      if (loaded.table) loaded.table.delete();
+    }
   }
 });
 

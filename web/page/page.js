@@ -72,8 +72,18 @@
 
   // ---- The worker ---------------------------------------------------------
 
-  const worker = new Worker(URL.createObjectURL(
-      new Blob([$("workerSource").textContent], {type: "text/javascript"})));
+  // The worker: the module and the worker's script, from the page itself.
+  // The module's own threads (in the build on threads, served with
+  // cross-origin isolation) load the module alone and their worker file,
+  // which lies beside the page.
+  const moduleSource = $("moduleSource").textContent;
+  const worker = new Worker(URL.createObjectURL(new Blob(
+      [moduleSource, "\n", $("workerSource").textContent], {type: "text/javascript"})));
+  worker.postMessage(self.crossOriginIsolated ? {
+    type: "start",
+    moduleUrl: URL.createObjectURL(new Blob([moduleSource], {type: "text/javascript"})),
+    threadWorkerUrl: new URL("veltral-module.worker.js", location.href).href,
+  } : {type: "start"});
   let nextId = 1;
   const answers = new Map();  // id -> what to do with the answer
   function ask(message, onAnswer) {
@@ -91,6 +101,10 @@
     }
     if (m.type === "progress") {
       progress.update(m.id, m.done, m.total);
+      return;
+    }
+    if (m.type === "rows") {
+      grid.received(m);
       return;
     }
     const onAnswer = answers.get(m.id);
@@ -397,16 +411,6 @@
     };
   })();
 
-  // Row answers carry id 0: the grid takes them itself.
-  answers.set(0, null);
-  const ownMessage = worker.onmessage;
-  worker.onmessage = (event) => {
-    if (event.data.type === "rows") {
-      grid.received(event.data);
-    } else {
-      ownMessage(event);
-    }
-  };
 
   // ---- Loading -------------------------------------------------------------
 

@@ -3,7 +3,8 @@
 
 // The page's worker: it holds the module (put just before this script in
 // the same source) and the loaded samples, and does all the work, so that
-// the page itself never waits. Long work (a load, a file, the report) goes a
+// the page itself never waits. Its first message says where the module's
+// own threads find the module and their worker file (the build on threads). Long work (a load, a file, the report) goes a
 // piece at a time; between pieces the worker reads its messages, so a row
 // request is answered at once and a cancel stops the work.
 "use strict";
@@ -18,6 +19,7 @@
   const kReadAhead = 8 << 20;
 
   let module = null;
+  let threads = 1;
   let table = null;      // the loaded samples (a Table of the module)
   let current = null;    // the long work under way: {id, cancelled}
   const queue = [];      // messages that arrived before the module was ready
@@ -73,7 +75,7 @@
   async function load(message) {
     await long(message.id, async (mine) => {
       const file = message.file;
-      const loading = new module.Loading(file.name, fileReader(file), file.size);
+      const loading = new module.Loading(file.name, fileReader(file), file.size, threads);
       try {
         let state;
         while ((state = loading.step(kLoadPiece)) > 0) {
@@ -100,13 +102,15 @@
   async function save(message) {
     if (!table) return;
     await long(message.id, async (mine) => {
-      const writing = table.writing(message.choices);
+      const writing = table.writing(message.choices, threads);
       try {
         const parts = [];
         let state;
         while ((state = writing.step(kWritePiece)) >= 0) {
-          // The Blob copies the piece out of the module's memory at once.
-          parts.push(new Blob([writing.text()]));
+          // The piece leaves the module's memory at once (a Blob takes no
+          // shared memory, the threads' memory is).
+          const text = writing.text();
+          parts.push(new Blob([threads > 1 ? text.slice() : text]));
           if (state === 0) break;
           post({type: "progress", id: message.id, done: writing.samplesWritten(),
                 total: table.count()});
@@ -178,18 +182,27 @@
     }
   }
 
+  function start(init) {
+    const options = {};
+    if (init.moduleUrl) {
+      options.mainScriptUrlOrBlob = init.moduleUrl;
+      options.locateFile = (name) => name.endsWith(".worker.js") ? init.threadWorkerUrl : name;
+    }
+    VeltralModule(options).then((m) => {
+      module = m;
+      threads = m.threads();
+      post({type: "ready", threads});
+      while (queue.length) answer(queue.shift());
+    });
+  }
+
   self.onmessage = (event) => {
-    if (module) {
+    if (event.data.type === "start") {
+      start(event.data);
+    } else if (module) {
       answer(event.data);
     } else {
       queue.push(event.data);
     }
   };
-
-  VeltralModule().then((m) => {
-    module = m;
-    post({type: "ready", threads: typeof SharedArrayBuffer !== "undefined" &&
-                                  self.crossOriginIsolated ? navigator.hardwareConcurrency : 1});
-    while (queue.length) answer(queue.shift());
-  });
 })();
