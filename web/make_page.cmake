@@ -3,16 +3,25 @@
 
 # Puts the style, the page's script, the module and the worker's script
 # into the page's HTML, making one file that needs nothing else:
-#   cmake -DPAGE_DIR=web/page -DMODULE=veltral-module.js -DVERSION=1.2.3
-#         -DOUTPUT=veltral.html -P make_page.cmake
+#   cmake -DPAGE_DIR=web/page -DSCRIPTS=scripts -DVERSION=1.2.3
+#         [-DTHREAD_WORKER=veltral-module.worker.js] -DOUTPUT=veltral.html
+#         -P make_page.cmake
+# PAGE_DIR holds the HTML and the style, SCRIPTS the scripts as they go in:
+# page.js, module.js and worker.js.
+# THREAD_WORKER is the worker file of the module's threads, in the build on
+# threads; the page makes its threads' workers from it.
 cmake_minimum_required(VERSION 3.25)
 
 file(READ ${PAGE_DIR}/veltral.html html)
 file(READ ${PAGE_DIR}/veltral.css style)
-file(READ ${PAGE_DIR}/page.js page_script)
-file(READ ${MODULE} module)
-file(READ ${PAGE_DIR}/worker.js worker)
-foreach(part style page_script module worker)
+file(READ ${SCRIPTS}/page.js page_script)
+file(READ ${SCRIPTS}/module.js module)
+file(READ ${SCRIPTS}/worker.js worker)
+set(thread_worker "")
+if(THREAD_WORKER)
+  file(READ ${THREAD_WORKER} thread_worker)
+endif()
+foreach(part style page_script module worker thread_worker)
   # Inside an HTML element a script ends at the first "</script", and
   # "<!--" would change how the rest of it is read.
   foreach(marker "</script" "<!--")
@@ -26,5 +35,6 @@ string(REPLACE "@VERSION@" "${VERSION}" html "${html}")
 string(REPLACE "/*@STYLE@*/" "${style}" html "${html}")
 string(REPLACE "/*@MODULE@*/" "${module}" html "${html}")
 string(REPLACE "/*@WORKER@*/" "${worker}" html "${html}")
+string(REPLACE "/*@THREAD_WORKER@*/" "${thread_worker}" html "${html}")
 string(REPLACE "/*@PAGE@*/" "${page_script}" html "${html}")
 file(WRITE ${OUTPUT} "${html}")

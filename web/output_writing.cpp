@@ -4,6 +4,7 @@
 #include "output_writing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/parallel_blocks.h"
@@ -12,6 +13,36 @@
 
 namespace veltral::web {
 
+namespace {
+
+// The word of `value`; with OverflowMode::Error, a value that does not fit
+// ends the writing with the message veltral-convert gives.
+std::uint64_t WordOf(const Quantizer& quantize, const SampleTable& table, std::uint64_t index,
+                     OverflowTally& overflows) {
+    const QuantizedValue q = quantize(table.value(index));
+    if (q.overflowed) [[unlikely]] {
+        if (quantize.overflow() == OverflowMode::Error) {
+            const SamplePlace place = table.place(index);
+            throw SampleRangeError(place.token, quantize.format(), place.line);
+        }
+        overflows.add(static_cast<std::size_t>(index));
+    }
+    return q.word;
+}
+
+// The least magnitude from which a value may overflow, for the largest
+// level of its sign: a level past it needs a scaled magnitude above it.
+// Rounded down to a double, so that no value that overflows lies below.
+double OverflowFrom(std::uint64_t largest, int fractionBits) {
+    double units = static_cast<double>(largest);
+    if (units >= 18446744073709551616.0 || static_cast<std::uint64_t>(units) > largest) {
+        units = std::nextafter(units, 0.0);
+    }
+    return std::ldexp(units, -fractionBits);
+}
+
+}  // namespace
+
 OutputWriting::OutputWriting(const SampleTable& table, const MemoryLayout& layout, int threads)
     : table_(table),
       layout_(layout),
@@ -19,6 +50,8 @@ OutputWriting::OutputWriting(const SampleTable& table, const MemoryLayout& layou
       writer_(MakeMemoryFileWriter(layout)),
       lines_(IsLineFormat(layout.format)),
       threads_(std::max(threads, 1)),
+      overflowAbove_(OverflowFrom(layout.word.maxPositiveMagnitude(), layout.word.fractionBits)),
+      overflowBelow_(OverflowFrom(layout.word.maxNegativeMagnitude(), layout.word.fractionBits)),
       pieces_(static_cast<std::size_t>(threads_)),
       tallies_(static_cast<std::size_t>(threads_)) {}
 
@@ -42,41 +75,42 @@ bool OutputWriting::step(std::size_t bytes) {
     return !done_;
 }
 
-namespace {
-
-// The word of `value`; with OverflowMode::Error, a value that does not fit
-// ends the writing with the message veltral-convert gives.
-std::uint64_t WordOf(const Quantizer& quantize, const SampleTable& table, std::uint64_t index,
-                     OverflowTally& overflows) {
-    const QuantizedValue q = quantize(table.value(index));
-    if (q.overflowed) [[unlikely]] {
-        if (quantize.overflow() == OverflowMode::Error) {
-            const SamplePlace place = table.place(index);
-            throw SampleRangeError(place.token, quantize.format(), place.line);
-        }
-        overflows.add(static_cast<std::size_t>(index));
-    }
-    return q.word;
-}
-
-}  // namespace
-
+// Lines a block at a time: the block's words by the quantizer's short path,
+// then each line from its word; only the values that may overflow (rare)
+// are looked at alone, for the tally or the error.
 std::uint64_t OutputWriting::appendLines(std::string& out, std::uint64_t first, std::uint64_t end,
                                          std::size_t bytes, OverflowTally& overflows) const {
+    constexpr std::uint64_t kBlock = 1024;
     const bool fourDigitHex = layout_.format == MemoryFormat::Hex && layout_.word.hexDigits() == 4;
+    const double* const values = table_.values().data();
+    std::uint64_t words[kBlock];
     const std::size_t start = out.size();
     std::size_t at = start;
     std::uint64_t i = first;
-    for (; i < end && at - start < bytes; ++i) {
-        // Room for the longest line (the hex line stores 8 bytes whatever its end).
-        if (out.size() < at + kMaxWordLine) out.resize(std::max(2 * out.size(), at + (1 << 16)));
-        const std::uint64_t word = WordOf(quantizer_, table_, i, overflows);
-        char* const line = out.data() + at;
-        const char* const stop =
-            fourDigitHex ? PutFourDigitHexLine(line, word, layout_.eol)
-                         : PutWordLine(line, layout_.format, i + 1, table_.value(i), word,
-                                       layout_.word, layout_.eol);
-        at += static_cast<std::size_t>(stop - line);
+    while (i < end && at - start < bytes) {
+        const auto n = static_cast<std::size_t>(std::min(kBlock, end - i));
+        const double* const block = values + i;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (block[k] >= overflowAbove_ || -block[k] >= overflowBelow_) [[unlikely]] {
+                WordOf(quantizer_, table_, i + k, overflows);
+            }
+        }
+        quantizer_.encode(block, words, n);
+        // Room for the block's longest lines (a hex line stores 8 bytes
+        // whatever its end).
+        const std::size_t room = n * (fourDigitHex ? 8 : kMaxWordLine);
+        if (out.size() < at + room) out.resize(std::max(2 * out.size(), at + room));
+        char* line = out.data() + at;
+        if (fourDigitHex) {
+            for (std::size_t k = 0; k < n; ++k) line = PutFourDigitHexLine(line, words[k], layout_.eol);
+        } else {
+            for (std::size_t k = 0; k < n; ++k) {
+                line = PutWordLine(line, layout_.format, i + k + 1, block[k], words[k], layout_.word,
+                                   layout_.eol);
+            }
+        }
+        at = static_cast<std::size_t>(line - out.data());
+        i += n;
     }
     out.resize(at);
     return i;

@@ -58,6 +58,9 @@ class OutputWriting {
     std::unique_ptr<MemoryFileWriter> writer_;
     bool lines_;
     int threads_;
+    // Values from these magnitudes up (positive, negative) may overflow.
+    double overflowAbove_;
+    double overflowBelow_;
     bool begun_ = false;
     bool done_ = false;
     std::uint64_t next_ = 0;       // the next sample to write

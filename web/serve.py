@@ -22,8 +22,6 @@ def main():
     single, threads = sys.argv[2], sys.argv[3]
     files = {
         "/": (os.path.join(threads, "veltral.html"), "text/html; charset=utf-8"),
-        "/veltral-module.worker.js": (os.path.join(threads, "veltral-module.worker.js"),
-                                      "text/javascript"),
         "/one-thread/": (os.path.join(single, "veltral.html"), "text/html; charset=utf-8"),
     }
 

@@ -74,16 +74,17 @@
 
   // The worker: the module and the worker's script, from the page itself.
   // The module's own threads (in the build on threads, served with
-  // cross-origin isolation) load the module alone and their worker file,
-  // which lies beside the page.
-  const moduleSource = $("moduleSource").textContent;
+  // cross-origin isolation) are workers of their own script, which the page
+  // holds too, and they load the module alone.
+  const script = (id) => URL.createObjectURL(
+      new Blob([$(id).textContent], {type: "text/javascript"}));
   const worker = new Worker(URL.createObjectURL(new Blob(
-      [moduleSource, "\n", $("workerSource").textContent], {type: "text/javascript"})));
-  worker.postMessage(self.crossOriginIsolated ? {
-    type: "start",
-    moduleUrl: URL.createObjectURL(new Blob([moduleSource], {type: "text/javascript"})),
-    threadWorkerUrl: new URL("veltral-module.worker.js", location.href).href,
-  } : {type: "start"});
+      [$("moduleSource").textContent, "\n", $("workerSource").textContent],
+      {type: "text/javascript"})));
+  const onThreads = self.crossOriginIsolated && $("threadWorkerSource").textContent !== "";
+  worker.postMessage(onThreads ? {type: "start", moduleUrl: script("moduleSource"),
+                                  threadWorkerUrl: script("threadWorkerSource")}
+                               : {type: "start"});
   let nextId = 1;
   const answers = new Map();  // id -> what to do with the answer
   function ask(message, onAnswer) {
