@@ -31,13 +31,13 @@ PageWords WordsOf(const PageChoices& choices) {
         throw std::invalid_argument("--bits must be " + std::to_string(WordFormat::kMinBits) +
                                     " to " + std::to_string(WordFormat::kMaxBits));
     }
-    words.word.fractionBits =
-        choices.fractionBits < 0 ? words.word.maxFractionBits() : choices.fractionBits;
-    if (!words.word.valid()) {
-        throw std::invalid_argument("--frac must be 0 to " +
-                                    std::to_string(words.word.maxFractionBits()) + " for " +
-                                    std::to_string(choices.bits) + "-bit " +
-                                    std::string(CodeDescription(words.word.code)) + " words");
+    words.word.fractionBits = choices.fractionBits.value_or(words.word.defaultFractionBits());
+    if (words.word.fractionBits < WordFormat::kMinFractionBits ||
+        words.word.fractionBits > WordFormat::kMaxFractionBits) {
+        throw std::invalid_argument(
+            "--frac must be " + std::to_string(WordFormat::kMinFractionBits) + " to " +
+            std::to_string(WordFormat::kMaxFractionBits) + " or auto, not '" +
+            std::to_string(words.word.fractionBits) + "'");
     }
     return words;
 }

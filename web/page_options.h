@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,10 @@ namespace veltral::web {
 // What the page's controls chose, in veltral-convert's spelling: the word
 // (--bits, --frac, --code, -m, --overflow) and the output file (-f, --eol,
 // --header, --name, --c-type, --radix, --byte-order). Empty texts and
-// fraction -1 stand for the options left out.
+// no fraction bits stand for the options left out.
 struct PageChoices {
     int bits = 16;
-    int fractionBits = -1;  // -1: the largest
+    std::optional<int> fractionBits;  // none: the word's default
     std::string code = "sm";
     std::string mode = "round";
     std::string overflow = "saturate";
@@ -32,7 +33,7 @@ struct PageChoices {
 
 // The words the choices make, with their mode and overflow. Throws
 // std::invalid_argument with veltral-convert's message for a choice it
-// refuses ("--frac must be 0 to 15 for 16-bit sm words").
+// refuses ("--frac must be -64 to 128 or auto, not '200'").
 struct PageWords {
     WordFormat word;
     RoundingMode mode = RoundingMode::Round;

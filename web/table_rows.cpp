@@ -58,10 +58,10 @@ FractionChoice ChooseFraction(const SampleTable& table, const PageWords& words) 
     for (std::size_t i = 0; i < values.size(); ++i) chooser.add(values[i], i + 1);
     const std::optional<int> chosen = chooser.choose(words.word, words.mode);
     FractionChoice choice;
-    choice.fractionBits = chosen.value_or(-1);
-    const int bits = chosen.value_or(0);
-    choice.note = "--frac auto: " + std::to_string(bits) +
-                  (bits == 1 ? " fraction bit" : " fraction bits");
+    choice.fractionBits = chosen.value_or(WordFormat::kMinFractionBits);
+    choice.fits = chosen.has_value();
+    choice.note = "--frac auto: " + std::to_string(choice.fractionBits) +
+                  (choice.fractionBits == 1 ? " fraction bit" : " fraction bits");
     if (chooser.largestMagnitudeLine() == 0) {
         choice.note += "; no samples";
     } else {

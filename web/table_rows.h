@@ -30,11 +30,13 @@ std::string GridRows(const SampleTable& table, std::uint64_t first, std::uint64_
 std::string ValueLine(double x, std::string_view text, const PageWords& words);
 
 // --frac auto on the table's samples: the largest fraction bits with which
-// none overflows, or -1 when even 0 leaves one outside the range, and
+// none overflows (the least there are when even those leave one outside the
+// range, as veltral-convert takes them then), whether they fit, and
 // veltral-convert's note on it ("--frac auto: 13 fraction bits; largest
 // magnitude 2.5 at sine.dat:7"), without the program's name.
 struct FractionChoice {
-    int fractionBits = -1;
+    int fractionBits = WordFormat::kMinFractionBits;
+    bool fits = false;
     std::string note;
 };
 FractionChoice ChooseFraction(const SampleTable& table, const PageWords& words);

@@ -62,14 +62,14 @@ int Number(const val& object, const char* key, int otherwise) {
 }
 
 // The page's choices from a JavaScript object of veltral-convert's
-// spellings: {bits: 16, frac: 15, code: "sm", mode: "round", overflow:
+// spellings: {bits: 16, frac: 15 (or none, the default), code: "sm", mode: "round", overflow:
 // "saturate", format: "hex", eol: "crlf", header: false, name: "",
 // cType: "unsigned", radix: "hex", byteOrder: "little"}; every key may be
 // left out for its default.
 PageChoices ChoicesOf(const val& object) {
     PageChoices c;
     c.bits = Number(object, "bits", c.bits);
-    c.fractionBits = Number(object, "frac", c.fractionBits);
+    if (object["frac"].isNumber()) c.fractionBits = object["frac"].as<int>();
     c.code = Text(object, "code", "sm");
     c.mode = Text(object, "mode", "round");
     c.overflow = Text(object, "overflow", "saturate");
@@ -227,17 +227,19 @@ class Table {
         return result;
     }
 
-    // --frac auto: {frac, note} with veltral-convert's note ("--frac auto:
-    // 13 fraction bits; largest magnitude 2.5 at sine.dat:7"); frac is -1
-    // when even 0 fraction bits leave a sample outside the range.
+    // --frac auto: {frac, fits, note} with veltral-convert's note ("--frac
+    // auto: 13 fraction bits; largest magnitude 2.5 at sine.dat:7"); fits is
+    // false when even the least fraction bits leave a sample outside the
+    // range, which frac then is.
     val chooseFraction(const val& choices) const {
         val result = val::object();
         try {
             PageChoices c = ChoicesOf(choices);
-            c.fractionBits = -1;
+            c.fractionBits.reset();
             const PageWords words = WordsOf(c);
             const FractionChoice choice = ChooseFraction(*table_, words);
             result.set("frac", choice.fractionBits);
+            result.set("fits", choice.fits);
             result.set("note", choice.note);
         } catch (...) {
             result.set("error", MessageOf(table_->name()));

@@ -147,11 +147,14 @@
 
   const state = {rows: 0, name: "", autoFraction: null};
 
-  // The word and output choices as veltral-convert spells them.
+  // The word and output choices as veltral-convert spells them; the
+  // fraction bits --frac auto chose, once they are known.
   function choices(extra) {
     const bits = Number($("bits").value);
-    let frac = $("frac").value === "auto" ? (state.autoFraction ?? -1) : Number($("frac").value);
-    if ($("frac").value === "auto" && frac < 0) frac = 0;
+    const typed = $('frac').valueAsNumber;
+    const frac = $('fracAuto').checked ? (state.autoFraction ?? undefined) :
+        Number.isInteger(typed)        ? typed :
+                                         undefined;
     return {
       bits, frac, code: $("code").value, mode: $("mode").value, overflow: $("overflow").value,
       format: $("format").value, eol: $("eol").value, header: $("header").checked,
@@ -160,20 +163,13 @@
     };
   }
 
-  // The fraction bits offered for the word's size and code. Until the user
-  // picks a number, they follow the largest, as veltral-convert's default.
+  // Until the user types fraction bits, they follow the word's size and
+  // code as veltral-convert's default does: N-1, for unsigned words N.
   let fractionPicked = false;
   function fillFractions() {
-    const bits = Number($("bits").value);
-    const max = $("code").value === "us" ? bits : bits - 1;
-    const select = $("frac");
-    const chosen = select.value;
-    select.textContent = "";
-    const add = (value, label) => select.add(new Option(label, value));
-    add("auto", texts.auto);
-    for (let f = 0; f <= max; ++f) add(String(f), String(f));
-    const keep = chosen === "auto" || (fractionPicked && chosen !== "" && Number(chosen) <= max);
-    select.value = keep ? chosen : String(max);
+      if (fractionPicked) return;
+      const bits = Number($("bits").value);
+      $('frac').value = String($('code').value === 'us' ? bits : bits - 1);
   }
 
   function fillSelect(select, values, label) {
@@ -199,13 +195,15 @@
   // A change of the word: the table, the report and the plot follow at once.
   function wordChanged() {
     syncRadios();
-    if ($("frac").value === "auto" && state.rows > 0) {
-      ask({type: "fraction", choices: choices({frac: -1})}, (m) => {
-        state.autoFraction = m.frac;
-        $("fracNote").textContent = m.note || "";
-        refresh();
-      });
-      return;
+    $('frac').disabled = $('fracAuto').checked;
+    if ($('fracAuto').checked && state.rows > 0) {
+        ask({type: 'fraction', choices: choices({frac: undefined})}, (m) => {
+            state.autoFraction = m.frac;
+            $('frac').value = String(m.frac);
+            $("fracNote").textContent = m.note || "";
+            refresh();
+        });
+        return;
     }
     state.autoFraction = null;
     $("fracNote").textContent = "";
@@ -482,10 +480,11 @@
   $("round").addEventListener("change", () => { $("mode").value = "round"; wordChanged(); });
   $("trunc").addEventListener("change", () => { $("mode").value = "trunc"; wordChanged(); });
   for (const id of ["mode", "overflow"]) $(id).addEventListener("change", wordChanged);
-  $("frac").addEventListener("change", () => {
-    fractionPicked = $("frac").value !== "auto";
-    wordChanged();
+  $('frac').addEventListener('change', () => {
+      fractionPicked = Number.isInteger($('frac').valueAsNumber);
+      wordChanged();
   });
+  $('fracAuto').addEventListener('change', wordChanged);
   for (const id of ["bits", "code"]) {
     $(id).addEventListener("change", () => {
       fillFractions();
@@ -722,8 +721,7 @@
     $("language").textContent = texts.other;
     fillSelect($("code"), Object.keys(texts.codes), (c) => c + " — " + texts.codes[c]);
     fillSelect($("mode"), Object.keys(texts.modes), (m) => m + " — " + texts.modes[m]);
-    fillSelect($("overflow"), Object.keys(texts.overflows), (o) => o + " — " + texts.overflows[o]);
-    fillFractions();
+    fillSelect($('overflow'), Object.keys(texts.overflows), (o) => o + ' — ' + texts.overflows[o]);
     const threads = Number($("threads").dataset.threads || 0);
     if (threads) $("threads").textContent = threads > 1 ? texts.threads(threads) : texts.oneThread;
     if (state.rows || state.name) $("status").textContent = texts.loaded(state.rows);
