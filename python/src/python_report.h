@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "constructed_caster.h"
 #include "words/quantization_report.h"
 
 namespace veltral::python {
@@ -34,3 +35,8 @@ struct PythonReport {
 void BindReport(py::module_& module);
 
 }  // namespace veltral::python
+
+// Reports made without __init__ refused wherever a Report is taken.
+template <>
+class pybind11::detail::type_caster<veltral::python::PythonReport>
+    : public veltral::python::ConstructedCaster<veltral::python::PythonReport> {};

@@ -5,6 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "constructed_caster.h"
 #include "words/word_format.h"
 
 namespace veltral::python {
@@ -30,3 +31,8 @@ PythonWord MakeWord(int bits, const py::object& frac, const std::string& code,
 void BindWord(py::module_& module);
 
 }  // namespace veltral::python
+
+// Words made without __init__ refused wherever a Word is taken.
+template <>
+class pybind11::detail::type_caster<veltral::python::PythonWord>
+    : public veltral::python::ConstructedCaster<veltral::python::PythonWord> {};

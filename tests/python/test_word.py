@@ -134,3 +134,65 @@ def test_fit_chooses_the_largest_fraction_that_fits(values, keywords, frac):
 def test_fit_refuses_a_nan():
     with pytest.raises(ValueError, match="value at index 1 is not a number"):
         veltral.Word.fit([1.0, float("nan")])
+
+
+# Tries every attribute and method of an object that Class.__new__(Class)
+# made without __init__, and what takes one, in a child interpreter (a crash
+# must fail the test, not end the run); prints each one's outcome as
+# "NAME ERROR-CLASS" lines. __init__ and __setstate__ make the value and are
+# left out; Word.fit takes no word.
+PROBE = r"""
+import copy, os, pickle, sys, tempfile
+import veltral
+
+cls = getattr(veltral, sys.argv[1])
+made = cls.__new__(cls)
+arguments = {"encode": ([0.5],), "decode": ([1],), "quantize": ([0.5],), "report": ([0.5],),
+             "response": ([1, 2],), "__eq__": (veltral.Word(),)}
+folder = tempfile.mkdtemp()
+probes = {}
+for name, member in vars(cls).items():
+    if name in ("__init__", "__setstate__", "__doc__", "__module__", "fit"):
+        continue
+    if isinstance(member, property):
+        probes[name] = lambda name=name: getattr(made, name)
+    else:
+        probes[name] = lambda name=name: getattr(made, name)(*arguments.get(name, ()))
+probes.update({
+    "repr()": lambda: repr(made), "str()": lambda: str(made), "hash()": lambda: hash(made),
+    "==": lambda: veltral.Word() == made, "pickle.dumps": lambda: pickle.dumps(made),
+    "copy.copy": lambda: copy.copy(made).__repr__(), "copy.deepcopy": lambda: copy.deepcopy(made),
+})
+if cls is veltral.Word:
+    probes["veltral.write"] = lambda: veltral.write(os.path.join(folder, "w"), [1], made)
+    probes["veltral.read"] = lambda: veltral.read(os.path.join(folder, "w"), made)
+for name, probe in probes.items():
+    try:
+        probe()
+        print(name, "none")
+    except Exception as error:
+        print(name, type(error).__name__, "__init__" in str(error))
+"""
+
+
+@pytest.mark.parametrize("cls", ["Word", "Report"])
+def test_an_object_made_without_init_is_refused_everywhere(cls):
+    import subprocess
+    import sys
+
+    child = subprocess.run([sys.executable, "-c", PROBE, cls], capture_output=True, text=True)
+    assert child.returncode == 0, child.stderr
+    outcomes = dict(line.split(" ", 1) for line in child.stdout.splitlines())
+    assert "repr()" in outcomes and len(outcomes) > 8
+    # What reaches the value is refused; a Report's hash, equality and
+    # copies are Python's own and never reach it.
+    pythons_own = {"hash()", "==", "pickle.dumps", "copy.copy", "copy.deepcopy"}
+    for name, outcome in outcomes.items():
+        if cls == "Report" and name in pythons_own:
+            continue
+        assert outcome == "TypeError True", name
+    # Made afterwards, it is a word like any other.
+    if cls == "Word":
+        w = veltral.Word.__new__(veltral.Word)
+        w.__init__(bits=8)
+        assert w == veltral.Word(bits=8)
