@@ -16,7 +16,9 @@ rounded (ties away from zero), saturated. Prints:
   2. read_samples + encode + write(..., "memh") against np.loadtxt + the
      idiom + np.savetxt(fmt="%04X"): goal at least 5x faster;
   3. the peak memory of each, above the process before the input: goal no
-     more than the input and output arrays plus 16 MiB;
+     more than the input and output arrays plus 16 MiB; also of read() of a
+     64-byte MIF of 10**8 words in one range ("[0..5F5E0FF] : 1;"), 190 MiB
+     of uint16: goal no more than its result plus 16 MiB;
   4. encode, decode (of the words) and report of the values on threads=1
      against threads=8, their results checked to be the same.
 Figures 1, 1b and 2 take threads= by default (the machine's cores, at most 8).
@@ -84,6 +86,8 @@ def child(job, samples, out):
     elif job == "encode-numpy":
         x = np.random.default_rng(1).uniform(-1.2, 1.2, int(out))
         arrays = x.nbytes + idiom(x).nbytes
+    elif job == "read-range-mif":
+        arrays = veltral.read(out, veltral.Word(), "mif").nbytes
     elif job == "pipeline-ours":
         x = veltral.read_samples(samples)
         words = WORD.encode(x)
@@ -141,12 +145,16 @@ def main():
                         "identical" if same else "differ (ties)"))
 
     print("\n3. peak memory above the process before the input:")
+    range_mif = os.path.join(work, "range.mif")
+    with open(range_mif, "w") as mif:
+        mif.write("WIDTH=16;\nDEPTH=100000000;\nCONTENT BEGIN\n[0..5F5E0FF] : 1;\nEND;\n")
     for job, argument in (("encode-ours", str(n)), ("encode-numpy", str(n)),
-                          ("pipeline-ours", ours_out), ("pipeline-numpy", numpy_out)):
+                          ("pipeline-ours", ours_out), ("pipeline-numpy", numpy_out),
+                          ("read-range-mif", range_mif)):
         extra, arrays = peak(job, samples, argument)
         print("   %-15s %7.1f MiB; arrays %6.1f MiB; beyond them %6.1f MiB%s"
               % (job, extra / MIB, arrays / MIB, (extra - arrays) / MIB,
-                 " (goal <= 16)" if job.endswith("ours") else ""))
+                 "" if job.endswith("numpy") else " (goal <= 16)"))
 
     thread_figures(x)
 

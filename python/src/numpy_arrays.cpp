@@ -26,9 +26,12 @@ ValueArray ToValueArray(py::handle values, const char* what) {
     if (!real || (kind == 'f' && array.itemsize() > 8)) {
         WrongType(what, array, "real numbers (float64, float32, integers)");
     }
-    auto doubles = ValueArray::ensure(array);
-    if (!doubles) WrongType(what, array, "real numbers (float64, float32, integers)");
-    return doubles;
+    // Copied (when it is not one already) by numpy, whose errors say what
+    // went wrong: a MemoryError naming the size, for an array too large.
+    using namespace pybind11::literals;
+    const py::object contiguous =
+        py::module_::import("numpy").attr("asarray")(array, "dtype"_a = "float64", "order"_a = "C");
+    return ValueArray::ensure(contiguous);
 }
 
 py::array ToIntegerArray(py::handle words, const char* what) {

@@ -26,6 +26,25 @@ std::optional<long long> OptionalInteger(const py::handle& value, const char* na
     return result;
 }
 
+std::string PathBytes(const py::handle& path) {
+    const py::module_ os = py::module_::import("os");
+    std::string bytes = os.attr("fsencode")(path).cast<std::string>();
+    if (bytes.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+    return bytes;
+}
+
+const std::string& Text(const std::string& text, const char* name) {
+    if (text.find('\0') != std::string::npos) {
+        throw py::value_error(std::string("embedded null character in ") + name);
+    }
+    return text;
+}
+
+const std::optional<std::string>& Text(const std::optional<std::string>& text, const char* name) {
+    if (text) Text(*text, name);
+    return text;
+}
+
 int ThreadCount(const py::handle& threads) {
     const std::optional<long long> count = OptionalInteger(threads, "threads");
     if (!count) return DefaultThreadCount();

@@ -6,18 +6,18 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 
+#include "files/input_file.h"
 #include "files/sample_file.h"
 #include "formats/array_names.h"
 #include "formats/format_table.h"
 #include "formats/word_files.h"
 #include "formats/word_reader.h"
+#include "growing_array.h"
 #include "numpy_arrays.h"
+#include "python_arguments.h"
 #include "python_errors.h"
 #include "python_word.h"
 
@@ -26,53 +26,21 @@ namespace {
 
 using namespace pybind11::literals;
 
-// A path argument (str, bytes or os.PathLike) as the bytes the system
-// takes, as os.fsencode gives them.
-std::string PathBytes(const py::handle& path) {
-    const py::module_ os = py::module_::import("os");
-    return os.attr("fsencode")(path).cast<std::string>();
-}
+// Every 64 Ki samples or words, a read looks for a signal (SignalCheck).
+constexpr std::size_t kSignalInterval = std::size_t{1} << 16;
 
-// The samples in one malloc'ed block that grows by realloc: the C library
-// moves large blocks by remapping their pages, so the samples are never
-// held twice, and numpy takes the block over as it is.
+// The samples, as they come, in a GrowingArray.
 class GrowingSamples : public SampleSink {
   public:
-    ~GrowingSamples() override { std::free(data_); }
-
     void take(std::span<const double> samples) override {
-        if (samples.empty()) return;
-        if (size_ + samples.size() > capacity_) grow(size_ + samples.size());
-        std::memcpy(data_ + size_, samples.data(), samples.size() * sizeof(double));
-        size_ += samples.size();
+        samples_.append(samples);
+        signals_.count(samples.size());
     }
-
-    // A float64 array that owns the block.
-    py::array_t<double> release() {
-        if (size_ != 0 && size_ < capacity_) resize(size_);
-        double* data = data_ != nullptr ? data_ : static_cast<double*>(std::malloc(sizeof(double)));
-        if (data == nullptr) throw std::bad_alloc();
-        data_ = nullptr;
-        const py::capsule owner(data, [](void* block) { std::free(block); });
-        return py::array_t<double>({static_cast<py::ssize_t>(size_)}, data, owner);
-    }
+    py::array_t<double> release() { return samples_.release(); }
 
   private:
-    void grow(std::size_t needed) {
-        std::size_t capacity = capacity_ == 0 ? SampleSink::kBlock : capacity_;
-        while (capacity < needed) capacity *= 2;
-        resize(capacity);
-    }
-    void resize(std::size_t capacity) {
-        void* block = std::realloc(data_, capacity * sizeof(double));
-        if (block == nullptr) throw std::bad_alloc();
-        data_ = static_cast<double*>(block);
-        capacity_ = capacity;
-    }
-
-    double* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    GrowingArray<double> samples_{"samples"};
+    SignalCheck signals_{kSignalInterval};
 };
 
 py::array_t<double> ReadSampleFile(const py::object& path) {
@@ -88,7 +56,7 @@ py::array_t<double> ReadSampleFile(const py::object& path) {
 }
 
 MemoryFormat FormatNamed(const std::string& name) {
-    const auto format = ParseMemoryFormat(name);
+    const auto format = ParseMemoryFormat(Text(name, "format"));
     if (!format) throw py::value_error("unknown format '" + name + "'");
     return *format;
 }
@@ -117,6 +85,13 @@ void WriteFile(const py::object& path, const py::handle& words, const PythonWord
                const std::optional<std::string>& radix, const std::optional<std::string>& cType,
                const py::object& values) {
     const std::string file = PathBytes(path);
+    for (const auto& [text, keyword] : {std::pair{&name, "name"},
+                                        {&byteOrder, "byte_order"},
+                                        {&eol, "eol"},
+                                        {&radix, "radix"},
+                                        {&cType, "c_type"}}) {
+        Text(*text, keyword);
+    }
     MemoryLayout layout;
     layout.format = FormatNamed(formatName);
     layout.word = word.format;
@@ -158,6 +133,7 @@ py::array ReadFile(const py::object& path, const PythonWord& word, const std::st
                    const std::optional<std::string>& byteOrder) {
     const std::string file = PathBytes(path);
     const MemoryFormat format = FormatNamed(formatName);
+    Text(byteOrder, "byte_order");
     if (!IsReadableFormat(format)) {
         throw py::value_error("format '" + formatName + "' cannot be read back");
     }
@@ -165,20 +141,26 @@ py::array ReadFile(const py::object& path, const PythonWord& word, const std::st
     WordReadOptions options;
     options.word = word.format;
     options.byteOrder = Parsed(byteOrder, ByteOrder::Little, ParseByteOrder, "byte_order");
-    std::vector<std::uint64_t> read;
-    try {
-        const py::gil_scoped_release unlocked;
-        read = ReadWordFile(file, format, options);
-    } catch (const WordFileError& e) {
-        RaiseWordFileError(e, path, file);
-    }
-    py::array words(WordDtype(word.format.bits),
-                    std::vector<py::ssize_t>{static_cast<py::ssize_t>(read.size())});
-    WithWordType(word.format.bits, [&](auto type) {
-        const auto out = WriteSpan<decltype(type)>(words);
-        for (std::size_t i = 0; i < read.size(); ++i) out[i] = static_cast<decltype(type)>(read[i]);
+    // Straight into an array of the word's dtype: no more than the result
+    // and the reader's block is ever held.
+    return WithWordType(word.format.bits, [&](auto type) -> py::array {
+        using Word = decltype(type);
+        GrowingArray<Word> words("words");
+        try {
+            const py::gil_scoped_release unlocked;
+            InputFile input(file);
+            const std::unique_ptr<WordReader> reader = MakeWordReader(format, input, options);
+            SignalCheck signals(kSignalInterval);
+            std::uint64_t word = 0;
+            while (reader->next(word)) {
+                words.push(static_cast<Word>(word));
+                signals.count(1);
+            }
+        } catch (const WordFileError& e) {
+            RaiseWordFileError(e, path, file);
+        }
+        return words.release();
     });
-    return words;
 }
 
 // The formats a keyword is for, quoted: "memh" and "memb".
@@ -237,7 +219,9 @@ std::string ReadDoc() {
         "");
     doc += R"doc(veltral.WordFileError (a ValueError) with .path and .line for text that is
 not such a file, or a word wider than N bits; OSError when the file cannot
-be read.
+be read; MemoryError, naming the count, for words more than memory holds.
+The words go straight into the array: no more than it and a block of the
+file is ever held. Ctrl-C (SIGINT) ends a long read with KeyboardInterrupt.
 )doc";
     return doc;
 }
@@ -252,7 +236,10 @@ separated by white space (space, tab, CR, LF, VT, FF), "." the decimal
 point, optional sign and exponent ("2.5E-3"), each correctly rounded; a
 byte 0x1A ends the text. veltral.SampleError (a ValueError) for a token
 that is not a number, with .path, .line, .token and veltral-convert's
-message; OSError when the file cannot be read.
+message; OSError when the file cannot be read; MemoryError, naming the
+count, for samples more than memory holds. Ctrl-C (SIGINT) ends a long read
+with KeyboardInterrupt. A path, here and in write() and read(), that holds
+a NUL is refused as open() refuses it (ValueError: embedded null byte).
 )doc");
     module.def("write", &WriteFile, "path"_a, "words"_a, "word"_a, "format"_a = "memh",
                py::kw_only(), "name"_a = py::none(), "header"_a = false,

@@ -180,13 +180,13 @@ PythonWord MakeWord(int bits, const py::object& frac, const std::string& code,
                               std::to_string(bits));
     }
     w.format.bits = bits;
-    const auto parsedCode = ParseCode(code);
+    const auto parsedCode = ParseCode(Text(code, "code"));
     if (!parsedCode) throw py::value_error("unknown code " + Quoted(code));
     w.format.code = *parsedCode;
-    const auto parsedMode = ParseRoundingMode(mode);
+    const auto parsedMode = ParseRoundingMode(Text(mode, "mode"));
     if (!parsedMode) throw py::value_error("unknown mode " + Quoted(mode));
     w.mode = *parsedMode;
-    const auto parsedOverflow = ParseOverflowMode(overflow);
+    const auto parsedOverflow = ParseOverflowMode(Text(overflow, "overflow"));
     if (!parsedOverflow) throw py::value_error("unknown overflow " + Quoted(overflow));
     w.overflow = *parsedOverflow;
     w.format.fractionBits = FractionBits(frac, w.format);

@@ -292,3 +292,144 @@ def test_read_refuses_formats_and_options(tmp_path, fmt, keywords, text):
     (tmp_path / "w").write_text("0000\n")
     with pytest.raises(ValueError, match=text):
         veltral.read(tmp_path / "w", veltral.Word(), fmt, **keywords)
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        pytest.param(lambda folder: veltral.read_samples(str(folder / "a\x00b")), id="read_samples"),
+        pytest.param(lambda folder: veltral.read_samples(os.fsencode(folder / "a") + b"\x00b"),
+                     id="read_samples-bytes"),
+        pytest.param(lambda folder: veltral.write(str(folder / "victim.memh") + "\x00.txt",
+                                                  [1], veltral.Word()), id="write"),
+        pytest.param(lambda folder: veltral.read(str(folder / "a") + "\x00.memh", veltral.Word()),
+                     id="read"),
+    ],
+)
+def test_a_path_with_a_nul_is_refused_as_open_refuses_it(tmp_path, call):
+    (tmp_path / "a").write_text("0.5\n")
+    with pytest.raises(ValueError, match="^embedded null byte$"):
+        call(tmp_path)
+    with pytest.raises(ValueError, match="^embedded null byte$"):
+        open(str(tmp_path / "a") + "\x00")
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["a"]
+
+
+@pytest.mark.parametrize(
+    "call, argument",
+    [
+        (lambda path: veltral.Word(code="sm\x00zz"), "code"),
+        (lambda path: veltral.Word(mode="round\x00"), "mode"),
+        (lambda path: veltral.Word.fit([0.5], overflow="wrap\x00"), "overflow"),
+        (lambda path: veltral.write(path, [1], veltral.Word(), "memh\x00"), "format"),
+        (lambda path: veltral.write(path, [1], veltral.Word(), "c", name="t\x00x"), "name"),
+        (lambda path: veltral.write(path, [1], veltral.Word(), "ihex", byte_order="big\x00"),
+         "byte_order"),
+        (lambda path: veltral.write(path, [1], veltral.Word(), eol="lf\x00"), "eol"),
+        (lambda path: veltral.read(path, veltral.Word(), "ihex", byte_order="\x00"), "byte_order"),
+    ],
+)
+def test_a_text_argument_with_a_nul_is_refused(tmp_path, call, argument):
+    with pytest.raises(ValueError, match="^embedded null character in %s$" % argument):
+        call(tmp_path / "out")
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_paths_may_be_str_bytes_or_path_like(tmp_path):
+    for path in (tmp_path / "w.memh", str(tmp_path / "w.memh"), os.fsencode(tmp_path / "w.memh")):
+        veltral.write(path, [0x4000, 1], veltral.Word())
+        assert list(veltral.read(path, veltral.Word())) == [0x4000, 1]
+    (tmp_path / "s.dat").write_text("0.5 -0.25\n")
+    for path in (tmp_path / "s.dat", os.fsencode(tmp_path / "s.dat")):
+        assert list(veltral.read_samples(path)) == [0.5, -0.25]
+
+
+# A child that reads endless good lines from a pipe that a thread of its own
+# fills at a modest pace, with the call under test; it says "reading" first.
+ENDLESS_READ = r"""
+import os, sys, threading, time
+import veltral
+
+call, line = sys.argv[1], sys.argv[2]
+read, write = os.pipe()
+
+def feed():
+    block = (line + "\n").encode() * 4096
+    try:
+        while True:
+            os.write(write, block)
+            time.sleep(0.001)
+    except OSError:
+        pass
+
+threading.Thread(target=feed, daemon=True).start()
+print("reading", flush=True)
+path = "/dev/fd/%d" % read
+if call == "read":
+    veltral.read(path, veltral.Word(), "memh")
+else:
+    veltral.read_samples(path)
+"""
+
+
+@pytest.mark.skipif(not os.path.isdir("/dev/fd"), reason="needs /dev/fd and POSIX signals")
+@pytest.mark.parametrize("call, line", [("read", "4000"), ("read_samples", "0.5")])
+def test_a_long_read_ends_with_keyboard_interrupt_at_sigint(call, line):
+    import signal
+    import subprocess
+    import sys
+    import time
+
+    child = subprocess.Popen([sys.executable, "-c", ENDLESS_READ, call, line],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "reading\n"
+        time.sleep(0.3)  # well into the read
+        child.send_signal(signal.SIGINT)
+        _, errors = child.communicate(timeout=30)
+    finally:
+        child.kill()
+        child.wait()
+    assert errors.rstrip().endswith("KeyboardInterrupt"), errors
+    assert child.returncode == -signal.SIGINT  # Python's way out of a KeyboardInterrupt
+
+
+# A child under a limit of its address space, 1 GiB beyond what it holds
+# when it begins, that makes a result far larger and prints what it raised.
+LIMITED = r"""
+import resource, sys
+import numpy as np
+import veltral
+
+with open("/proc/self/status") as status:
+    held = next(int(l.split()[1]) * 1024 for l in status if l.startswith("VmSize:"))
+limit = held + (1 << 30)
+resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+try:
+    if sys.argv[1] == "read":
+        veltral.read(sys.argv[2], veltral.Word(), "mif")
+    else:
+        veltral.Word().encode(np.broadcast_to(0.5, (1 << 31,)), threads=1)
+    print("no error")
+except MemoryError as error:
+    print("MemoryError", error)
+"""
+
+
+@pytest.mark.skipif(not os.path.exists("/proc/self/status") or "asan" in os.environ.get(
+    "LD_PRELOAD", ""), reason="needs Linux's address-space limit, which the sanitizers take")
+@pytest.mark.parametrize("call, message", [
+    ("read", r"^MemoryError cannot allocate room for \d+ words \(\d+ bytes\)$"),
+    ("encode", r"^MemoryError Unable to allocate 16.0 GiB for an array with shape \(2147483648,\)"),
+])
+def test_a_result_beyond_memory_raises_memory_error_saying_so(tmp_path, call, message):
+    import re
+    import subprocess
+    import sys
+
+    mif = tmp_path / "huge.mif"
+    mif.write_text("WIDTH=16;\nDEPTH=1073741824;\nCONTENT BEGIN\n[0..3FFFFFFF] : 1;\nEND;\n")
+    child = subprocess.run([sys.executable, "-c", LIMITED, call, str(mif)], capture_output=True,
+                           text=True, timeout=300)
+    assert child.returncode == 0, child.stderr
+    assert re.match(message, child.stdout.strip()), child.stdout
