@@ -147,8 +147,9 @@ import veltral
 
 cls = getattr(veltral, sys.argv[1])
 made = cls.__new__(cls)
-arguments = {"encode": ([0.5],), "decode": ([1],), "quantize": ([0.5],), "report": ([0.5],),
-             "response": ([1, 2],), "__eq__": (veltral.Word(),)}
+# The arguments of each method: one array-like, but for these.
+arguments = {"__eq__": (veltral.Word(),), "__repr__": (), "__str__": (), "__hash__": (),
+             "__getstate__": ()}
 folder = tempfile.mkdtemp()
 probes = {}
 for name, member in vars(cls).items():
@@ -157,7 +158,7 @@ for name, member in vars(cls).items():
     if isinstance(member, property):
         probes[name] = lambda name=name: getattr(made, name)
     else:
-        probes[name] = lambda name=name: getattr(made, name)(*arguments.get(name, ()))
+        probes[name] = lambda name=name: getattr(made, name)(*arguments.get(name, ([0.5],)))
 probes.update({
     "repr()": lambda: repr(made), "str()": lambda: str(made), "hash()": lambda: hash(made),
     "==": lambda: veltral.Word() == made, "pickle.dumps": lambda: pickle.dumps(made),
