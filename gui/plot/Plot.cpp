@@ -50,11 +50,7 @@ TformPlot::TformPlot(const SampleTableModel& samples, std::function<veltral::Lim
     ShowModeTitle();
 }
 
-// The panes go before the curves that draw in them.
-TformPlot::~TformPlot() {
-    delete Tabs;
-    Tabs = nullptr;
-}
+TformPlot::~TformPlot() = default;
 
 PlotPanes* TformPlot::CurrentPanes() const {
     return Tabs->currentWidget() == ResponsePanes ? ResponsePanes : SamplesPanes;
