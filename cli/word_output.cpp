@@ -22,7 +22,7 @@ WordOutput::WordOutput(const OutputPlan& output, const std::string& spoolFolder,
       layout_(output.layout),
       writer_(MakeMemoryFileWriter(layout_)) {
     workers_ = source != WordSource::Decoding && !output.holdUntilAllFit &&
-               writer_->wordTextMax() > 0 &&
+               writer_->writesApart() &&
                (!writer_->needsCount() || source == WordSource::FileConversion);
     const bool spooled = !workers_ && (writer_->needsCount() || output.holdUntilAllFit);
     lines_ = IsLineFormat(layout_.format) && !spooled;

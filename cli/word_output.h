@@ -26,8 +26,8 @@ enum class WordSource { Decoding, StreamConversion, FileConversion };
 
 // How the results of a conversion or a decoding reach the output file in
 // its layout: a line format as the text the workers wrote, passed straight
-// on; a conversion's memory file whose writer writes each word by its row
-// (MemoryFileWriter::putWord) as the text the workers wrote with it, its
+// on; a conversion's memory file whose words' text is written apart from
+// its writer (MemoryFileWriter::writesApart) as the text the workers wrote, its
 // count, where its header holds one, told first (a file's samples counted
 // ahead); any other format word by word through its writer, on the calling
 // thread, by way of a spool (in `spoolFolder`) when its header holds the

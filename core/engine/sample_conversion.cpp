@@ -11,11 +11,13 @@
 #include <type_traits>
 
 #include "engine/ordered_pipeline.h"
+#include "engine/record_seams.h"
 #include "engine/sample_errors.h"
 #include "engine/sample_scan.h"
 #include "engine/text_buffer.h"
 #include "engine/text_chunk_reader.h"
 #include "files/sample_reader.h"
+#include "formats/intel_hex_run.h"
 #include "formats/word_lines.h"
 #include "words/encoder.h"
 #include "words/row_digits.h"
@@ -81,6 +83,10 @@ struct NoEncode {
     }
 };
 
+// What a visitor of ScanSamples says: an emitter's room, or its own Take.
+constexpr Take TakeOf(bool room) noexcept { return room ? Take::Next : Take::Full; }
+constexpr Take TakeOf(Take take) noexcept { return take; }
+
 bool IsWindowEncoding(const SampleConversion& conversion) {
     return conversion.word.isDefault() && !conversion.report &&
            (conversion.mode == RoundingMode::Round || conversion.mode == RoundingMode::Trunc) &&
@@ -95,7 +101,9 @@ class ConversionJob : public PipelineJob {
           sink_(sink),
           reader_(source, engine.chunkBytes, conversion.separator, conversion.fillChunks),
           quantizer_(conversion.word, conversion.mode, conversion.overflow),
-          slots_(OrderedPipeline::SlotsFor(engine.threads)) {
+          slots_(OrderedPipeline::SlotsFor(engine.threads)),
+          records_(conversion.writer != nullptr ? conversion.writer->intelHexLayout() : nullptr),
+          seams_(conversion.writer) {
         if (conversion.lines.size() > kMaxLineOutputs) {
             throw std::invalid_argument("more line outputs than a conversion writes");
         }
@@ -112,6 +120,9 @@ class ConversionJob : public PipelineJob {
         if (conversion.chooseFraction) result_.fractionChooser.emplace();
         process_ = PickProcess();
     }
+
+    // After the last chunk: the end of the words' text.
+    void finish() { seams_.finish(sink_); }
 
     ConversionResult takeResult() {
         if (result_.report) result_.overflows = result_.report->overflows();
@@ -145,6 +156,7 @@ class ConversionJob : public PipelineJob {
 
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
+        if (records_ != nullptr) seams_.handOnHead(slot.records, slot.finished, sink_);
         for (std::size_t i = 0; i < TextOutputs(); ++i) slot.texts[i].handOn(sink_, i);
         if (!slot.words.empty()) {
             if (slot.values.empty()) slot.values.resize(slot.words.size(), 0.0);
@@ -172,7 +184,9 @@ class ConversionJob : public PipelineJob {
         if (fault.kind == SampleFault::Kind::DoesNotFit) {
             throw SampleRangeError(fault.token, conversion_.word, lines_ + fault.line);
         }
+        if (fault.kind == SampleFault::Kind::TooMuchData) IntelHexLayout::tooMuchData();
         if (slot.finished) {
+            if (records_ != nullptr) seams_.joinTail(slot.records);
             lines_ += slot.cursor.lines;
             sink_.progress(slot.chunk.endOffset);
         }
@@ -197,6 +211,7 @@ class ConversionJob : public PipelineJob {
         std::optional<FractionChooser> chooser;
         OverflowTally overflows;  // without the report
         SampleFault fault;
+        ChunkRecords records;  // ihex
     };
 
     using Process = Step (ConversionJob::*)(Slot&, ChunkOrder&);
@@ -206,8 +221,9 @@ class ConversionJob : public PipelineJob {
     // keeps the lookahead of a token's DEC text past its end.
     void allocate(Slot& slot) const {
         slot.buffer.reset(new char[reader_.chunkBytes() + kTokenLookahead]);
-        const std::size_t beyond =
-            conversion_.writer != nullptr ? conversion_.writer->wordTextMax() : kMaxWordLine;
+        const std::size_t beyond = conversion_.writer == nullptr ? kMaxWordLine
+                                   : records_ != nullptr         ? IntelHexRun::kWordTextMax
+                                                         : conversion_.writer->wordTextMax();
         for (std::size_t i = 0; i < TextOutputs(); ++i) {
             slot.texts[i].data.reset(new char[TextRoom() + beyond]);
         }
@@ -336,6 +352,34 @@ class ConversionJob : public PipelineJob {
         char* at_;
         char* limit_;
     };
+    // An Intel HEX file's words, laid out by the chunk's run of them; the
+    // buffer keeps a word's most text beyond its room.
+    struct EmitRecords {
+        EmitRecords(const ConversionJob& job, Slot& slot)
+            : run_(*slot.records.run),
+              wordBytes_(static_cast<std::uint64_t>(job.records_->wordBytes())),
+              slot_(slot),
+              at_(slot.texts[0].data.get() + slot.texts[0].size),
+              limit_(slot.texts[0].data.get() + job.TextRoom()) {}
+        Take operator()(std::uint64_t, double, std::uint64_t word, std::size_t line,
+                        std::string_view token) {
+            if (!IntelHexLayout::holds(run_.address() + wordBytes_)) [[unlikely]] {
+                slot_.fault.set(SampleFault::Kind::TooMuchData, line, token);
+                return Take::Fault;
+            }
+            at_ = run_.put(at_, word);
+            return at_ < limit_ ? Take::Next : Take::Full;
+        }
+        void done() {
+            slot_.texts[0].size = static_cast<std::size_t>(at_ - slot_.texts[0].data.get());
+        }
+
+        IntelHexRun& run_;
+        std::uint64_t wordBytes_;
+        Slot& slot_;
+        char* at_;
+        char* limit_;
+    };
     struct EmitWords {
         EmitWords(const ConversionJob& job, Slot& slot)
             : values_(job.conversion_.values), slot_(slot) {}
@@ -382,6 +426,10 @@ class ConversionJob : public PipelineJob {
             return window ? &ConversionJob::processWith<WindowEncode, EmitSixteenBitTable>
                           : &ConversionJob::processWith<QuantizeEncode, EmitSixteenBitTable>;
         }
+        if (records_ != nullptr) {
+            return window ? &ConversionJob::processWith<WindowEncode, EmitRecords>
+                          : &ConversionJob::processWith<QuantizeEncode, EmitRecords>;
+        }
         if (conversion_.writer != nullptr) {
             return window ? &ConversionJob::processWith<WindowEncode, EmitWordText>
                           : &ConversionJob::processWith<QuantizeEncode, EmitWordText>;
@@ -420,6 +468,7 @@ class ConversionJob : public PipelineJob {
                     slot.firstRow = result_.samples;  // every chunk before is delivered
                 }
             }
+            if (records_ != nullptr) slot.records.start(*records_, slot.firstRow);
         }
         if (conversion_.report && !slot.report) {
             slot.report.emplace(conversion_.word, conversion_.mode, conversion_.overflow);
@@ -433,7 +482,9 @@ class ConversionJob : public PipelineJob {
                         [&](double value, std::string_view token, std::size_t line) {
                             std::uint64_t word = 0;
                             if (!encode(value, token, line, word)) return Take::Fault;
-                            return emit(++row, value, word, line, token) ? Take::Next : Take::Full;
+                            const Take take = TakeOf(emit(row + 1, value, word, line, token));
+                            if (take != Take::Fault) ++row;
+                            return take;
                         });
         emit.done();
         slot.samples = row - slot.firstRow;
@@ -447,8 +498,10 @@ class ConversionJob : public PipelineJob {
     Quantizer quantizer_;
     bool needsRows_ = false;
     std::vector<Slot> slots_;
+    const IntelHexLayout* records_;  // ihex: the words laid out in runs
     Process process_ = nullptr;
     // Delivery's own, on the calling thread.
+    RecordSeams seams_;
     ConversionResult result_;
     std::size_t lines_ = 0;  // line feeds before the chunk being delivered
 };
@@ -460,6 +513,7 @@ ConversionResult ConvertSamples(ByteSource& source, const SampleConversion& conv
     const EngineOptions checked = Checked(engine);
     ConversionJob job(source, conversion, sink, checked);
     OrderedPipeline::Run(job, checked.threads);
+    job.finish();
     return job.takeResult();
 }
 

@@ -19,8 +19,9 @@ namespace veltral {
 struct SampleFault {
     enum class Kind {
         None,
-        NotANumber,  // the token is not a number, or lies beyond a double
-        DoesNotFit,  // its word overflows where overflow is an error
+        NotANumber,   // the token is not a number, or lies beyond a double
+        DoesNotFit,   // its word overflows where overflow is an error
+        TooMuchData,  // its word lies beyond the output's address space (ihex)
     };
     Kind kind = Kind::None;
     std::size_t line = 0;  // counted from the chunk's start: 1 is its first line

@@ -15,6 +15,8 @@
 
 namespace veltral {
 
+class IntelHexLayout;
+
 // The files the words can be written as (and read back from, see
 // word_reader.h). Every line ends with the layout's line end; hex digits are
 // upper-case and every word has ceil(N/4) of them (N binary digits),
@@ -124,6 +126,13 @@ class MemoryFileWriter {
     // records run across words, and the line formats, which PutWordLine
     // writes).
     virtual std::size_t wordTextMax() const noexcept { return 0; }
+    // For ihex: where its words' bytes stand, from which any threads may
+    // write runs of its words (IntelHexRun) after begin(), to be joined in
+    // file order; nothing for the other formats.
+    virtual const IntelHexLayout* intelHexLayout() const noexcept { return nullptr; }
+    // True when the words' text can be written apart from this writer, by
+    // putWord() or by runs of an intelHexLayout().
+    bool writesApart() const noexcept { return wordTextMax() > 0 || intelHexLayout() != nullptr; }
     // For a wordTextMax() above 0: writes what append() appends for the word
     // of `row`, and returns its end. The text depends on the row, the word
     // and what begin() was told alone, so after begin() any threads may

@@ -246,13 +246,18 @@ TEST(ConvertSamples, TheSameResultsHoweverTheWorkIsSpread) {
     }
 }
 
-// The memory files whose writers write each word by its row: the text the
-// workers write with the writer is what its append() makes of the words one
-// after another, however the work is spread (rows, separators, addresses
-// and the last word's terminator all from the chunk's place).
+// The memory files whose words' text is written apart from their writers,
+// by each word's row or in Intel HEX's runs: what the workers write between
+// the writer's beginning and end is what its append()s make of the words
+// one after another, however the work is spread (rows, separators,
+// addresses, the last word's terminator and the records that chunks share,
+// all from the chunk's place); after a bad token, the text of the words
+// before it.
 TEST(ConvertSamples, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
     const WordFormat tc24{24, 20, WordCode::TwosComplement};
     const WordFormat sm12{12, 11, WordCode::SignMagnitude};
+    const WordFormat tc8{8, 7, WordCode::TwosComplement};
+    const WordFormat sm64{64, 40, WordCode::SignMagnitude};
     std::vector<MemoryLayout> layouts;
     const auto add = [&](MemoryFormat format, const WordFormat& word, auto&& set) {
         MemoryLayout layout = Layout(format, word, LineEnd::Lf);
@@ -261,6 +266,7 @@ TEST(ConvertSamples, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
         layouts.push_back(layout);
     };
     const auto as = [](auto) {};
+    const auto big = [](MemoryLayout& l) { l.byteOrder = ByteOrder::Big; };
     add(MemoryFormat::C, WordFormat{}, as);
     add(MemoryFormat::C, tc24, [](MemoryLayout& l) { l.cType = CType::Signed; });
     add(MemoryFormat::Mif, WordFormat{}, as);
@@ -274,6 +280,11 @@ TEST(ConvertSamples, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
     add(MemoryFormat::CoeFir, sm12, as);
     add(MemoryFormat::Vhdl, tc24, as);
     add(MemoryFormat::Sv, WordFormat{}, as);
+    // Words of 2, 3 (across records), 1 and 8 bytes.
+    add(MemoryFormat::Ihex, WordFormat{}, as);
+    add(MemoryFormat::Ihex, tc24, big);
+    add(MemoryFormat::Ihex, tc8, [](MemoryLayout& l) { l.eol = LineEnd::CrLf; });
+    add(MemoryFormat::Ihex, sm64, big);
     const std::vector<Input> inputs = Inputs();
     for (const MemoryLayout& layout : layouts) {
         for (const Input& input : inputs) {
@@ -282,29 +293,40 @@ TEST(ConvertSamples, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
             plainWords.word = layout.word;
             plainWords.words = true;
             const Outcome plain = Plain(input.text, plainWords);
-            const std::unique_ptr<MemoryFileWriter> writer = MakeMemoryFileWriter(layout);
-            ASSERT_GT(writer->wordTextMax(), 0u);
-            std::string ignored;
-            writer->begin(ignored, plain.words.size());
-            std::string expected;
-            for (std::size_t i = 0; i < plain.words.size(); ++i) {
-                writer->append(expected, i + 1, 0.0, plain.words[i]);
-            }
-            SampleConversion conversion;
-            conversion.word = layout.word;
-            conversion.writer = writer.get();
-            testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
-                Outcome engine;
-                engine.texts.resize(1);
-                PieceSource source(input.text, piece);
-                conversion.fillChunks = piece == 0;
-                testing::CapturingSink capture(engine);
-                try {
-                    ConvertSamples(source, conversion, capture, EngineOptions{threads, chunk});
-                } catch (const TokenError&) {
-                    // As far as the bad token, as the plain reading stopped.
+            // The file from `words`' text between a new writer's beginning
+            // and its end, or the text alone after a bad token.
+            const auto file = [&](auto&& words) {
+                const std::unique_ptr<MemoryFileWriter> writer = MakeMemoryFileWriter(layout);
+                std::string text;
+                if (plain.error.empty()) writer->begin(text, plain.words.size());
+                words(*writer, text);
+                if (plain.error.empty()) writer->finish(text);
+                return text;
+            };
+            const std::string expected = file([&](MemoryFileWriter& writer, std::string& text) {
+                for (std::size_t i = 0; i < plain.words.size(); ++i) {
+                    writer.append(text, i + 1, 0.0, plain.words[i]);
                 }
-                EXPECT_TRUE(engine.texts[0] == expected) << "the words' text differs";
+            });
+            testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
+                const std::string written = file([&](MemoryFileWriter& writer, std::string& text) {
+                    ASSERT_TRUE(writer.writesApart());
+                    SampleConversion conversion;
+                    conversion.word = layout.word;
+                    conversion.writer = &writer;
+                    conversion.fillChunks = piece == 0;
+                    Outcome engine;
+                    engine.texts.resize(1);
+                    PieceSource source(input.text, piece);
+                    testing::CapturingSink capture(engine);
+                    try {
+                        ConvertSamples(source, conversion, capture, EngineOptions{threads, chunk});
+                    } catch (const TokenError&) {
+                        // As far as the bad token, as the plain reading stopped.
+                    }
+                    text += engine.texts[0];
+                });
+                EXPECT_TRUE(testing::SameText(written, expected));
             });
         }
     }
