@@ -6,15 +6,15 @@
 // Names are shortened within functions and the code compressed; the names
 // a script shares with others (the top level, the module's VeltralModule)
 // stay as they are.
-"use strict";
+'use strict';
 
-const fs = require("node:fs");
-const {minify} = require("terser");
+const fs = require('node:fs');
+const {minify} = require('terser');
 
 const [input, output] = process.argv.slice(2);
-minify(fs.readFileSync(input, "utf8"), {compress: true, mangle: true, format: {comments: false}})
+minify(fs.readFileSync(input, 'utf8'), {compress: true, mangle: true, format: {comments: false}})
     .then((result) => fs.writeFileSync(output, result.code))
     .catch((error) => {
-      console.error(`minify.js: ${input}: ${error.message || error}`);
-      process.exit(1);
+        console.error(`minify.js: ${input}: ${error.message || error}`);
+        process.exit(1);
     });

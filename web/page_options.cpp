@@ -89,6 +89,8 @@ std::string DownloadName(MemoryFormat format, std::string_view sampleName) {
             return stem + "-grid.txt";
         case MemoryFormat::Values:
             return stem + "-values.txt";
+        case MemoryFormat::Levels:
+            return stem + "-levels.txt";
         case MemoryFormat::Memh:
             return stem + ".memh";
         case MemoryFormat::Memb:

@@ -17,6 +17,7 @@
 
 #include "files/file_error.h"
 #include "files/sample_file.h"
+#include "formats/format_table.h"
 #include "formats/memory_formats.h"
 #include "engine/engine_options.h"
 #include "engine/sample_errors.h"
@@ -307,6 +308,26 @@ int ThreadCount() {
 #endif
 }
 
+// Every output format as veltral-convert has it, in the order of its
+// --help: [{name, summary, takes: {header, name, cType, radix, byteOrder}}].
+val Formats() {
+    val formats = val::array();
+    for (const FormatRow& row : FormatRows()) {
+        val takes = val::object();
+        takes.set("header", Takes(row, LayoutOption::Header));
+        takes.set("name", Takes(row, LayoutOption::ArrayName));
+        takes.set("cType", Takes(row, LayoutOption::CType));
+        takes.set("radix", Takes(row, LayoutOption::Radix));
+        takes.set("byteOrder", Takes(row, LayoutOption::ByteOrder));
+        val format = val::object();
+        format.set("name", std::string(row.name));
+        format.set("summary", std::string(row.summary));
+        format.set("takes", takes);
+        formats.call<void>("push", format);
+    }
+    return formats;
+}
+
 std::string DownloadNameOf(const std::string& format, const std::string& sampleName) {
     const std::optional<MemoryFormat> f = ParseMemoryFormat(format);
     return f ? DownloadName(*f, sampleName) : std::string();
@@ -350,4 +371,5 @@ EMSCRIPTEN_BINDINGS(veltral) {
     function("typedValue", &TypedValueLine);
     function("downloadName", &DownloadNameOf);
     function("threads", &ThreadCount);
+    function("formats", &Formats);
 }

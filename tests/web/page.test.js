@@ -12,27 +12,28 @@
 //   VELTRAL_EXAMPLES the examples/ folder
 //   CHROMIUM         the browser (default /usr/bin/chromium)
 // and playwright-core where require finds it (NODE_PATH).
-"use strict";
+'use strict';
 
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const fs = require("node:fs");
-const os = require("node:os");
-const path = require("node:path");
-const {spawnSync} = require("node:child_process");
-const {pathToFileURL} = require("node:url");
-const {chromium} = require("playwright-core");
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {spawnSync} = require('node:child_process');
+const {pathToFileURL} = require('node:url');
+const {chromium} = require('playwright-core');
 
 const pageUrl = pathToFileURL(process.env.VELTRAL_PAGE).href;
 const convertPath = process.env.VELTRAL_CONVERT;
 const examples = process.env.VELTRAL_EXAMPLES;
-const folder = fs.mkdtempSync(path.join(os.tmpdir(), "veltral-page-"));
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veltral-page-'));
 
 function convert(file, args) {
-  const run = spawnSync(convertPath, ["-j", "1", "-q", ...args, path.basename(file)],
-                        {cwd: path.dirname(file), maxBuffer: 1 << 30});
-  assert.equal(run.status, 0, run.stderr.toString());
-  return run.stdout;
+    const run = spawnSync(
+        convertPath, ['-j', '1', '-q', ...args, path.basename(file)],
+        {cwd: path.dirname(file), maxBuffer: 1 << 30});
+    assert.equal(run.status, 0, run.stderr.toString());
+    return run.stdout;
 }
 
 let browser;
@@ -41,150 +42,162 @@ let page;
 const requests = [];
 
 test.before(async () => {
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    // Chromium's sandbox does not run as root.
-    chromiumSandbox: typeof process.getuid === "function" && process.getuid() !== 0,
-  });
-  context = await browser.newContext({acceptDownloads: true});
-  page = await context.newPage();
-  page.on("request", (request) => requests.push(request.url()));
-  page.on("pageerror", (error) => requests.push("error: " + error.message));
-  // The longest time between two turns of the page's event loop.
-  await page.addInitScript(() => {
-    window.longestPause = 0;
-    let last = performance.now();
-    const tick = () => {
-      const now = performance.now();
-      window.longestPause = Math.max(window.longestPause, now - last);
-      last = now;
-      setTimeout(tick, 0);
-    };
-    setTimeout(tick, 0);
-  });
-  await page.goto(pageUrl);
+    browser = await chromium.launch({
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+        // Chromium's sandbox does not run as root.
+        chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
+    });
+    context = await browser.newContext({acceptDownloads: true});
+    page = await context.newPage();
+    page.on('request', (request) => requests.push(request.url()));
+    page.on('pageerror', (error) => requests.push('error: ' + error.message));
+    // The longest time between two turns of the page's event loop.
+    await page.addInitScript(() => {
+        window.longestPause = 0;
+        let last = performance.now();
+        const tick = () => {
+            const now = performance.now();
+            window.longestPause = Math.max(window.longestPause, now - last);
+            last = now;
+            setTimeout(tick, 0);
+        };
+        setTimeout(tick, 0);
+    });
+    await page.goto(pageUrl);
 });
 
 test.after(async () => {
-  await browser.close();
-  fs.rmSync(folder, {recursive: true, force: true});
+    await browser.close();
+    fs.rmSync(folder, {recursive: true, force: true});
 });
 
 async function loaded(count) {
-  await page.getByRole("status").filter({hasText: String(count)}).waitFor();
+    await page.getByRole('status').filter({hasText: String(count)}).waitFor();
 }
 
 // The text of grid row `row` (from 1): its four cells.
 async function gridRow(row) {
-  return page.locator(`[role=row][aria-rowindex="${row + 1}"] [role=gridcell], ` +
-                      `[role=row][aria-rowindex="${row + 1}"] [role=rowheader]`).allTextContents();
+    return page
+        .locator(
+            `[role=row][aria-rowindex="${row + 1}"] [role=gridcell], ` +
+            `[role=row][aria-rowindex="${row + 1}"] [role=rowheader]`)
+        .allTextContents();
 }
 
 async function download(click) {
-  const [file] = await Promise.all([page.waitForEvent("download"), click()]);
-  return {name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path())};
+    const [file] = await Promise.all([page.waitForEvent('download'), click()]);
+    return {name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path())};
 }
 
-test("a file set on the input fills the table in the mode chosen", async () => {
-  const sine = path.join(examples, "sine.dat");
-  await page.locator("input[type=file]").setInputFiles(sine);
-  await loaded(32);
-  const grid = convert(sine, ["-f", "grid"]).toString().split("\n");
-  const cells = await gridRow(2);
-  assert.deepEqual(cells, grid[1].split("\t"));
+test('a file set on the input fills the table in the mode chosen', async () => {
+    const sine = path.join(examples, 'sine.dat');
+    await page.locator('input[type=file]').setInputFiles(sine);
+    await loaded(32);
+    const grid = convert(sine, ['-f', 'grid']).toString().split('\n');
+    const cells = await gridRow(2);
+    assert.deepEqual(cells, grid[1].split('\t'));
 
-  await page.getByRole("radio", {name: "Усечение"}).check();
-  const truncated = convert(sine, ["-m", "trunc", "-f", "grid"]).toString().split("\n");
-  await page.waitForFunction(
-      (hex) => document.getElementById("cell-1-2").textContent === hex, truncated[1].split("\t")[2]);
-  assert.deepEqual(await gridRow(2), truncated[1].split("\t"));
-  await page.getByRole("radio", {name: "Округление"}).check();
+    await page.getByRole('radio', {name: 'Усечение'}).check();
+    const truncated = convert(sine, ['-m', 'trunc', '-f', 'grid']).toString().split('\n');
+    await page.waitForFunction(
+        (hex) => document.getElementById('cell-1-2').textContent === hex,
+        truncated[1].split('\t')[2]);
+    assert.deepEqual(await gridRow(2), truncated[1].split('\t'));
+    await page.getByRole('radio', {name: 'Округление'}).check();
 });
 
-test("the window's three files download under their names, as veltral-convert writes them",
-     async () => {
-  const sine = path.join(examples, "sine.dat");
-  const files = [["Сохранить HEX", "sine-hex.dat", "hex"], ["Сохранить BIN", "sine-bin.dat", "bin"],
-                 ["Сохранить табл.", "sine-tab.dat", "table"]];
-  for (const [caption, name, format] of files) {
-    const file = await download(() => page.getByRole("button", {name: caption}).click());
-    assert.equal(file.name, name);
-    assert.ok(file.bytes.equals(convert(sine, ["-f", format])), caption);
-  }
+test(
+    'the window\'s three files download under their names, as veltral-convert writes them',
+    async () => {
+        const sine = path.join(examples, 'sine.dat');
+        const files = [
+            ['Сохранить HEX', 'sine-hex.dat', 'hex'], ['Сохранить BIN', 'sine-bin.dat', 'bin'],
+            ['Сохранить табл.', 'sine-tab.dat', 'table']
+        ];
+        for (const [caption, name, format] of files) {
+            const file = await download(() => page.getByRole('button', {name: caption}).click());
+            assert.equal(file.name, name);
+            assert.ok(file.bytes.equals(convert(sine, ['-f', format])), caption);
+        }
+    });
+
+test('another word and format from the output panel', async () => {
+    const sine = path.join(examples, 'sine.dat');
+    await page.getByText('Слово').click();
+    await page.getByLabel('Разрядов', {exact: true}).selectOption('18');
+    await page.getByLabel('Код', {exact: true}).selectOption('tc');
+    await page.getByLabel('Режим округления').selectOption('convergent');
+    await page.getByText('Выходной файл').click();
+    await page.getByLabel('Формат').selectOption('coe');
+    await page.getByLabel('Основание').selectOption('dec');
+    const file =
+        await download(() => page.getByRole('button', {name: 'Сохранить', exact: true}).click());
+    assert.equal(file.name, 'sine.coe');
+    assert.ok(file.bytes.equals(convert(
+        sine,
+        ['--bits', '18', '--code', 'tc', '-m', 'convergent', '-f', 'coe', '--radix', 'dec'])));
+    // Back to the window's word.
+    await page.getByLabel('Разрядов', {exact: true}).selectOption('16');
+    await page.getByLabel('Код', {exact: true}).selectOption('sm');
+    await page.getByLabel('Режим округления').selectOption('round');
 });
 
-test("another word and format from the output panel", async () => {
-  const sine = path.join(examples, "sine.dat");
-  await page.getByText("Слово").click();
-  await page.getByLabel("Разрядов", {exact: true}).selectOption("18");
-  await page.getByLabel("Код", {exact: true}).selectOption("tc");
-  await page.getByLabel("Режим округления").selectOption("convergent");
-  await page.getByText("Выходной файл").click();
-  await page.getByLabel("Формат").selectOption("coe");
-  await page.getByLabel("Основание").selectOption("dec");
-  const file = await download(() => page.getByRole("button", {name: "Сохранить", exact: true}).click());
-  assert.equal(file.name, "sine.coe");
-  assert.ok(file.bytes.equals(convert(sine, ["--bits", "18", "--code", "tc", "-m", "convergent",
-                                             "-f", "coe", "--radix", "dec"])));
-  // Back to the window's word.
-  await page.getByLabel("Разрядов", {exact: true}).selectOption("16");
-  await page.getByLabel("Код", {exact: true}).selectOption("sm");
-  await page.getByLabel("Режим округления").selectOption("round");
+test('a value typed converts as it is typed, in the mode of the moment', async () => {
+    await page.getByRole('button', {name: 'Значение'}).click();
+    const dec = page.locator('#txtDec');
+    await dec.fill('');
+    await dec.pressSequentially('-0.25');
+    await page.waitForFunction(() => document.getElementById('txtHex').value === '0xA000');
+    assert.equal(await page.locator('#txtBin').inputValue(), '1010000000000000');
+    await page.getByRole('radio', {name: 'Усечение'}).check();
+    await dec.fill('0.1');
+    await page.waitForFunction(() => document.getElementById('txtHex').value === '0x0CCC');
+    // Text that is no number leaves the words as they are.
+    await dec.fill('0,5');
+    await page.waitForTimeout(200);
+    assert.equal(await page.locator('#txtHex').inputValue(), '0x0CCC');
+    await page.getByRole('radio', {name: 'Округление'}).check();
 });
 
-test("a value typed converts as it is typed, in the mode of the moment", async () => {
-  await page.getByRole("button", {name: "Значение"}).click();
-  const dec = page.locator("#txtDec");
-  await dec.fill("");
-  await dec.pressSequentially("-0.25");
-  await page.waitForFunction(() => document.getElementById("txtHex").value === "0xA000");
-  assert.equal(await page.locator("#txtBin").inputValue(), "1010000000000000");
-  await page.getByRole("radio", {name: "Усечение"}).check();
-  await dec.fill("0.1");
-  await page.waitForFunction(() => document.getElementById("txtHex").value === "0x0CCC");
-  // Text that is no number leaves the words as they are.
-  await dec.fill("0,5");
-  await page.waitForTimeout(200);
-  assert.equal(await page.locator("#txtHex").inputValue(), "0x0CCC");
-  await page.getByRole("radio", {name: "Округление"}).check();
+test('a dropped file loads, and a bad token is told with its file and line', async () => {
+    const drop = async (name, text) => {
+        const transfer = await page.evaluateHandle(([fileName, content]) => {
+            const data = new DataTransfer();
+            data.items.add(new File([content], fileName));
+            return data;
+        }, [name, text]);
+        await page.dispatchEvent('main', 'drop', {dataTransfer: transfer});
+    };
+    await drop('drop.dat', '0.5\n-0.25\n0.125\n');
+    await loaded(3);
+    assert.equal(await page.locator('#fileName').inputValue(), 'drop.dat');
+    await drop('bad.dat', '0.5\n\nabc\n');
+    await page.getByRole('alert').filter({hasText: 'bad.dat:3'}).first().waitFor();
+    assert.equal(
+        (await page.locator('#message').textContent()),
+        'bad.dat:3: \'abc\' is not a valid floating point value');
+    // The table keeps the samples of the last good file.
+    assert.deepEqual(await gridRow(2), ['2', '-0.25', '0xA000', '1010000000000000']);
 });
 
-test("a dropped file loads, and a bad token is told with its file and line", async () => {
-  const drop = async (name, text) => {
-    const transfer = await page.evaluateHandle(([fileName, content]) => {
-      const data = new DataTransfer();
-      data.items.add(new File([content], fileName));
-      return data;
-    }, [name, text]);
-    await page.dispatchEvent("main", "drop", {dataTransfer: transfer});
-  };
-  await drop("drop.dat", "0.5\n-0.25\n0.125\n");
-  await loaded(3);
-  assert.equal(await page.locator("#fileName").inputValue(), "drop.dat");
-  await drop("bad.dat", "0.5\n\nabc\n");
-  await page.getByRole("alert").filter({hasText: "bad.dat:3"}).first().waitFor();
-  assert.equal((await page.locator("#message").textContent()),
-               "bad.dat:3: 'abc' is not a valid floating point value");
-  // The table keeps the samples of the last good file.
-  assert.deepEqual(await gridRow(2), ["2", "-0.25", "0xA000", "1010000000000000"]);
+test('a million samples load without a pause of the page over 100 ms', async () => {
+    const lines = [];
+    for (let i = 0; i < 1000000; ++i) lines.push((Math.sin(i / 1000) * 0.999).toPrecision(16));
+    const file = path.join(folder, 'million.dat');
+    fs.writeFileSync(file, lines.join('\n') + '\n');
+    await page.evaluate(() => {
+        window.longestPause = 0;
+    });
+    await page.locator('input[type=file]').setInputFiles(file);
+    await loaded(1000000);
+    const hex = await download(() => page.getByRole('button', {name: 'Сохранить HEX'}).click());
+    assert.ok(hex.bytes.equals(convert(file, ['-f', 'hex'])));
+    const pause = await page.evaluate(() => window.longestPause);
+    assert.ok(pause <= 100, `the longest pause was ${pause.toFixed(1)} ms`);
 });
 
-test("a million samples load without a pause of the page over 100 ms", async () => {
-  const lines = [];
-  for (let i = 0; i < 1000000; ++i) lines.push((Math.sin(i / 1000) * 0.999).toPrecision(16));
-  const file = path.join(folder, "million.dat");
-  fs.writeFileSync(file, lines.join("\n") + "\n");
-  await page.evaluate(() => { window.longestPause = 0; });
-  await page.locator("input[type=file]").setInputFiles(file);
-  await loaded(1000000);
-  const hex = await download(() => page.getByRole("button", {name: "Сохранить HEX"}).click());
-  assert.ok(hex.bytes.equals(convert(file, ["-f", "hex"])));
-  const pause = await page.evaluate(() => window.longestPause);
-  assert.ok(pause <= 100, `the longest pause was ${pause.toFixed(1)} ms`);
-});
-
-test("the page made no request beyond itself", () => {
-  const own = requests.filter((url) => url !== pageUrl && !url.startsWith("blob:") &&
-                                       !url.startsWith("data:"));
-  assert.deepEqual(own, []);
+test('the page made no request beyond itself', () => {
+    const own = requests.filter(
+        (url) => url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:'));
+    assert.deepEqual(own, []);
 });
