@@ -73,15 +73,25 @@ FractionChoice ChooseFraction(const SampleTable& table, const PageWords& words) 
     return choice;
 }
 
+ResponseComparison ResponseOf(const SampleTable& table, const PageWords& words,
+                              std::size_t points) {
+    const Quantizer quantize(words.word, words.mode, words.overflow);
+    std::vector<double> quantized(static_cast<std::size_t>(table.count()));
+    for (std::size_t i = 0; i < quantized.size(); ++i) {
+        quantized[i] = WordValue(quantize(table.value(i)).word, words.word);
+    }
+    return CompareResponses(table.values(), quantized, points);
+}
+
 std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
                                 std::uint64_t last, int columns, const PageWords& words) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kPlotLimit = 1e300;  // what a canvas can still place
     last = std::min<std::uint64_t>(last, table.count());
     columns = std::max(columns, 1);
-    std::vector<double> figures(static_cast<std::size_t>(columns) * 6, kNaN);
+    std::vector<double> figures(static_cast<std::size_t>(columns) * kPlotFigures, kNaN);
     if (first >= last) return figures;
     const Quantizer quantize(words.word, words.mode, words.overflow);
-    const double unit = std::ldexp(1.0, -words.word.fractionBits);
     const double scale = std::ldexp(1.0, words.word.fractionBits);
     const std::uint64_t span = last - first;
     for (int c = 0; c < columns; ++c) {
@@ -90,21 +100,27 @@ std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
         const std::uint64_t to = first + span * static_cast<std::uint64_t>(c + 1) /
                                              static_cast<std::uint64_t>(columns);
         if (from == to) continue;
-        double* const f = figures.data() + static_cast<std::size_t>(c) * 6;
+        double* const f = figures.data() + static_cast<std::size_t>(c) * kPlotFigures;
         f[0] = f[2] = f[4] = HUGE_VAL;
         f[1] = f[3] = f[5] = -HUGE_VAL;
+        f[6] = 0;
         for (std::uint64_t i = from; i < to; ++i) {
-            const double v = table.value(i);
-            const double units = Units(quantize(v).level);
-            const double error = units - v * scale;
-            const double quantized = units * unit;
+            const double v = std::clamp(table.value(i), -kPlotLimit, kPlotLimit);
+            const QuantizedValue q = quantize(table.value(i));
+            const double quantized = std::clamp(WordValue(q.word, words.word), -kPlotLimit, kPlotLimit);
             f[0] = std::min(f[0], v);
             f[1] = std::max(f[1], v);
             f[2] = std::min(f[2], quantized);
             f[3] = std::max(f[3], quantized);
+            if (q.overflowed) {
+                f[6] = 1;
+                continue;
+            }
+            const double error = Units(q.level) - table.value(i) * scale;
             f[4] = std::min(f[4], error);
             f[5] = std::max(f[5], error);
         }
+        if (f[4] > f[5]) f[4] = f[5] = kNaN;  // every sample overflowed
     }
     return figures;
 }

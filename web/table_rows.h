@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/response_comparison.h"
 #include "page_options.h"
 #include "sample_table.h"
 
@@ -41,11 +42,21 @@ struct FractionChoice {
 };
 FractionChoice ChooseFraction(const SampleTable& table, const PageWords& words);
 
+// The magnitude responses of the samples taken as FIR taps and of the
+// values of their words, on `points` points (kMinResponsePoints ..
+// kMaxResponsePoints), as veltral-convert --response makes them. Throws
+// std::invalid_argument for points out of range.
+ResponseComparison ResponseOf(const SampleTable& table, const PageWords& words,
+                              std::size_t points);
+
 // The plot's figures of samples first .. last-1 in `columns` columns of
-// (nearly) equal numbers of samples: for each column its least and
+// (nearly) equal numbers of samples, kPlotFigures a column: its least and
 // greatest sample, least and greatest quantized value (the value of the
-// sample's word) and least and greatest error in LSB (level - sample *
-// 2^F), six numbers a column; a column without samples gives six NaNs.
+// sample's word), least and greatest error in LSB (level - sample * 2^F)
+// of the samples that did not overflow (NaN when all did), and 1 when one
+// overflowed, else 0. Samples beyond 1e300 in magnitude are held there. A
+// column without samples gives NaNs.
+inline constexpr std::size_t kPlotFigures = 7;
 std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
                                 std::uint64_t last, int columns, const PageWords& words);
 

@@ -19,6 +19,7 @@
 #include "files/sample_file.h"
 #include "formats/format_table.h"
 #include "formats/memory_formats.h"
+#include "analysis/response_text.h"
 #include "engine/engine_options.h"
 #include "engine/sample_errors.h"
 #include "js_sample_bytes.h"
@@ -82,6 +83,13 @@ PageChoices ChoicesOf(const val& object) {
     c.radix = Text(object, "radix", "hex");
     c.byteOrder = Text(object, "byteOrder", "little");
     return c;
+}
+
+// A copy of `figures` as a Float64Array, which outlives the module's memory.
+val Float64Copy(const std::vector<double>& figures) {
+    val copy = val::global("Float64Array").new_(figures.size());
+    copy.call<void>("set", val(emscripten::typed_memory_view(figures.size(), figures.data())));
+    return copy;
 }
 
 // A step's outcome: 1 more steps to come, 0 done, -1 failed (error() tells).
@@ -255,22 +263,42 @@ class Table {
     // The report's making for the words of `choices`.
     Reporting* reporting(const val& choices) const { return new Reporting(table_, choices); }
 
-    // Per column of the plot, the least and the greatest sample, quantized
-    // value and error (in LSB) of samples first .. last-1: six numbers a
-    // column (see PlotColumns).
+    // The plot's figures of samples first .. last-1 in `columns` columns,
+    // kPlotFigures numbers a column (see PlotColumns).
     val plot(double first, double last, int columns, const val& choices) const {
         try {
             const PageWords words = WordsOf(ChoicesOf(choices));
-            const std::vector<double> figures =
-                PlotColumns(*table_, static_cast<std::uint64_t>(first),
-                            static_cast<std::uint64_t>(last), columns, words);
-            val array = val::global("Float64Array").new_(figures.size());
-            array.call<void>("set", val(emscripten::typed_memory_view(figures.size(),
-                                                                       figures.data())));
-            return array;
+            return Float64Copy(PlotColumns(*table_, static_cast<std::uint64_t>(first),
+                                           static_cast<std::uint64_t>(last), columns, words));
         } catch (...) {
             return val::null();
         }
+    }
+
+    // The responses of the samples as FIR taps and of their words on
+    // `points` points: {frequency, values, quantized, difference} in dB as
+    // Float64Arrays, the figures' line and veltral-convert --response's
+    // text (LF line ends); or {error}.
+    val response(double points, const val& choices) const {
+        val result = val::object();
+        try {
+            const ResponseComparison c = ResponseOf(*table_, WordsOf(ChoicesOf(choices)),
+                                                    static_cast<std::size_t>(points));
+            result.set("frequency", Float64Copy(c.frequencies));
+            result.set("values", Float64Copy(c.valuesDb));
+            result.set("quantized", Float64Copy(c.quantizedDb));
+            result.set("difference", Float64Copy(c.differenceDb));
+            result.set("figures", ResponseFiguresText(FiguresOf(c)));
+            std::string text;
+            for (std::size_t k = 0; k < c.frequencies.size(); ++k) {
+                text += ResponseLine(c, k);
+                text += '\n';
+            }
+            result.set("text", text);
+        } catch (...) {
+            result.set("error", MessageOf(table_->name()));
+        }
+        return result;
     }
 
   private:
@@ -357,7 +385,8 @@ EMSCRIPTEN_BINDINGS(veltral) {
         .function("chooseFraction", &Table::chooseFraction)
         .function("writing", &Table::writing, allow_raw_pointers())
         .function("reporting", &Table::reporting, allow_raw_pointers())
-        .function("plot", &Table::plot);
+        .function("plot", &Table::plot)
+        .function("response", &Table::response);
     class_<Writing>("Writing")
         .function("step", &Writing::step)
         .function("text", &Writing::text)

@@ -309,6 +309,24 @@ test('the report and --frac auto as veltral-convert prints them', async () => {
     assert.ok(m);
 });
 
+test('the frequency response as veltral-convert --response writes it', async () => {
+    for (const [name, choices] of [
+             ['lowpass-fir.dat', {}], ['sine.dat', {bits: 12, code: 'tc', mode: 'convergent'}]]) {
+        const file = path.join(examples, name);
+        const {table} = await load(file);
+        for (const points of [16, 4096]) {
+            const got = table.response(points, choices);
+            const expected = convert(file, ['--response', String(points), ...optionsOf(choices)]);
+            assert.equal(expected.status, 0, expected.err);
+            assert.equal(got.text, expected.out.toString(), `${name} on ${points}`);
+            assert.equal(got.frequency.length, points + 1);
+            assert.equal('response: ' + got.figures, message(expected.err), `${name} on ${points}`);
+        }
+        assert.ok(table.response(8, choices).error, 'too few points');
+        table.delete();
+    }
+});
+
 test('typed values as veltral-convert --value prints them', async () => {
     const m = await modulePromise;
     const texts =

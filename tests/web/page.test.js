@@ -142,6 +142,23 @@ test('another word and format from the output panel', async () => {
     await page.getByLabel('Режим округления').selectOption('round');
 });
 
+test('the plot\'s response downloads as veltral-convert --response writes it', async () => {
+    const sine = path.join(examples, 'sine.dat');
+    await page.getByText('График').click();
+    await page.getByRole('tab', {name: 'АЧХ'}).click();
+    await page.locator('#responseFigures').filter({hasText: 'largest difference'}).waitFor();
+    const file = await download(() => page.getByRole('button', {name: 'Сохранить АЧХ'}).click());
+    assert.equal(file.name, 'sine-response.txt');
+    assert.ok(file.bytes.equals(convert(sine, ['--response', '4096'])));
+    // A legend entry hides its curve and says so.
+    const entry = page.getByRole('button', {name: 'Разность'});
+    await entry.click();
+    assert.equal(await entry.getAttribute('aria-pressed'), 'false');
+    await entry.click();
+    await page.getByRole('tab', {name: 'Отсчёты'}).click();
+    await page.getByText('График').click();
+});
+
 test('a value typed converts as it is typed, in the mode of the moment', async () => {
     await page.getByRole('button', {name: 'Значение'}).click();
     const dec = page.locator('#txtDec');

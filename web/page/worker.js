@@ -196,6 +196,14 @@
                     id: message.id,
                     ...module.typedValue(message.text, message.choices)
                 });
+            case 'response': {
+                const answer =
+                    table ? table.response(message.points, message.choices) : {error: ''};
+                const buffers = ['frequency', 'values', 'quantized', 'difference']
+                                    .filter((k) => answer[k])
+                                    .map((k) => answer[k].buffer);
+                return post({type: 'response', id: message.id, ...answer}, buffers);
+            }
             case 'plot': {
                 const figures = table ?
                     table.plot(message.first, message.last, message.columns, message.choices) :
