@@ -36,6 +36,7 @@ struct ConvertChoices {
     std::optional<ByteOrder> byteOrder;
     Radix radix = Radix::Hex;
     CType cType = CType::Unsigned;
+    VhdlType vhdlType = VhdlType::Slv;
     bool stats = false;
     bool quiet = false;
     int threads = DefaultThreadCount();

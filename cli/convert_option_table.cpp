@@ -46,8 +46,8 @@ std::vector<std::string_view> FormatNames() {
     return names;
 }
 
-// The width of the format names' column, "coe-fir" and two spaces.
-constexpr std::size_t kFormatNameColumn = 9;
+// The width of the format names' column: the longest, "quartus-hex", and a space.
+constexpr std::size_t kFormatNameColumn = 12;
 
 // -f: a row for every format, its name and what it is, the default told.
 std::string FormatRowsHelp(std::string_view first, std::string_view next, std::size_t width) {
@@ -216,7 +216,9 @@ const OptionDeclaration kTable[] = {
      .argument = "unsigned|signed",
      .missing = "--c-type needs unsigned or signed",
      .help = "c: uintW_t hex literals (default), or for tc\n"
-             "words intW_t decimal literals (q15 tables)",
+             "words intW_t decimal literals (q15 tables); npy:\n"
+             "the words as uint8..uint64 (default), or their\n"
+             "levels as int8..int64",
      .completes = Completes::Words,
      .words = [] { return NamesOf(kCTypes, CTypeName); },
      .takenBy = LayoutOption::CType,
@@ -227,7 +229,28 @@ const OptionDeclaration kTable[] = {
          return "";
      },
      .check = [](const ConvertChoices& c) -> std::string {
-         return CTypeHolds(c.cType, c.word.code) ? "" : "--c-type signed needs --code tc";
+         if (CTypeHolds(c.cType, c.outputFormat(), c.word)) return "";
+         return c.outputFormat() == MemoryFormat::Npy
+                    ? "--c-type signed: the levels of 64-bit unsigned words fit no signed type"
+                    : "--c-type signed needs --code tc";
+     }},
+    {.name = "vhdl-type",
+     .argument = "slv|sfixed",
+     .missing = "--vhdl-type needs slv or sfixed",
+     .help = "vhdl: the words as std_logic_vector(N-1 downto 0)\n"
+             "(default), or for tc words as ieee.fixed_pkg's\n"
+             "sfixed(N-1-F downto -F)",
+     .completes = Completes::Words,
+     .words = [] { return NamesOf(kVhdlTypes, VhdlTypeName); },
+     .takenBy = LayoutOption::VhdlType,
+     .apply = [](ConvertChoices& c, const std::string& text) -> std::string {
+         const auto type = ParseVhdlType(text);
+         if (!type) return Unknown("VHDL type", text);
+         c.vhdlType = *type;
+         return "";
+     },
+     .check = [](const ConvertChoices& c) -> std::string {
+         return VhdlTypeHolds(c.vhdlType, c.word.code) ? "" : "--vhdl-type sfixed needs --code tc";
      }},
     {.name = "radix",
      .argument = "hex|dec|bin",
@@ -280,8 +303,8 @@ const OptionDeclaration kTable[] = {
     {.name = "eol",
      .argument = "crlf|lf",
      .missing = "--eol needs crlf or lf",
-     .help = "line ends (default: crlf for hex, bin and table,\n"
-             "lf for the others)",
+     .help = "line ends (default: crlf for hex, bin, table and\n"
+             "csv, lf for the others)",
      .completes = Completes::Words,
      .words = [] { return NamesOf(kLineEnds, LineEndName); },
      .apply = [](ConvertChoices& c, const std::string& text) -> std::string {
@@ -289,6 +312,11 @@ const OptionDeclaration kTable[] = {
          if (!eol) return Unknown("line end", text);
          c.eol = *eol;
          return "";
+     },
+     .check = [](const ConvertChoices& c) -> std::string {
+         if (HasLines(c.outputFormat())) return "";
+         return "--eol takes no -f " + std::string(MemoryFormatName(c.outputFormat())) +
+                ": it has no lines";
      }},
     {.name = "stats",
      .help = "after the output, print to standard error the\n"

@@ -68,6 +68,7 @@ MemoryLayout LayoutOf(const ConvertChoices& c, const ConvertPlan& plan, MemoryFo
     layout.byteOrder = c.byteOrder.value_or(ByteOrder::Little);
     layout.radix = c.radix;
     layout.cType = c.cType;
+    layout.vhdlType = c.vhdlType;
     return layout;
 }
 

@@ -18,13 +18,20 @@ int HexValue(char c) {
     return -1;
 }
 
-// ihex: one record a line, ":" then count, address, type, data and checksum
-// in hex pairs. Data records must follow each other from address 0 with no
-// gap; each word takes ceil(N/8) bytes in the given order.
+// ihex and quartus-hex: one record a line, ":" then count, address, type,
+// data and checksum in hex pairs. Data records must follow each other from
+// address 0 with no gap. ihex: addresses count bytes, each word takes
+// ceil(N/8) bytes in the given order, across records as they come;
+// quartus-hex: addresses count words, each data record holds one word of
+// ceil(N/8) bytes, most significant first.
 class IntelHexReader : public ScannedWordReader {
   public:
-    IntelHexReader(ByteSource& source, const WordReadOptions& options)
-        : ScannedWordReader(source, options), wordBytes_(options.word.bytes()) {}
+    IntelHexReader(ByteSource& source, const WordReadOptions& options, bool wordAddresses)
+        : ScannedWordReader(source, options),
+          wordBytes_(options.word.bytes()),
+          wordAddresses_(wordAddresses) {
+        if (wordAddresses) options_.byteOrder = ByteOrder::Big;
+    }
 
     bool next(std::uint64_t& word) override {
         while (used_ == size_) {
@@ -94,10 +101,15 @@ class IntelHexReader : public ScannedWordReader {
                                  Hex(nextAddress_),
                              line_);
                     }
+                    if (wordAddresses_ && size != static_cast<std::size_t>(wordBytes_)) {
+                        fail(shown + " holds " + std::to_string(size) + " bytes, not one word of " +
+                                 std::to_string(wordBytes_),
+                             line_);
+                    }
                     std::memcpy(data_, data, size);
                     size_ = size;
                     used_ = 0;
-                    nextAddress_ += size;
+                    nextAddress_ += wordAddresses_ ? 1 : size;
                     if (size > 0) return;
                     break;
                 }
@@ -129,6 +141,7 @@ class IntelHexReader : public ScannedWordReader {
     }
 
     int wordBytes_;
+    bool wordAddresses_;
     std::uint8_t data_[256] = {};
     std::size_t size_ = 0;
     std::size_t used_ = 0;
@@ -141,7 +154,12 @@ class IntelHexReader : public ScannedWordReader {
 }  // namespace
 
 std::unique_ptr<WordReader> MakeIntelHexReader(ByteSource& source, const WordReadOptions& options) {
-    return std::make_unique<IntelHexReader>(source, options);
+    return std::make_unique<IntelHexReader>(source, options, false);
+}
+
+std::unique_ptr<WordReader> MakeQuartusHexReader(ByteSource& source,
+                                                 const WordReadOptions& options) {
+    return std::make_unique<IntelHexReader>(source, options, true);
 }
 
 }  // namespace veltral::detail

@@ -32,6 +32,11 @@ std::unique_ptr<MemoryFileWriter> MakeCoeWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeCoeFirWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeMifWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeIntelHexWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeQuartusHexWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeXilinxMemWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeLatticeMemWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeCsvWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakeNpyWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeVhdlPackageWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeSvPackageWriter(const MemoryLayout& layout);
 

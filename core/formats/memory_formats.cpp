@@ -20,6 +20,7 @@ std::optional<Enum> FindName(std::string_view text, const std::string_view (&nam
 
 constexpr std::string_view kByteOrderNames[] = {"little", "big"};
 constexpr std::string_view kCTypeNames[] = {"unsigned", "signed"};
+constexpr std::string_view kVhdlTypeNames[] = {"slv", "sfixed"};
 
 }  // namespace
 
@@ -50,6 +51,12 @@ std::string_view CTypeName(CType type) noexcept {
 std::optional<CType> ParseCType(std::string_view text) noexcept {
     return FindName<CType>(text, kCTypeNames);
 }
+std::string_view VhdlTypeName(VhdlType type) noexcept {
+    return kVhdlTypeNames[static_cast<std::size_t>(type)];
+}
+std::optional<VhdlType> ParseVhdlType(std::string_view text) noexcept {
+    return FindName<VhdlType>(text, kVhdlTypeNames);
+}
 
 bool ShowsValues(MemoryFormat format) noexcept { return TakesOption(format, LayoutOption::Values); }
 
@@ -76,11 +83,19 @@ std::string_view FormatsTaking(LayoutOption option) noexcept {
     return texts[static_cast<std::size_t>(option)];
 }
 
-bool CTypeHolds(CType type, WordCode code) noexcept {
-    return type == CType::Unsigned || code == WordCode::TwosComplement;
+bool CTypeHolds(CType type, MemoryFormat format, const WordFormat& word) noexcept {
+    if (type == CType::Unsigned) return true;
+    if (format == MemoryFormat::Npy) return word.levelBits() <= 64;
+    return word.code == WordCode::TwosComplement;
+}
+
+bool VhdlTypeHolds(VhdlType type, WordCode code) noexcept {
+    return type == VhdlType::Slv || code == WordCode::TwosComplement;
 }
 
 LineEnd DefaultLineEnd(MemoryFormat format) noexcept { return RowOf(format).lineEnd; }
+
+bool HasLines(MemoryFormat format) noexcept { return format != MemoryFormat::Npy; }
 
 std::unique_ptr<MemoryFileWriter> MakeMemoryFileWriter(const MemoryLayout& layout) {
     const FormatRow& row = RowOf(layout.format);

@@ -22,30 +22,41 @@ class IntelHexLayout;
 // upper-case and every word has ceil(N/4) of them (N binary digits),
 // leading zeros included.
 enum class MemoryFormat {
-    Grid,    // row, DEC text, "0x" hex, binary digits, separated by tabs
-    Hex,     // "0x" and the hex digits (the HEX file for 16-bit words)
-    Bin,     // the binary digits (the BIN file)
-    Table,   // "%9.6f    0x..    digits" (the table file)
-    Memh,    // bare hex digits, as $readmemh reads them
-    Memb,    // bare binary digits, as $readmemb reads them
-    C,       // a C header with a static const uintW_t (or intW_t) array
-    Coe,     // Xilinx memory-initialisation file
-    Mif,     // Intel (Altera) memory-initialisation file
-    Ihex,    // Intel HEX: byte addresses, 16 data bytes per record
-    CoeFir,  // the coefficient file of FIR filter generators
-    Vhdl,    // a VHDL-2008 package with a constant array
-    Sv,      // a SystemVerilog package with a localparam array
-    Values,  // the exact value of each word, one a line
-    Levels,  // the level of each word as a signed decimal, one a line
+    Grid,        // row, DEC text, "0x" hex, binary digits, separated by tabs
+    Hex,         // "0x" and the hex digits (the HEX file for 16-bit words)
+    Bin,         // the binary digits (the BIN file)
+    Table,       // "%9.6f    0x..    digits" (the table file)
+    Memh,        // bare hex digits, as $readmemh reads them
+    Memb,        // bare binary digits, as $readmemb reads them
+    C,           // a C header with a static const uintW_t (or intW_t) array
+    Coe,         // Xilinx memory-initialisation file
+    Mif,         // Intel (Altera) memory-initialisation file
+    Ihex,        // Intel HEX: byte addresses, 16 data bytes per record
+    CoeFir,      // the coefficient file of FIR filter generators
+    Vhdl,        // a VHDL-2008 package with a constant array
+    Sv,          // a SystemVerilog package with a localparam array
+    Values,      // the exact value of each word, one a line
+    Levels,      // the level of each word as a signed decimal, one a line
+    QuartusHex,  // Intel HEX as Quartus reads it: word addresses, a record a word
+    XilinxMem,   // "@0000" then the hex words ($readmemh, Vivado's updatemem)
+    LatticeMem,  // Lattice's memory-initialisation file: #Format=Hex ... #Data
+    Csv,         // "index,value,word", then a line a word
+    Npy,         // numpy's .npy of the words (or, signed, of their levels)
 };
 
 enum class ByteOrder { Little, Big };
 inline constexpr ByteOrder kByteOrders[] = {ByteOrder::Little, ByteOrder::Big};
 
 // The element type of a C array: uintW_t with hex literals, or (for two's
-// complement words) intW_t with decimal literals.
+// complement words) intW_t with decimal literals; of an npy array: the
+// words as uint8..uint64, or their levels as int8..int64.
 enum class CType { Unsigned, Signed };
 inline constexpr CType kCTypes[] = {CType::Unsigned, CType::Signed};
+
+// The type of a VHDL package's words: std_logic_vector(N-1 downto 0), or
+// (two's complement words) ieee.fixed_pkg's sfixed(N-1-F downto -F).
+enum class VhdlType { Slv, Sfixed };
+inline constexpr VhdlType kVhdlTypes[] = {VhdlType::Slv, VhdlType::Sfixed};
 
 // "little", "big"; "unsigned", "signed". Parse* give nothing for any other
 // text.
@@ -53,9 +64,13 @@ std::string_view ByteOrderName(ByteOrder order) noexcept;
 std::optional<ByteOrder> ParseByteOrder(std::string_view text) noexcept;
 std::string_view CTypeName(CType type) noexcept;
 std::optional<CType> ParseCType(std::string_view text) noexcept;
+// "slv", "sfixed".
+std::string_view VhdlTypeName(VhdlType type) noexcept;
+std::optional<VhdlType> ParseVhdlType(std::string_view text) noexcept;
 
 // "grid", "hex", "bin", "table", "memh", "memb", "c", "coe", "mif", "ihex",
-// "coe-fir", "vhdl", "sv", "values", "levels".
+// "coe-fir", "vhdl", "sv", "values", "levels", "quartus-hex", "xilinx-mem",
+// "lattice-mem", "csv", "npy".
 std::string_view MemoryFormatName(MemoryFormat format) noexcept;
 std::optional<MemoryFormat> ParseMemoryFormat(std::string_view text) noexcept;
 
@@ -73,7 +88,8 @@ enum class LayoutOption {
     ArrayName,  // c, vhdl, sv (HasArrayName)
     ByteOrder,  // ihex
     Radix,      // coe, coe-fir, mif (HasRadix)
-    CType,      // c
+    CType,      // c, npy
+    VhdlType,   // vhdl
     Values,     // grid, table: the samples shown beside the words (ShowsValues)
 };
 
@@ -82,13 +98,19 @@ bool TakesOption(MemoryFormat format, LayoutOption option) noexcept;
 // The formats that take `option`, for messages: "memh or memb",
 // "c, vhdl or sv", "ihex", "coe, coe-fir or mif", "c", "grid or table".
 std::string_view FormatsTaking(LayoutOption option) noexcept;
-// True when a C array of `type` holds words of `code`: unsigned ones every
-// code, signed ones only two's complement.
-bool CTypeHolds(CType type, WordCode code) noexcept;
+// True when an array of `type` in files of `format` holds the words of
+// `word`: unsigned ones every word; signed C arrays only two's complement
+// words, signed npy arrays the levels of every word whose levels fit 64
+// bits (all but 64-bit unsigned ones).
+bool CTypeHolds(CType type, MemoryFormat format, const WordFormat& word) noexcept;
+// True when sfixed holds words of `code`: two's complement only.
+bool VhdlTypeHolds(VhdlType type, WordCode code) noexcept;
 
 // Grid and the memory formats end lines with LF, hex, bin and table with
-// CR LF (as the result files do).
+// CR LF (as the result files do), csv too (as RFC 4180 has it).
 LineEnd DefaultLineEnd(MemoryFormat format) noexcept;
+// False for the formats that have no lines to end (npy).
+bool HasLines(MemoryFormat format) noexcept;
 
 struct MemoryLayout {
     MemoryFormat format = MemoryFormat::Grid;
@@ -101,7 +123,8 @@ struct MemoryLayout {
     std::string arrayName;  // c, vhdl, sv: the array (see array_names.h)
     ByteOrder byteOrder = ByteOrder::Little;  // ihex: the order of a word's bytes
     Radix radix = Radix::Hex;                 // coe, coe-fir, mif: the words' digits
-    CType cType = CType::Unsigned;            // c; Signed only for two's complement
+    CType cType = CType::Unsigned;            // c, npy (see CTypeHolds)
+    VhdlType vhdlType = VhdlType::Slv;        // vhdl; Sfixed only for two's complement
 };
 
 // Writes one memory file as text appended to a caller's buffer, word by word.
@@ -146,8 +169,8 @@ class MemoryFileWriter {
 };
 
 // The writer for `layout`; layout.word must be valid(), for c, vhdl and sv
-// layout.arrayName a name IsArrayName accepts, and CType::Signed only with
-// two's-complement words.
+// layout.arrayName a name IsArrayName accepts, layout.cType one that
+// CTypeHolds, VhdlType::Sfixed only with two's-complement words.
 std::unique_ptr<MemoryFileWriter> MakeMemoryFileWriter(const MemoryLayout& layout);
 
 }  // namespace veltral

@@ -138,6 +138,13 @@ std::unique_ptr<WordReader> MakeCoeReader(MemoryFormat format, ByteSource& sourc
                                           const WordReadOptions& options);
 std::unique_ptr<WordReader> MakeMifReader(ByteSource& source, const WordReadOptions& options);
 std::unique_ptr<WordReader> MakeIntelHexReader(ByteSource& source, const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeQuartusHexReader(ByteSource& source,
+                                                 const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeXilinxMemReader(ByteSource& source, const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeLatticeMemReader(ByteSource& source,
+                                                 const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeCsvReader(ByteSource& source, const WordReadOptions& options);
+std::unique_ptr<WordReader> MakeNpyReader(ByteSource& source, const WordReadOptions& options);
 std::unique_ptr<WordReader> MakeCArrayReader(ByteSource& source, const WordReadOptions& options);
 std::unique_ptr<WordReader> MakeVhdlArrayReader(ByteSource& source, const WordReadOptions& options);
 std::unique_ptr<WordReader> MakeSvArrayReader(ByteSource& source, const WordReadOptions& options);

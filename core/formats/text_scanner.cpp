@@ -50,6 +50,8 @@ void TextScanner::skipSpace(unsigned comments) {
             skipComment("--", "");
         } else if ((comments & kPercentComments) && c == '%') {
             skipComment("%", "%");
+        } else if ((comments & kHashComments) && c == '#') {
+            skipComment("#", "");
         } else {
             return;
         }

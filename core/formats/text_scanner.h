@@ -42,6 +42,15 @@ constexpr ByteSet NonSpaceBytes() {
 }
 inline constexpr ByteSet kNonSpace = NonSpaceBytes();
 
+// The bytes of a word token where "//" and "/* */" comments may follow it
+// at once: all but white space and "/".
+constexpr ByteSet TokenBeforeSlashBytes() {
+    ByteSet set = kNonSpace;
+    set.has[static_cast<unsigned char>('/')] = false;
+    return set;
+}
+inline constexpr ByteSet kTokenBeforeSlash = TokenBeforeSlashBytes();
+
 // The comments a file may hold, any of them or'ed together.
 enum CommentStyle : unsigned {
     kNoComments = 0,
@@ -49,6 +58,7 @@ enum CommentStyle : unsigned {
     kDashComments = 2,       // "--" to the end of the line
     kPercentComments = 4,    // "% ... %"
     kBlockComments = 8,      // "/* ... */"
+    kHashComments = 16,      // "#" to the end of the line
     kSlashComments = kLineSlashComments | kBlockComments,
 };
 

@@ -51,9 +51,12 @@ bool IsReserved(std::string_view name) {
 //   -- Written by veltral-convert.
 //   library ieee;
 //   use ieee.std_logic_1164.all;
+//   use ieee.fixed_pkg.all;          (VhdlType::Sfixed)
 //
 //   package NAME_pkg is
 //     type NAME_t is array (0 to COUNT-1) of std_logic_vector(N-1 downto 0);
+//         (VhdlType::Sfixed: of sfixed(N-1-F downto -F), the word's own
+//         weights: bit i of the word weighs 2^(i-F))
 //     constant NAME : NAME_t := (
 //       x"...", x"...",
 //       ...
@@ -81,15 +84,20 @@ class VhdlPackageWriter : public detail::HdlArrayWriter {
         line(out, "-- Written by veltral-convert.");
         line(out, "library ieee;");
         line(out, "use ieee.std_logic_1164.all;");
+        if (sfixed()) line(out, "use ieee.fixed_pkg.all;");
         line(out, "");
         line(out, "package " + name + "_pkg is");
         if (count == 0) {
             line(out, "  -- No samples: no array.");
             return;
         }
-        line(out, "  type " + name + "_t is array (0 to " + std::to_string(count - 1) +
-                      ") of std_logic_vector(" + std::to_string(layout_.word.bits - 1) +
-                      " downto 0);");
+        const WordFormat& word = layout_.word;
+        const std::string element =
+            sfixed() ? "sfixed(" + std::to_string(word.bits - 1 - word.fractionBits) + " downto " +
+                           std::to_string(-word.fractionBits) + ")"
+                     : "std_logic_vector(" + std::to_string(word.bits - 1) + " downto 0)";
+        line(out, "  type " + name + "_t is array (0 to " + std::to_string(count - 1) + ") of " +
+                      element + ";");
         line(out, "  constant " + name + " : " + name + "_t := (");
         single_ = count == 1;
     }
@@ -106,6 +114,8 @@ class VhdlPackageWriter : public detail::HdlArrayWriter {
         *out++ = '"';
         return out;
     }
+
+    bool sfixed() const noexcept { return layout_.vhdlType == VhdlType::Sfixed; }
 
     void endPackage(std::string& out, std::uint64_t count) override {
         if (count > 0) line(out, "  );");

@@ -23,12 +23,7 @@ constexpr std::size_t kMaxToken = TextScanner::kMaxToken;
 
 // A token of hex, memh, bin and memb ends at white space or a "/" (which may
 // start a comment).
-constexpr ByteSet TokenBytes() {
-    ByteSet set = kNonSpace;
-    set.has[static_cast<unsigned char>('/')] = false;
-    return set;
-}
-constexpr ByteSet kToken = TokenBytes();
+constexpr const ByteSet& kToken = kTokenBeforeSlash;
 
 bool IsSpace(char c) noexcept { return !kNonSpace.has[static_cast<unsigned char>(c)]; }
 

@@ -83,7 +83,7 @@ void WriteFile(const py::object& path, const py::handle& words, const PythonWord
                const std::string& formatName, const std::optional<std::string>& name, bool header,
                const std::optional<std::string>& byteOrder, const std::optional<std::string>& eol,
                const std::optional<std::string>& radix, const std::optional<std::string>& cType,
-               const py::object& values) {
+               const std::optional<std::string>& vhdlType, const py::object& values) {
     const std::string file = PathBytes(path);
     for (const auto& [text, keyword] : {std::pair{&name, "name"},
                                         {&byteOrder, "byte_order"},
@@ -102,15 +102,26 @@ void WriteFile(const py::object& path, const py::handle& words, const PythonWord
     RequireTaking(layout.format, LayoutOption::ByteOrder, "byte_order", byteOrder.has_value());
     RequireTaking(layout.format, LayoutOption::Radix, "radix", radix.has_value());
     RequireTaking(layout.format, LayoutOption::CType, "c_type", cType.has_value());
+    RequireTaking(layout.format, LayoutOption::VhdlType, "vhdl_type", vhdlType.has_value());
     RequireTaking(layout.format, LayoutOption::Values, "values", !values.is_none());
     layout.header = header;
     layout.byteOrder = Parsed(byteOrder, ByteOrder::Little, ParseByteOrder, "byte_order");
     layout.eol = Parsed(eol, DefaultLineEnd(layout.format), ParseLineEnd, "eol");
     layout.radix = Parsed(radix, Radix::Hex, ParseRadix, "radix");
     layout.cType = Parsed(cType, CType::Unsigned, ParseCType, "c_type");
-    if (!CTypeHolds(layout.cType, layout.word.code)) {
-        throw py::value_error("c_type='" + std::string(CTypeName(layout.cType)) +
-                              "' needs code 'tc'");
+    if (!CTypeHolds(layout.cType, layout.format, layout.word)) {
+        throw py::value_error(layout.format == MemoryFormat::Npy
+                                  ? "c_type='signed': the levels of 64-bit unsigned words fit "
+                                    "no signed type"
+                                  : "c_type='" + std::string(CTypeName(layout.cType)) +
+                                        "' needs code 'tc'");
+    }
+    layout.vhdlType = Parsed(vhdlType, VhdlType::Slv, ParseVhdlType, "vhdl_type");
+    if (!VhdlTypeHolds(layout.vhdlType, layout.word.code)) {
+        throw py::value_error("vhdl_type='sfixed' needs code 'tc'");
+    }
+    if (!HasLines(layout.format) && eol) {
+        throw py::value_error("eol= takes no format \"" + formatName + "\": it has no lines");
     }
     if (name && !IsArrayName(layout.format, *name)) {
         throw py::value_error("name='" + *name + "' is not " +
@@ -194,8 +205,14 @@ byte for byte as veltral-convert writes it with the same options:
                      ", \"lf\" for the others).") +
            Paragraph("radix: \"hex\" (default), \"dec\" or \"bin\", for " +
                      Taking(LayoutOption::Radix) + ".") +
-           Paragraph("c_type: \"unsigned\" (default) or \"signed\" (two's complement only), for " +
-                     Taking(LayoutOption::CType) + ".") +
+           Paragraph(
+               "c_type: \"unsigned\" (default) or \"signed\" (c: two's complement "
+               "only, intW_t; npy: the words' levels, int8 to int64), for " +
+               Taking(LayoutOption::CType) + ".") +
+           Paragraph(
+               "vhdl_type: \"slv\" (default) or \"sfixed\" (ieee.fixed_pkg's sfixed(N-1-F "
+               "downto -F), two's complement only), for " +
+               Taking(LayoutOption::VhdlType) + ".") +
            Paragraph("values: the samples " + Taking(LayoutOption::Values) +
                      " show beside the words (default: the words' own values).") +
            R"doc(ValueError for an option the format does not take, a name that is not an
@@ -244,7 +261,8 @@ a NUL is refused as open() refuses it (ValueError: embedded null byte).
     module.def("write", &WriteFile, "path"_a, "words"_a, "word"_a, "format"_a = "memh",
                py::kw_only(), "name"_a = py::none(), "header"_a = false,
                "byte_order"_a = py::none(), "eol"_a = py::none(), "radix"_a = py::none(),
-               "c_type"_a = py::none(), "values"_a = py::none(), WriteDoc().c_str());
+               "c_type"_a = py::none(), "vhdl_type"_a = py::none(), "values"_a = py::none(),
+               WriteDoc().c_str());
     module.def("read", &ReadFile, "path"_a, "word"_a, "format"_a = "memh", py::kw_only(),
                "byte_order"_a = py::none(), ReadDoc().c_str());
 }

@@ -19,7 +19,7 @@ _Mode = Literal[
 _Overflow = Literal["saturate", "wrap", "error"]
 _Format = Literal[
     "grid", "hex", "bin", "table", "memh", "memb", "c", "coe", "mif", "ihex", "coe-fir", "vhdl",
-    "sv", "values", "levels",
+    "sv", "values", "levels", "quartus-hex", "xilinx-mem", "lattice-mem", "csv", "npy",
 ]
 _Words = npt.NDArray[np.unsignedinteger[Any]]
 _Levels = npt.NDArray[np.signedinteger[Any]]
@@ -151,6 +151,7 @@ def write(
     eol: Optional[Literal["crlf", "lf"]] = None,
     radix: Optional[Literal["hex", "dec", "bin"]] = None,
     c_type: Optional[Literal["unsigned", "signed"]] = None,
+    vhdl_type: Optional[Literal["slv", "sfixed"]] = None,
     values: Optional[npt.ArrayLike] = None,
 ) -> None: ...
 def read(

@@ -78,8 +78,10 @@ class BashCompletion : public ::testing::Test {
 };
 
 TEST_F(BashCompletion, WordsOptionsAndFiles) {
-    const Words formats = {"bin",  "c",    "coe", "coe-fir", "grid",  "hex",    "ihex", "levels",
-                           "memb", "memh", "mif", "sv",      "table", "values", "vhdl"};
+    const Words formats = {"bin",         "c",    "coe",         "coe-fir", "csv",
+                           "grid",        "hex",  "ihex",        "lattice-mem", "levels",
+                           "memb",        "memh", "mif",         "npy",     "quartus-hex",
+                           "sv",          "table", "values",     "vhdl",    "xilinx-mem"};
     struct Case {
         Words words;  // after the command's name; the last is the one completed
         Words replies;
@@ -104,7 +106,7 @@ TEST_F(BashCompletion, WordsOptionsAndFiles) {
         {{"--byte-order", ""}, {"big", "little"}},
         {{"--eol", ""}, {"crlf", "lf"}},
         {{"--c-type", "s"}, {"signed"}},
-        {{"--decode", "-i", "c"}, {"c", "coe", "coe-fir"}},
+        {{"--decode", "-i", "c"}, {"c", "coe", "coe-fir", "csv"}},
         {{"--decode", "-i", "v"}, {"vhdl"}},  // values are not read back
         {{"--frac", ""}, {"auto"}},
         // A number or a text: nothing to offer, not even options.
@@ -136,7 +138,7 @@ TEST_F(BashCompletion, WordsOptionsAndFiles) {
     }
     // Every option of the program, long and short, after a lone "-".
     const std::vector<std::string> options = Complete({"veltral-convert", "-"}, folder_);
-    EXPECT_EQ(options.size(), 24u + 8u) << Joined(options);
+    EXPECT_EQ(options.size(), 25u + 8u) << Joined(options);
     for (const char* option :
          {"--mode", "--version", "-V", "-q", "--decode", "--input-format", "--response"}) {
         EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option;

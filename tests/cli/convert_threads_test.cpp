@@ -99,6 +99,13 @@ TEST_P(ConvertThreadsOn, EveryRunGivesTheOneThreadBytes) {
         {"--stats", "--bits", "18", "-m", "convergent"},
         {"-f", "hex", "--overflow", "error"},
         {"--frac", "auto", "--bits", "10", "--stats"},
+        {"-f", "csv", "--code", "tc", "--frac", "17"},
+        {"-f", "npy", "--c-type", "signed", "--code", "ob", "--bits", "12"},
+        {"-f", "lattice-mem", "--bits", "20", "--code", "tc"},
+        {"-f", "xilinx-mem", "--bits", "9"},
+        {"-f", "quartus-hex", "--bits", "20"},
+        {"-f", "levels", "--code", "tc", "--frac", "-2"},
+        {"-f", "vhdl", "--vhdl-type", "sfixed", "--code", "tc", "--name", "taps"},
     };
     const std::vector<std::vector<std::string>> spreads = {
         {"-j", "2", "--chunk-size", "5"},

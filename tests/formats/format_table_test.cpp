@@ -28,7 +28,7 @@ TEST(FormatTable, EveryFormatHasOneRowFoundByItsEnumeratorAndItsName) {
         EXPECT_EQ(row.isArrayName != nullptr, HasArrayName(row.format));
         EXPECT_EQ(row.arrayNameFor != nullptr, HasArrayName(row.format));
     }
-    EXPECT_EQ(names.size(), static_cast<std::size_t>(MemoryFormat::Levels) + 1);
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(MemoryFormat::Npy) + 1);
 }
 
 TEST(FormatTable, MessagesNameTheFormatsInTheTablesOrder) {
@@ -40,7 +40,8 @@ TEST(FormatTable, MessagesNameTheFormatsInTheTablesOrder) {
         {LayoutOption::ArrayName, "c, vhdl or sv"},
         {LayoutOption::ByteOrder, "ihex"},
         {LayoutOption::Radix, "coe, coe-fir or mif"},
-        {LayoutOption::CType, "c"},
+        {LayoutOption::CType, "c or npy"},
+        {LayoutOption::VhdlType, "vhdl"},
         {LayoutOption::Values, "grid or table"},
     };
     for (const auto& c : cases) {

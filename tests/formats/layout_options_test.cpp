@@ -55,10 +55,33 @@ TEST(LayoutOptions, NamesReadBack) {
         EXPECT_FALSE(ParseCType(wrong)) << wrong;
         EXPECT_FALSE(ParseLineEnd(wrong)) << wrong;
     }
-    EXPECT_TRUE(CTypeHolds(CType::Unsigned, WordCode::SignMagnitude));
-    EXPECT_TRUE(CTypeHolds(CType::Signed, WordCode::TwosComplement));
-    EXPECT_FALSE(CTypeHolds(CType::Signed, WordCode::OffsetBinary));
-    EXPECT_FALSE(CTypeHolds(CType::Signed, WordCode::Unsigned));
+    // Signed C tables hold two's-complement words; signed npy arrays the
+    // levels of every word but 64-bit unsigned ones, which fit no int64.
+    struct Holds {
+        CType type;
+        MemoryFormat format;
+        WordFormat word;
+        bool holds;
+    };
+    const Holds holds[] = {
+        {CType::Unsigned, MemoryFormat::C, {}, true},
+        {CType::Signed, MemoryFormat::C, {16, 15, WordCode::TwosComplement}, true},
+        {CType::Signed, MemoryFormat::C, {16, 15, WordCode::OffsetBinary}, false},
+        {CType::Signed, MemoryFormat::C, {16, 16, WordCode::Unsigned}, false},
+        {CType::Signed, MemoryFormat::Npy, {16, 15, WordCode::OffsetBinary}, true},
+        {CType::Signed, MemoryFormat::Npy, {63, 63, WordCode::Unsigned}, true},
+        {CType::Signed, MemoryFormat::Npy, {64, 64, WordCode::Unsigned}, false},
+        {CType::Unsigned, MemoryFormat::Npy, {64, 64, WordCode::Unsigned}, true},
+    };
+    for (const Holds& h : holds) {
+        EXPECT_EQ(CTypeHolds(h.type, h.format, h.word), h.holds)
+            << MemoryFormatName(h.format) << " " << DescribeWords(h.word);
+    }
+    EXPECT_TRUE(VhdlTypeHolds(VhdlType::Sfixed, WordCode::TwosComplement));
+    EXPECT_FALSE(VhdlTypeHolds(VhdlType::Sfixed, WordCode::SignMagnitude));
+    EXPECT_EQ(ParseVhdlType("sfixed"), VhdlType::Sfixed);
+    EXPECT_EQ(VhdlTypeName(VhdlType::Slv), "slv");
+    EXPECT_FALSE(ParseVhdlType("signed"));
 }
 
 }  // namespace

@@ -323,11 +323,11 @@ TEST(MemoryFormats, ArrayNames) {
 }
 
 TEST(MemoryFormats, NamesAndLineEnds) {
-    for (int i = 0; i <= static_cast<int>(MemoryFormat::Levels); ++i) {
+    for (int i = 0; i <= static_cast<int>(MemoryFormat::Npy); ++i) {
         const auto format = static_cast<MemoryFormat>(i);
         EXPECT_EQ(ParseMemoryFormat(MemoryFormatName(format)), format);
         const bool resultFile = format == MemoryFormat::Hex || format == MemoryFormat::Bin ||
-                                format == MemoryFormat::Table;
+                                format == MemoryFormat::Table || format == MemoryFormat::Csv;
         EXPECT_EQ(DefaultLineEnd(format), resultFile ? LineEnd::CrLf : LineEnd::Lf);
     }
     EXPECT_FALSE(ParseMemoryFormat("HEX"));

@@ -18,6 +18,7 @@
 
 #include "convert_tool.h"
 #include "words/word_format.h"
+#include "words/word_value.h"
 
 namespace veltral::testing {
 namespace {
@@ -159,6 +160,26 @@ std::string HexWord(std::uint64_t word, int bits) {
     return text;
 }
 
+// A testbench that loads words.mem with `load` ($readmemh or $readmemb)
+// into a memory of the word's width and prints each word: the words of the
+// values, and nothing on standard error.
+void ExpectIcarusVerilogReads(const std::string& iverilog, const std::string& vvp,
+                              const TempFolder& folder, const std::string& load,
+                              const Word& word, const std::vector<double>& values) {
+    folder.write("tb.v", "module tb;\n  reg [" + std::to_string(word.bits - 1) + ":0] mem [0:" +
+                             std::to_string(values.size() - 1) +
+                             "];\n  integer i;\n  initial begin\n    " + load +
+                             "(\"words.mem\", mem);\n    for (i = 0; i < " +
+                             std::to_string(values.size()) +
+                             "; i = i + 1) $display(\"%0d\", mem[i]);\n"
+                             "    $finish;\n  end\nendmodule\n");
+    ProgramResult result;
+    RunOk(iverilog, {"-o", "tb.vvp", "tb.v"}, folder, result);
+    RunOk(vvp, {"-n", "tb.vvp"}, folder, result);
+    EXPECT_EQ(result.out, DecimalLines(ExpectedWords(word, values)));
+    EXPECT_EQ(result.err, "");
+}
+
 TEST(Readers, IcarusVerilogReadsMemhAndMemb) {
     REQUIRE_PROGRAM(iverilog, "iverilog");
     REQUIRE_PROGRAM(vvp, "vvp");
@@ -172,28 +193,7 @@ TEST(Readers, IcarusVerilogReadsMemhAndMemb) {
             arguments.insert(arguments.end(), {"-f", format, "--header"});
             ConvertInto(folder, values, arguments, "words.mem");
             const std::string load = std::string(format) == "memh" ? "$readmemh" : "$readmemb";
-            folder.write("tb.v",
-                         "module tb;\n"
-                         "  reg [" +
-                             std::to_string(word.bits - 1) +
-                             ":0] mem [0:" + std::to_string(values.size() - 1) +
-                             "];\n"
-                             "  integer i;\n"
-                             "  initial begin\n"
-                             "    " +
-                             load +
-                             "(\"words.mem\", mem);\n"
-                             "    for (i = 0; i < " +
-                             std::to_string(values.size()) +
-                             "; i = i + 1) $display(\"%0d\", mem[i]);\n"
-                             "    $finish;\n"
-                             "  end\n"
-                             "endmodule\n");
-            ProgramResult result;
-            RunOk(iverilog, {"-o", "tb.vvp", "tb.v"}, folder, result);
-            RunOk(vvp, {"-n", "tb.vvp"}, folder, result);
-            EXPECT_EQ(result.out, DecimalLines(ExpectedWords(word, values)));
-            EXPECT_EQ(result.err, "");
+            ExpectIcarusVerilogReads(iverilog, vvp, folder, load, word, values);
         }
     }
 }
@@ -401,6 +401,160 @@ TEST(Readers, VerilatorReadsTheSystemVerilogPackages) {
     RunOk(verilator, arguments, folder, result);
     RunOk(folder.file("obj/Vtb"), {}, folder, result);
     EXPECT_NE(result.out.find("checked"), std::string::npos) << result.out;
+}
+
+// quartus-hex, record by record: srec_cat reads each data record (with the
+// address offset record in force before it) at the word's index, so that a
+// file of that record alone lays down the word's bytes there, most
+// significant first; the whole file it reads too, its checksums and end
+// record, each word's first byte landing at its index (srec_cat's bytes
+// count addresses, so a later word overwrites the rest of the one before).
+// Words of 8 bits fill a byte each: srec_cat gives them all.
+TEST(Readers, SrecCatReadsQuartusHex) {
+    REQUIRE_PROGRAM(srecCat, "srec_cat");
+    const Word bytes{8, 7, WordCode::TwosComplement, "tc"};
+    const Word cases[] = {bytes, kWords[1], kWords[2], kWords[3], kWords[6]};
+    for (const Word& word : cases) {
+        SCOPED_TRACE(std::to_string(word.bits) + " " + word.codeName);
+        TempFolder folder;
+        const std::size_t count = word.bits == 8 ? 70000 : 300;  // 70000: past 65536 words
+        const std::vector<double> values = Samples(count);
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(), {"-f", "quartus-hex"});
+        ConvertInto(folder, values, arguments, "words.hex");
+        const std::vector<std::uint64_t> words = ExpectedWords(word, values);
+        const std::string all = WordBytes(words, word.bits, false);
+        ProgramResult result;
+        RunOk(srecCat,
+              {"words.hex", "-Intel", "-contradictory-bytes=ignore", "-o", "words.bin", "-Binary"},
+              folder, result);
+        const std::string read = ReadBytes(folder.file("words.bin"));
+        const std::size_t size = static_cast<std::size_t>((word.bits + 7) / 8);
+        ASSERT_EQ(read.size(), count - 1 + size);
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            ASSERT_EQ(read[i], all[i * size]) << "the first byte of word " << i;
+        }
+        EXPECT_EQ(read.substr(count - 1), all.substr((count - 1) * size)) << "the last word";
+        if (word.bits == 8) continue;
+        // Each record alone, after the offset record in force (none here).
+        std::istringstream lines(ReadBytes(folder.file("words.hex")));
+        std::string line;
+        for (std::size_t i = 0; std::getline(lines, line) && i < 40; ++i) {
+            folder.write("one.hex", line + "\n:00000001FF\n");
+            RunOk(srecCat,
+                  {"one.hex", "-Intel", "-offset", std::to_string(-static_cast<long>(i)), "-o",
+                   "one.bin", "-Binary"},
+                  folder, result);
+            EXPECT_EQ(ReadBytes(folder.file("one.bin")), all.substr(i * size, size))
+                << "word " << i;
+        }
+    }
+}
+
+// Icarus Verilog's $readmemh reads the address line and the words.
+TEST(Readers, IcarusVerilogReadsXilinxMem) {
+    REQUIRE_PROGRAM(iverilog, "iverilog");
+    REQUIRE_PROGRAM(vvp, "vvp");
+    const std::vector<double> values = Samples(200);
+    for (const Word& word : kWords) {
+        SCOPED_TRACE(std::to_string(word.bits) + " " + word.codeName);
+        TempFolder folder;
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(), {"-f", "xilinx-mem"});
+        ConvertInto(folder, values, arguments, "words.mem");
+        ExpectIcarusVerilogReads(iverilog, vvp, folder, "$readmemh", word, values);
+    }
+}
+
+// The text of a file without its comment lines ("#" and a blank or text
+// after it, as both writers write them; the header's "#Key=" lines stay).
+std::string WithoutComments(const std::string& text) {
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "#" || line.rfind("# ", 0) == 0) continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+// lattice-mem follows Lattice's documented layout: Lattice Diamond Help,
+// "Memory Initialization File" (Design Entry, memory_initialization_file.htm),
+// the layout that srecord's srec_mem(5) reproduces with Lattice's
+// copyright. srec_cat writes that layout (it reads none) for widths of 8,
+// 16, 32 and 64 bits: its file and ours are the same but for the comments.
+TEST(Readers, LatticeMemIsTheLayoutSrecCatWrites) {
+    REQUIRE_PROGRAM(srecCat, "srec_cat");
+    const Word cases[] = {
+        {8, 7, WordCode::TwosComplement, "tc"}, kWords[2], kWords[4], kWords[6], kWords[7]};
+    for (const Word& word : cases) {
+        SCOPED_TRACE(std::to_string(word.bits) + " " + word.codeName);
+        TempFolder folder;
+        const std::vector<double> values = Samples(500);
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(), {"-f", "lattice-mem"});
+        ConvertInto(folder, values, arguments, "words.mem");
+        folder.write("words.bin", WordBytes(ExpectedWords(word, values), word.bits, false));
+        ProgramResult result;
+        RunOk(srecCat,
+              {"words.bin", "-Binary", "-o", "srec.mem", "-Lattice_Memory_Initialization_Format",
+               std::to_string(word.bits)},
+              folder, result);
+        const std::string ours = WithoutComments(ReadBytes(folder.file("words.mem")));
+        EXPECT_EQ(ours, WithoutComments(ReadBytes(folder.file("srec.mem"))));
+        EXPECT_EQ(ours.rfind("#Format=Hex\n#Depth=500\n#Width=" + std::to_string(word.bits) +
+                                 "\n#AddrRadix=3\n#DataRadix=3\n#Data\n",
+                             0),
+                  0u);
+    }
+}
+
+// GHDL (VHDL-2008) takes the sfixed constants: each word's value by
+// fixed_pkg's to_real, and the index range N-1-F downto -F, for fraction
+// bits within the word, beyond it and below zero.
+TEST(Readers, GhdlReadsTheSfixedPackage) {
+    REQUIRE_PROGRAM(ghdl, "ghdl");
+    const Word cases[] = {{16, 15, WordCode::TwosComplement, "tc"},
+                          {16, 17, WordCode::TwosComplement, "tc"},
+                          {12, -4, WordCode::TwosComplement, "tc"},
+                          {18, 17, WordCode::TwosComplement, "tc"},
+                          {5, 4, WordCode::TwosComplement, "tc"}};
+    for (const Word& word : cases) {
+        SCOPED_TRACE(std::to_string(word.bits) + " bits, " + std::to_string(word.frac));
+        TempFolder folder;
+        std::vector<double> values = Samples(30);
+        for (double& v : values) v = std::ldexp(v, word.bits - 1 - word.frac);  // the range
+        std::vector<std::string> arguments = WordArguments(word);
+        arguments.insert(arguments.end(),
+                         {"-f", "vhdl", "--vhdl-type", "sfixed", "--name", "taps"});
+        ConvertInto(folder, values, arguments, "taps.vhd");
+        const Quantizer quantize({word.bits, word.frac, word.code}, RoundingMode::Round,
+                                 OverflowMode::Saturate);
+        std::string checks;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            char value[40];
+            std::snprintf(value, sizeof value, "%.17g",
+                          LevelValue(quantize(values[i]).level, word.frac));
+            checks += "    assert to_real(taps(" + std::to_string(i) + ")) = " +
+                      (std::string(value).find_first_of(".e") == std::string::npos
+                           ? std::string(value) + ".0"
+                           : std::string(value)) +
+                      " report \"word " + std::to_string(i) + "\" severity failure;\n";
+        }
+        folder.write("tb.vhd",
+                     "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.fixed_pkg.all;\n"
+                     "use work.taps_pkg.all;\nentity tb is\nend entity;\n"
+                     "architecture check of tb is\nbegin\n  process\n  begin\n"
+                     "    assert taps(0)'left = " +
+                         std::to_string(word.bits - 1 - word.frac) + " and taps(0)'right = " +
+                         std::to_string(-word.frac) + " severity failure;\n" + checks +
+                         "    report \"checked\";\n    wait;\n  end process;\nend architecture;\n");
+        ProgramResult result;
+        RunOk(ghdl, {"-a", "--std=08", "taps.vhd", "tb.vhd"}, folder, result);
+        RunOk(ghdl, {"-e", "--std=08", "tb"}, folder, result);
+        RunOk(ghdl, {"-r", "--std=08", "tb"}, folder, result);
+        EXPECT_NE(result.out.find("checked"), std::string::npos) << result.out;
+    }
 }
 
 }  // namespace

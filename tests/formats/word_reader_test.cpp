@@ -14,35 +14,19 @@
 #include "formats/word_files.h"
 #include "piece_source.h"
 #include "temp_folder.h"
+#include "word_file_reading.h"
 
 namespace veltral {
 namespace {
 
-using Words = std::vector<std::uint64_t>;
+using testing::Failure;
+using testing::Read;
+using testing::ReadFailure;
+using testing::Words;
 
 const WordFormat kSm16{};
 const WordFormat kTc18{18, 17, WordCode::TwosComplement};
 const WordFormat kTc12{12, 11, WordCode::TwosComplement};
-
-Words Read(MemoryFormat format, const std::string& text, const WordFormat& word = kSm16,
-           ByteOrder order = ByteOrder::Little) {
-    testing::TempFolder folder;
-    return ReadWordFile(folder.write("words", text), format, {word, order});
-}
-
-struct Failure {
-    std::string message;
-    std::size_t line = 0;
-};
-
-Failure ReadFailure(MemoryFormat format, const std::string& text, const WordFormat& word = kSm16) {
-    try {
-        Read(format, text, word);
-    } catch (const WordFileError& e) {
-        return {e.what(), e.line()};
-    }
-    return {"no error", 0};
-}
 
 TEST(WordReaders, ReadEveryFormsOfEachFormat) {
     struct Case {
@@ -482,7 +466,8 @@ TEST(WordReaders, AByteOrderMarkAtTheStartIsSkipped) {
     const Words words = {0x4000, 0xC000, 0x0001};
     testing::TempFolder folder;
     for (const FormatRow& row : FormatRows()) {
-        if (row.makeReader == nullptr) continue;
+        // npy is no text: a mark before its magic makes it no npy file.
+        if (row.makeReader == nullptr || !HasLines(row.format)) continue;
         SCOPED_TRACE(row.name);
         MemoryLayout layout;
         layout.format = row.format;
@@ -508,6 +493,8 @@ TEST(WordReaders, AByteOrderMarkAtTheStartIsSkipped) {
          2},
         {MemoryFormat::Ihex, mark + mark + ":00000001FF\n",
          "expected a record beginning with ':', not '\\u{FEFF}:00000001FF'", 1},
+        {MemoryFormat::Npy, mark + "\x93NUMPY\x01\x00", "not an npy file: no \\x93NUMPY at its start",
+         1},
     });
 }
 

@@ -152,6 +152,14 @@ FORMATS = format_params([
     ("c", {}, []),  # both name the array after the file: lowpass_fir
     ("vhdl", {"name": "fir_taps"}, ["--name", "fir_taps"]),
     ("sv", {}, []),
+    ("levels", {}, []),
+    ("csv", {}, []),
+    ("csv", {"eol": "lf"}, ["--eol", "lf"]),
+    ("xilinx-mem", {}, []),
+    ("lattice-mem", {}, []),
+    ("quartus-hex", {}, []),
+    ("npy", {}, []),
+    ("npy", {"c_type": "signed"}, ["--c-type", "signed"]),
 ])
 
 
@@ -213,6 +221,10 @@ def test_words_of_any_shape_and_integer_type_are_written_in_c_order(tmp_path):
         ("mif", {"c_type": "signed"}, ValueError, "c_type= needs format c"),
         ("c", {"c_type": "signed"}, ValueError, "c_type='signed' needs code 'tc'"),
         ("c", {"c_type": "long"}, ValueError, "unknown c_type 'long'"),
+        ("npy", {"eol": "lf"}, ValueError, 'eol= takes no format "npy": it has no lines'),
+        ("vhdl", {"vhdl_type": "sfixed"}, ValueError, "vhdl_type='sfixed' needs code 'tc'"),
+        ("sv", {"vhdl_type": "sfixed"}, ValueError, "vhdl_type= needs format vhdl"),
+        ("vhdl", {"vhdl_type": "fixed"}, ValueError, "unknown vhdl_type 'fixed'"),
         ("memh", {"eol": "cr"}, ValueError, "unknown eol 'cr'"),
         ("memh", {"values": [0.5]}, ValueError, "values= needs format grid or table"),
         ("table", {"values": [0.5]}, ValueError, "1 values for 2 words"),
@@ -265,6 +277,15 @@ def test_a_file_that_cannot_be_written_raises_os_error(tmp_path):
         pytest.param(b":0200000012347A\n", "ihex", {}, id="ihex-checksum"),
         pytest.param(b"memory_initialization_radix=16;\nmemory_initialization_vector=\n1,\nx;\n",
                      "coe", {}, id="coe-not a word"),
+        pytest.param(b"1\n-40000\n", "levels", {}, id="levels-beyond the word"),
+        pytest.param(b"index,value,word\r\n0,0.5,0x4000\r\n2,0,0x0\r\n", "csv", {},
+                     id="csv-index"),
+        pytest.param(b"@0000\n4000\n@0009\n", "xilinx-mem", {}, id="xilinx-mem-address"),
+        pytest.param(b"#Format=Hex\n#Depth=1\n#Width=8\n", "lattice-mem", {},
+                     id="lattice-mem-width"),
+        pytest.param(b":0200000040003E\n:020001000C00F1\n", "quartus-hex", {},
+                     id="quartus-hex-checksum"),
+        pytest.param(b"\x93NUMPY\x01\x00\x10\x00{'descr': 'x'}  \n", "npy", {}, id="npy-descr"),
     ],
 )
 def test_a_bad_word_file_raises_word_file_error_with_the_programs_message(tmp_path, convert,

@@ -34,7 +34,19 @@ FORMATS = [("memh", []), ("hex", []), ("bin", []), ("memb", []), ("table", []),
            ("coe-fir", []), ("coe-fir", ["--radix", "dec"]), ("mif", []),
            ("mif", ["--radix", "dec"]), ("mif", ["--radix", "bin"]), ("ihex", []),
            ("ihex", ["--byte-order", "big"]), ("c", []), ("vhdl", []), ("sv", []),
-           ("levels", [])]
+           ("levels", []), ("quartus-hex", []), ("xilinx-mem", []), ("lattice-mem", []),
+           ("csv", []), ("npy", []), ("npy", ["--c-type", "signed"]),
+           ("vhdl", ["--vhdl-type", "sfixed"])]
+
+
+def options_for(code, bits, extra):
+    """The format's options as the word takes them: sfixed holds two's
+    complement words only, and no signed npy holds 64-bit unsigned levels."""
+    if "sfixed" in extra and code != "tc":
+        return []
+    if "signed" in extra and code == "us" and bits == 64:
+        return []
+    return extra
 
 
 def level_range(bits, code):
@@ -144,6 +156,7 @@ class RoundTrip(unittest.TestCase):
     def check(self, folder, sample_file, words_file, bits, frac, code, mode, overflow, fmt,
               extra):
         values = samples(bits, frac, code)
+        extra = options_for(code, bits, extra)
         with open(sample_file, "w") as out:
             out.write("".join(repr(v) + "\n" for v in values))
         word = ["--bits", str(bits), "--frac", str(frac), "--code", code]
