@@ -72,8 +72,11 @@ MemoryLayout LayoutOf(const PageChoices& choices, std::string_view sampleName) {
     }
     if (takes(LayoutOption::CType)) {
         layout.cType = Parsed(ParseCType(choices.cType), "C type", choices.cType);
-        if (!CTypeHolds(layout.cType, layout.word.code)) {
-            throw std::invalid_argument("--c-type signed needs --code tc");
+        if (!CTypeHolds(layout.cType, layout.format, layout.word)) {
+            throw std::invalid_argument(
+                layout.format == MemoryFormat::Npy
+                    ? "--c-type signed: the levels of 64-bit unsigned words fit no signed type"
+                    : "--c-type signed needs --code tc");
         }
     }
     return layout;
@@ -109,6 +112,16 @@ std::string DownloadName(MemoryFormat format, std::string_view sampleName) {
             return stem + "_pkg.vhd";
         case MemoryFormat::Sv:
             return stem + "_pkg.sv";
+        case MemoryFormat::QuartusHex:
+            return stem + "-quartus.hex";
+        case MemoryFormat::XilinxMem:
+            return stem + ".mem";
+        case MemoryFormat::LatticeMem:
+            return stem + "-lattice.mem";
+        case MemoryFormat::Csv:
+            return stem + ".csv";
+        case MemoryFormat::Npy:
+            return stem + ".npy";
         default:
             return stem + ".txt";
     }
