@@ -174,9 +174,8 @@ void ConvertFile(ConvertPlan plan, std::ostream& errors) {
     ReadyInput ready(plan, errors);
     OutputFile outFile =
         plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
-    WordOutput output(plan.output, plan.spoolFolder, outFile, ready.progress(),
-                      ready.input().isFile() ? WordSource::FileConversion
-                                             : WordSource::StreamConversion);
+    WordOutput output(plan.output, plan.spoolFolder, outFile, ready.progress(), plan.engine,
+                      ready.input().isFile() ? WordCount::Ahead : WordCount::AsTheyCome);
     SampleConversion conversion = ConversionFor(plan, ready.input());
     output.askFor(conversion);
     if (output.needsCount()) {

@@ -10,6 +10,7 @@
 #include "engine/stream_prefetch.h"
 #include "engine/word_decoding.h"
 #include "files/descriptor.h"
+#include "files/input_copy.h"
 #include "files/input_file.h"
 #include "formats/word_line_parser.h"
 #include "formats/word_reader.h"
@@ -26,15 +27,30 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
     if (plan.input != "-") file.emplace(plan.input);
     const int fd = file ? file->fd() : StandardInputDescriptor();
     const bool isFile = RegularFileSize(fd) >= 0;
+    // Words on lines are read on the engine's threads, so that a file's can
+    // be counted ahead quickly.
+    const bool onThreads = WordLineParser::Reads(plan.inputFormat);
     ProgressLine progress(errors, plan.progress, file ? file->size() : -1);
     OutputFile outFile =
         plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
-    WordOutput output(plan.output, plan.spoolFolder, outFile, progress);
+    WordOutput output(plan.output, plan.spoolFolder, outFile, progress, plan.engine,
+                      isFile && onThreads ? WordCount::Ahead : WordCount::AsTheyCome);
     WordDecoding decoding;
     decoding.word = plan.word;
     output.askFor(decoding);
     EngineOptions engine = plan.engine;
-    if (WordLineParser::Reads(plan.inputFormat)) {
+    std::uint64_t words = 0;
+    if (onThreads) {
+        if (output.needsCount()) {
+            // The header holds the count: a reading of its own first.
+            InputFile counted = InputFile::Borrowed(fd, plan.input);
+            WordDecoding count;
+            count.word = plan.word;
+            ConversionSink none;
+            output.setCount(
+                DecodeWordText(counted, plan.inputFormat, plan.word, count, none, engine));
+            RewindInput(fd, plan.input);
+        }
         // Read on the engine's threads; a stream read on several is read
         // ahead on a thread of its own, which a fault can stop at once
         // (StreamPrefetch).
@@ -46,7 +62,8 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         }
         output.begin();
         try {
-            DecodeWordText(*source, plan.inputFormat, plan.word, decoding, output, engine, isFile);
+            words = DecodeWordText(*source, plan.inputFormat, plan.word, decoding, output, engine,
+                                   isFile);
         } catch (...) {
             output.keepWritten();
             throw;
@@ -64,13 +81,13 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         if (!isFile) engine.threads = 1;
         output.begin();
         try {
-            DecodeWordFile(*reader, decoding, output, engine);
+            words = DecodeWordFile(*reader, decoding, output, engine);
         } catch (...) {
             output.keepWritten();
             throw;
         }
     }
-    output.finish();
+    output.finish(words);
     progress.finish();
 }
 

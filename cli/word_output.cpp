@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/spooled_words.h"
 #include "formats/word_lines.h"
 
 namespace veltral::cli {
@@ -16,14 +17,14 @@ constexpr std::size_t kTextPiece = std::size_t{1} << 16;
 }  // namespace
 
 WordOutput::WordOutput(const OutputPlan& output, const std::string& spoolFolder, OutputFile& file,
-                       ProgressLine& progress, WordSource source)
+                       ProgressLine& progress, const EngineOptions& engine, WordCount count)
     : file_(file),
       progress_(progress),
+      engine_(engine),
       layout_(output.layout),
       writer_(MakeMemoryFileWriter(layout_)) {
-    workers_ = source != WordSource::Decoding && !output.holdUntilAllFit &&
-               writer_->writesApart() &&
-               (!writer_->needsCount() || source == WordSource::FileConversion);
+    workers_ = !output.holdUntilAllFit && writer_->writesApart() &&
+               (!writer_->needsCount() || count == WordCount::Ahead);
     const bool spooled = !workers_ && (writer_->needsCount() || output.holdUntilAllFit);
     lines_ = IsLineFormat(layout_.format) && !spooled;
     if (spooled) {
@@ -69,17 +70,23 @@ void WordOutput::keepWritten() noexcept {
     }
 }
 
-void WordOutput::finish(std::uint64_t samples) {
-    if (needsCount() && samples != count_) {
+void WordOutput::finish(std::uint64_t words) {
+    if (needsCount() && words != count_) {
         throw std::runtime_error("the input changed while it was read: " + std::to_string(count_) +
-                                 " samples counted, " + std::to_string(samples) + " converted");
+                                 " counted, " + std::to_string(words) + " read");
     }
     if (spool_) {
         writer_->begin(text_, spool_->count());
-        spool_->forEach([&](double value, std::uint64_t word) {
-            writer_->append(text_, ++row_, value, word);
-            flushIfFull();
-        });
+        if (writer_->writesApart()) {
+            file_.write(text_);
+            text_.clear();
+            WriteSpooledWords(*spool_, *writer_, *this, engine_);
+        } else {
+            spool_->forEach([&](double value, std::uint64_t word) {
+                writer_->append(text_, ++row_, value, word);
+                flushIfFull();
+            });
+        }
     }
     writer_->finish(text_);
     file_.write(text_);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "convert_plan.h"
+#include "engine/engine_options.h"
 #include "engine/sample_conversion.h"
 #include "files/output_file.h"
 #include "files/sample_spool.h"
@@ -19,23 +20,26 @@
 
 namespace veltral::cli {
 
-// Where the words come from: a decoding (word by word), or a conversion of
-// a stream or of a file, whose workers may write a writer's words; a file's
-// samples can be counted before they are converted.
-enum class WordSource { Decoding, StreamConversion, FileConversion };
+// Whether the words can be counted before the run that writes them, by a
+// reading of their own on every thread (a sample file; a word file whose
+// reader reads it on every thread), or only as they come (a stream; a word
+// file read in order).
+enum class WordCount { Ahead, AsTheyCome };
 
 // How the results of a conversion or a decoding reach the output file in
 // its layout: a line format as the text the workers wrote, passed straight
-// on; a conversion's memory file whose words' text is written apart from
-// its writer (MemoryFileWriter::writesApart) as the text the workers wrote, its
-// count, where its header holds one, told first (a file's samples counted
-// ahead); any other format word by word through its writer, on the calling
-// thread, by way of a spool (in `spoolFolder`) when its header holds the
-// count or when the output holds back until every value is known to fit.
+// on; a memory file whose words' text is written apart from its writer
+// (MemoryFileWriter::writesApart) as the text the workers wrote, its count,
+// where its header holds one, told first (a file's samples counted ahead);
+// words that wait in a spool (in `spoolFolder`: a count the header holds
+// and that is not known first, or output that holds back until every value
+// is known to fit) formatted at the end, on the engine's threads when the
+// writer writes them apart; any other format word by word through its
+// writer, on the calling thread.
 class WordOutput : public ConversionSink {
   public:
     WordOutput(const OutputPlan& output, const std::string& spoolFolder, OutputFile& file,
-               ProgressLine& progress, WordSource source = WordSource::Decoding);
+               ProgressLine& progress, const EngineOptions& engine, WordCount count);
 
     // True when the number of samples must be told (setCount) before
     // begin().
@@ -67,10 +71,10 @@ class WordOutput : public ConversionSink {
     void words(std::span<const double> values, std::span<const std::uint64_t> words) override;
     void progress(std::uint64_t bytes) override;
     // Writes the words that waited in the spool and the file's end, then
-    // commits the file. `samples`: the words a conversion gave, which must
-    // be the count told before (an input that changed between the two
-    // readings fails).
-    void finish(std::uint64_t samples = 0);
+    // commits the file. `words`: the words the run gave, which must be the
+    // count told before (an input that changed between the two readings
+    // fails).
+    void finish(std::uint64_t words);
     // After a fault in the input: standard output (or another output
     // written in place) gets exactly the text of the words before it, and
     // a spooled output nothing (OutputFile::keepWritten). Never throws: the
@@ -82,10 +86,11 @@ class WordOutput : public ConversionSink {
 
     OutputFile& file_;
     ProgressLine& progress_;
+    EngineOptions engine_;
     MemoryLayout layout_;
     std::unique_ptr<MemoryFileWriter> writer_;
     bool lines_ = false;
-    bool workers_ = false;  // a conversion's workers write the words' text
+    bool workers_ = false;  // the workers write the words' text
     std::uint64_t count_ = 0;
     std::optional<SampleSpool> spool_;
     std::string text_;  // the writer's output, handed on in pieces

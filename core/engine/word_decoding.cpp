@@ -5,10 +5,14 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/ordered_pipeline.h"
+#include "engine/record_seams.h"
 #include "engine/text_buffer.h"
+#include "engine/writer_text.h"
 #include "formats/word_lines.h"
 #include "words/word_value.h"
 
@@ -25,8 +29,15 @@ class DecodeJob : public PipelineJob {
         : reader_(reader),
           decoding_(decoding),
           sink_(sink),
-          slots_(OrderedPipeline::SlotsFor(threads)) {
-        for (Slot& slot : slots_) slot.texts.resize(decoding.lines.size());
+          slots_(OrderedPipeline::SlotsFor(threads)),
+          seams_(decoding.writer) {
+        if (decoding.writer != nullptr) {
+            if (!decoding.lines.empty()) {
+                throw std::invalid_argument("a writer's words and line outputs at once");
+            }
+            writer_.emplace(*decoding.writer);
+        }
+        for (Slot& slot : slots_) slot.texts.resize(writer_ ? 1 : decoding.lines.size());
         showsValues_ = decoding.values;
         for (const MemoryLayout& layout : decoding.lines) {
             showsValues_ = showsValues_ || ShowsValues(layout.format);
@@ -35,15 +46,19 @@ class DecodeJob : public PipelineJob {
 
     std::uint64_t words() const noexcept { return delivered_; }
 
+    // After the last chunk: the end of the words' text.
+    void finish() { seams_.finish(sink_); }
+
     // The reader runs here, one chunk at a time in file order; a fault ends
     // the input after the words before it.
     bool produce(std::size_t index) override {
         Slot& slot = slots_[index];
         if (slot.words.capacity() == 0) {  // made when first used: a small file takes one
             slot.words.reserve(kChunkWords);
+            const std::size_t lineMax = writer_ ? writer_->wordTextMax() : kMaxWordLine;
             for (TextBuffer& text : slot.texts) {
                 // Not zeroed: only the pages written are ever touched.
-                text.data.reset(new char[kChunkWords * kMaxWordLine]);
+                text.data.reset(new char[kChunkWords * lineMax]);
             }
         }
         slot.words.clear();
@@ -75,6 +90,16 @@ class DecodeJob : public PipelineJob {
                 slot.values[i] = WordValue(slot.words[i], format);
             }
         }
+        if (writer_) {
+            writer_->start(slot.records, slot.firstRow);
+            slot.written = writer_->fitting(slot.records, slot.words.size());
+            char* const begin = slot.texts[0].data.get();
+            slot.texts[0].size = static_cast<std::size_t>(
+                writer_->put(begin, slot.records, slot.firstRow, slot.words.data(),
+                             showsValues_ ? slot.values.data() : nullptr, slot.written) -
+                begin);
+            return Step::Done;
+        }
         for (std::size_t out = 0; out < slot.texts.size(); ++out) {
             const MemoryLayout& layout = decoding_.lines[out];
             TextBuffer& text = slot.texts[out];
@@ -91,8 +116,13 @@ class DecodeJob : public PipelineJob {
 
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
+        if (writer_) seams_.handOnHead(slot.records, true, sink_);
         for (std::size_t out = 0; out < slot.texts.size(); ++out) {
             slot.texts[out].handOn(sink_, out);
+        }
+        if (writer_) {
+            if (slot.written < slot.words.size()) IntelHexLayout::tooMuchData();
+            seams_.joinTail(slot.records);
         }
         if (decoding_.words && !slot.words.empty()) {
             if (!decoding_.values) slot.values.assign(slot.words.size(), 0.0);
@@ -112,16 +142,21 @@ class DecodeJob : public PipelineJob {
         std::uint64_t firstRow = 0;
         std::uint64_t bytesRead = 0;
         std::exception_ptr fault;
+        ChunkRecords records;     // a writer's Intel HEX
+        std::size_t written = 0;  // words a writer wrote, those the file holds
     };
 
     WordReader& reader_;
     const WordDecoding& decoding_;
     ConversionSink& sink_;
     std::vector<Slot> slots_;
+    std::optional<WriterText> writer_;
     bool showsValues_ = false;
     bool ended_ = false;
-    std::uint64_t read_ = 0;       // words read, under the pipeline's reading lock
-    std::uint64_t delivered_ = 0;  // words handed on, on the calling thread
+    std::uint64_t read_ = 0;  // words read, under the pipeline's reading lock
+    // Delivery's own, on the calling thread.
+    std::uint64_t delivered_ = 0;  // words handed on
+    RecordSeams seams_;
 };
 
 }  // namespace
@@ -131,6 +166,7 @@ std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, C
     const EngineOptions checked = Checked(engine);
     DecodeJob job(reader, decoding, sink, checked.threads);
     OrderedPipeline::Run(job, checked.threads);
+    job.finish();
     return job.words();
 }
 

@@ -21,6 +21,10 @@ struct WordDecoding {
     // Line formats (IsLineFormat) written by the workers, each handed to the
     // sink as text of its own; grid and table show each word's value.
     std::vector<MemoryLayout> lines;
+    // A memory file's words written by the workers, as its writer writes
+    // them apart (MemoryFileWriter::writesApart, after its begin()), handed
+    // to the sink as the text of output 0; only without `lines`.
+    const MemoryFileWriter* writer = nullptr;
     // Hand the words themselves to the sink, in order, and with them their
     // values (WordValue) when `values` is set.
     bool words = false;
@@ -32,8 +36,9 @@ struct WordDecoding {
 // next), blocks of its words are formatted on engine.threads threads, and
 // the results reach the sink in file order, the same for any number of
 // threads. Returns the number of words. A WordFileError (or FileError) of
-// the reader comes out after every word before it has reached the sink;
-// what the sink throws comes out too.
+// the reader comes out after every word before it has reached the sink, and
+// std::length_error for more words than the writer's format holds; what the
+// sink throws comes out too.
 std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, ConversionSink& sink,
                              const EngineOptions& engine);
 
@@ -47,7 +52,8 @@ std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, C
 // threads and any chunk size. `fillChunks` false for a stream. A fault is
 // the WordFileError of the reader, with its line in the file, the first in
 // file order, after every word before it has reached the sink and none
-// after it; FileError when reading fails; and what the sink throws.
+// after it; FileError when reading fails; std::length_error as
+// DecodeWordFile; and what the sink throws.
 std::uint64_t DecodeWordText(ByteSource& source, MemoryFormat format, const WordFormat& word,
                              const WordDecoding& decoding, ConversionSink& sink,
                              const EngineOptions& engine, bool fillChunks = true);

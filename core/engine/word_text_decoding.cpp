@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/ordered_pipeline.h"
+#include "engine/record_seams.h"
 #include "engine/text_buffer.h"
 #include "engine/text_chunk_reader.h"
 #include "engine/word_chunk_reader.h"
 #include "engine/word_decoding.h"
+#include "engine/writer_text.h"
 #include "formats/word_line_parser.h"
 #include "formats/word_lines.h"
 #include "words/word_value.h"
@@ -51,9 +53,17 @@ class TextDecodeJob : public PipelineJob {
           sink_(sink),
           reader_(source, engine.chunkBytes, fillChunks),
           reading_(format, word),
-          slots_(OrderedPipeline::SlotsFor(engine.threads)) {
+          slots_(OrderedPipeline::SlotsFor(engine.threads)),
+          seams_(decoding.writer) {
         if (decoding.lines.size() > kMaxLineOutputs) {
             throw std::invalid_argument("more line outputs than a decoding writes");
+        }
+        if (decoding.writer != nullptr) {
+            if (!decoding.lines.empty()) {
+                throw std::invalid_argument("a writer's words and line outputs at once");
+            }
+            writer_.emplace(*decoding.writer);
+            needsRows_ = true;  // a writer's words know their place from their rows
         }
         showsValues_ = decoding.values;
         for (const MemoryLayout& layout : decoding.lines) {
@@ -63,6 +73,9 @@ class TextDecodeJob : public PipelineJob {
     }
 
     std::uint64_t words() const noexcept { return delivered_; }
+
+    // After the last chunk: the end of the words' text.
+    void finish() { seams_.finish(sink_); }
 
     // Cuts the next chunk and finds the parser it starts with: the reading
     // thread's own, at rest, when the chunk before left the text at rest;
@@ -81,7 +94,7 @@ class TextDecodeJob : public PipelineJob {
             if (reading_.fault()) ended_ = true;
         }
         slot.at = chunk.begin;
-        slot.started = slot.finished = slot.textEnded = false;
+        slot.started = slot.finished = slot.textEnded = slot.tooMuch = false;
         slot.taken = slot.delivered = 0;
         slot.fault.reset();
         return true;
@@ -102,6 +115,7 @@ class TextDecodeJob : public PipelineJob {
                     slot.firstRow = delivered_;  // every chunk before is delivered
                 }
             }
+            if (writer_) writer_->start(slot.records, slot.firstRow);
         }
         WordLineParser& parser = *slot.parser;
         std::array<std::uint64_t, kBatch> batch;
@@ -115,7 +129,7 @@ class TextDecodeJob : public PipelineJob {
                 count = parser.finish(batch.data());
             }
             emit(slot, batch.data(), count);
-            if (parser.fault() ||
+            if (parser.fault() || slot.tooMuch ||
                 (slot.at == slot.chunk.end && (slot.textEnded || !slot.chunk.last))) {
                 break;
             }
@@ -128,9 +142,8 @@ class TextDecodeJob : public PipelineJob {
 
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
-        for (std::size_t out = 0; out < decoding_.lines.size(); ++out) {
-            slot.texts[out].handOn(sink_, out);
-        }
+        if (writer_) seams_.handOnHead(slot.records, slot.finished, sink_);
+        for (std::size_t out = 0; out < outputs(); ++out) slot.texts[out].handOn(sink_, out);
         if (!slot.words.empty()) {
             if (!decoding_.values) slot.values.assign(slot.words.size(), 0.0);
             sink_.words(slot.values, slot.words);
@@ -140,7 +153,9 @@ class TextDecodeJob : public PipelineJob {
         delivered_ += slot.taken - slot.delivered;
         slot.delivered = slot.taken;
         if (!slot.finished) return;
+        if (slot.tooMuch) IntelHexLayout::tooMuchData();
         if (slot.fault) throw WordFileError(slot.fault->what(), lines_ + slot.fault->line());
+        if (writer_) seams_.joinTail(slot.records);
         lines_ += slot.lines;
         sink_.progress(slot.chunk.endOffset);
     }
@@ -164,19 +179,23 @@ class TextDecodeJob : public PipelineJob {
         std::vector<double> values;
         std::vector<std::uint64_t> words;
         std::optional<WordFileError> fault;
+        ChunkRecords records;  // a writer's Intel HEX
+        bool tooMuch = false;  // a word beyond the writer's address space
     };
 
+    // The text outputs: the line formats', or the writer's one.
+    std::size_t outputs() const noexcept { return writer_ ? 1 : decoding_.lines.size(); }
+
     // The room for text in each output's buffer before it is handed on.
-    std::size_t textRoom() const noexcept {
-        return decoding_.lines.empty() ? 0 : kTextCap / decoding_.lines.size();
-    }
+    std::size_t textRoom() const noexcept { return outputs() == 0 ? 0 : kTextCap / outputs(); }
 
     // A slot's buffers, made when it is first used: a small input takes one.
     // Not zeroed, so only the pages written are ever touched.
     void allocate(Slot& slot) const {
         slot.buffer.reset(new char[reader_.chunkBytes()]);
-        for (std::size_t i = 0; i < decoding_.lines.size(); ++i) {
-            slot.texts[i].data.reset(new char[textRoom() + kBatch * kMaxWordLine]);
+        const std::size_t lineMax = writer_ ? writer_->wordTextMax() : kMaxWordLine;
+        for (std::size_t i = 0; i < outputs(); ++i) {
+            slot.texts[i].data.reset(new char[textRoom() + kBatch * lineMax]);
         }
         if (decoding_.words) slot.words.reserve(kWordCap);
         if (decoding_.words && decoding_.values) slot.values.reserve(kWordCap);
@@ -184,7 +203,7 @@ class TextDecodeJob : public PipelineJob {
 
     // True when another batch might not fit the slot's buffers.
     bool full(const Slot& slot) const noexcept {
-        for (std::size_t i = 0; i < decoding_.lines.size(); ++i) {
+        for (std::size_t i = 0; i < outputs(); ++i) {
             if (slot.texts[i].size >= textRoom()) return true;
         }
         return decoding_.words && slot.words.size() + kBatch > kWordCap;
@@ -213,6 +232,18 @@ class TextDecodeJob : public PipelineJob {
             for (std::size_t i = 0; i < count; ++i) values[i] = WordValue(words[i], format);
         }
         const std::uint64_t row = slot.firstRow + slot.taken;
+        if (writer_) {
+            const std::size_t fitting = writer_->fitting(slot.records, count);
+            slot.tooMuch = fitting < count;
+            TextBuffer& text = slot.texts[0];
+            char* const at = text.data.get() + text.size;
+            text.size += static_cast<std::size_t>(
+                writer_->put(at, slot.records, row, words, showsValues_ ? values.data() : nullptr,
+                             fitting) -
+                at);
+            slot.taken += fitting;
+            return;
+        }
         for (std::size_t out = 0; out < decoding_.lines.size(); ++out) {
             const MemoryLayout& layout = decoding_.lines[out];
             TextBuffer& text = slot.texts[out];
@@ -239,11 +270,13 @@ class TextDecodeJob : public PipelineJob {
     std::array<std::uint64_t, kBatch> scratch_;
     bool ended_ = false;
     std::vector<Slot> slots_;
+    std::optional<WriterText> writer_;
     bool showsValues_ = false;
     bool needsRows_ = false;
     // Delivery's own, on the calling thread.
     std::uint64_t delivered_ = 0;  // words handed on
     std::size_t lines_ = 0;        // line feeds before the chunk being delivered
+    RecordSeams seams_;
 };
 
 }  // namespace
@@ -254,6 +287,7 @@ std::uint64_t DecodeWordText(ByteSource& source, MemoryFormat format, const Word
     const EngineOptions checked = Checked(engine);
     TextDecodeJob job(source, format, word, decoding, sink, checked, fillChunks);
     OrderedPipeline::Run(job, checked.threads);
+    job.finish();
     return job.words();
 }
 

@@ -46,36 +46,24 @@ class SampleSpool {
 
     std::uint64_t count() const noexcept { return count_; }
 
+    // Reads the records back in pieces, in the order appended: once, after
+    // the last append(), startReading() and then read() until it gives 0.
+    void startReading();
+    // Up to `room` of the records not yet read: their words into `words`,
+    // their values into `values` (0.0 for each without keepValues); returns
+    // how many. Throws FileError (Read).
+    std::size_t read(std::uint64_t* words, double* values, std::size_t room);
+
     // Calls visit(value, word) for every sample, in the order appended; once,
     // after the last append().
     // Throws FileError (Read), or what `visit` throws.
     template <typename Visit>
     void forEach(Visit&& visit) {
-        flush();
-        rewind();
-        std::uint64_t left = count_;
-        while (left > 0) {
-            const std::size_t records = readBlock(left);
-            const char* record = buffer_.data();
-            for (std::size_t i = 0; i < records; ++i) {
-                double value = 0.0;
-                std::uint64_t word = 0;
-                if (keepValues_) {
-                    std::memcpy(&value, record, sizeof value);
-                    record += sizeof value;
-                }
-                if (wideWords_) {
-                    std::memcpy(&word, record, sizeof word);
-                    record += sizeof word;
-                } else {
-                    std::uint32_t low;
-                    std::memcpy(&low, record, sizeof low);
-                    record += sizeof low;
-                    word = low;
-                }
-                visit(value, word);
-            }
-            left -= records;
+        startReading();
+        std::uint64_t words[256];
+        double values[256];
+        for (std::size_t count; (count = read(words, values, 256)) > 0;) {
+            for (std::size_t i = 0; i < count; ++i) visit(values[i], words[i]);
         }
     }
 
@@ -83,10 +71,8 @@ class SampleSpool {
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
     void flush();
-    void rewind();
-    // Reads up to a block of the `left` records still unread into buffer_;
-    // returns how many it read.
-    std::size_t readBlock(std::uint64_t left);
+    // Reads up to a block of the records still unread into buffer_.
+    void readBlock();
 
     std::string name_;  // for messages
     bool keepValues_;
@@ -97,6 +83,11 @@ class SampleSpool {
     std::vector<char> buffer_;  // blockSize_ bytes
     std::size_t used_ = 0;      // bytes of buffer_ not yet written
     std::uint64_t count_ = 0;
+    // Reading back: the records not yet read from the file, and the bytes
+    // of buffer_ read from it and given out.
+    std::uint64_t unread_ = 0;
+    std::size_t filled_ = 0;
+    std::size_t given_ = 0;
 };
 
 }  // namespace veltral

@@ -201,9 +201,13 @@ TEST(ConvertThreads, DecodingGivesTheOneThreadBytes) {
         {"memh", "// words\r\n" + memh, {"--decode", "-i", "memh"}},
         {"memh to a grid", memh, {"--decode", "-i", "memh", "-f", "grid"}},
         {"memh to mif", memh, {"--decode", "-i", "memh", "-f", "mif"}},
+        {"memh to ihex", memh, {"--decode", "-i", "memh", "-f", "ihex", "--byte-order", "big"}},
         {"memh with a bad word late",
          memh + "/* a\n */ 12G4\n" + memh,
          {"--decode", "-i", "memh", "-f", "table"}},
+        {"memh with a bad word late to c",
+         memh + "/* a\n */ 12G4\n" + memh,
+         {"--decode", "-i", "memh", "-f", "c", "--name", "taps"}},
         {"table to values", table, {"--decode", "-i", "table", "-f", "values"}},
     };
 #ifdef _WIN32

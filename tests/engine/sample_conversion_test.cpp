@@ -22,6 +22,7 @@
 #include "piece_source.h"
 #include "same_text.h"
 #include "work_spreads.h"
+#include "writer_layouts.h"
 
 namespace veltral {
 namespace {
@@ -254,78 +255,38 @@ TEST(ConvertSamples, TheSameResultsHoweverTheWorkIsSpread) {
 // all from the chunk's place); after a bad token, the text of the words
 // before it.
 TEST(ConvertSamples, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
-    const WordFormat tc24{24, 20, WordCode::TwosComplement};
-    const WordFormat sm12{12, 11, WordCode::SignMagnitude};
-    const WordFormat tc8{8, 7, WordCode::TwosComplement};
-    const WordFormat sm64{64, 40, WordCode::SignMagnitude};
-    std::vector<MemoryLayout> layouts;
-    const auto add = [&](MemoryFormat format, const WordFormat& word, auto&& set) {
-        MemoryLayout layout = Layout(format, word, LineEnd::Lf);
-        layout.arrayName = "taps";
-        set(layout);
-        layouts.push_back(layout);
-    };
-    const auto as = [](auto) {};
-    const auto big = [](MemoryLayout& l) { l.byteOrder = ByteOrder::Big; };
-    add(MemoryFormat::C, WordFormat{}, as);
-    add(MemoryFormat::C, tc24, [](MemoryLayout& l) { l.cType = CType::Signed; });
-    add(MemoryFormat::Mif, WordFormat{}, as);
-    add(MemoryFormat::Mif, tc24, [](MemoryLayout& l) { l.radix = Radix::Dec; });
-    add(MemoryFormat::Mif, sm12, [](MemoryLayout& l) {
-        l.radix = Radix::Bin;
-        l.eol = LineEnd::CrLf;
-    });
-    add(MemoryFormat::Coe, WordFormat{}, as);
-    add(MemoryFormat::Coe, tc24, [](MemoryLayout& l) { l.radix = Radix::Dec; });
-    add(MemoryFormat::CoeFir, sm12, as);
-    add(MemoryFormat::Vhdl, tc24, as);
-    add(MemoryFormat::Sv, WordFormat{}, as);
-    // Words of 2, 3 (across records), 1 and 8 bytes.
-    add(MemoryFormat::Ihex, WordFormat{}, as);
-    add(MemoryFormat::Ihex, tc24, big);
-    add(MemoryFormat::Ihex, tc8, [](MemoryLayout& l) { l.eol = LineEnd::CrLf; });
-    add(MemoryFormat::Ihex, sm64, big);
     const std::vector<Input> inputs = Inputs();
-    for (const MemoryLayout& layout : layouts) {
+    for (const MemoryLayout& layout : testing::WriterLayouts()) {
         for (const Input& input : inputs) {
             SCOPED_TRACE(std::string(MemoryFormatName(layout.format)) + " of " + input.name);
             SampleConversion plainWords;
             plainWords.word = layout.word;
             plainWords.words = true;
             const Outcome plain = Plain(input.text, plainWords);
-            // The file from `words`' text between a new writer's beginning
-            // and its end, or the text alone after a bad token.
-            const auto file = [&](auto&& words) {
-                const std::unique_ptr<MemoryFileWriter> writer = MakeMemoryFileWriter(layout);
-                std::string text;
-                if (plain.error.empty()) writer->begin(text, plain.words.size());
-                words(*writer, text);
-                if (plain.error.empty()) writer->finish(text);
-                return text;
-            };
-            const std::string expected = file([&](MemoryFileWriter& writer, std::string& text) {
-                for (std::size_t i = 0; i < plain.words.size(); ++i) {
-                    writer.append(text, i + 1, 0.0, plain.words[i]);
-                }
-            });
+            const bool ended = plain.error.empty();
+            const std::string expected = testing::AppendedFile(layout, plain.words, ended);
             testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
-                const std::string written = file([&](MemoryFileWriter& writer, std::string& text) {
-                    ASSERT_TRUE(writer.writesApart());
-                    SampleConversion conversion;
-                    conversion.word = layout.word;
-                    conversion.writer = &writer;
-                    conversion.fillChunks = piece == 0;
-                    Outcome engine;
-                    engine.texts.resize(1);
-                    PieceSource source(input.text, piece);
-                    testing::CapturingSink capture(engine);
-                    try {
-                        ConvertSamples(source, conversion, capture, EngineOptions{threads, chunk});
-                    } catch (const TokenError&) {
-                        // As far as the bad token, as the plain reading stopped.
-                    }
-                    text += engine.texts[0];
-                });
+                const std::string written =
+                    testing::WriterFile(layout, plain.words.size(), ended,
+                                        [&](MemoryFileWriter& writer, std::string& text) {
+                                            ASSERT_TRUE(writer.writesApart());
+                                            SampleConversion conversion;
+                                            conversion.word = layout.word;
+                                            conversion.writer = &writer;
+                                            conversion.fillChunks = piece == 0;
+                                            Outcome engine;
+                                            engine.texts.resize(1);
+                                            PieceSource source(input.text, piece);
+                                            testing::CapturingSink capture(engine);
+                                            try {
+                                                ConvertSamples(source, conversion, capture,
+                                                               EngineOptions{threads, chunk});
+                                            } catch (const TokenError&) {
+                                                // As far as the bad token, as the plain reading
+                                                // stopped.
+                                            }
+                                            text += engine.texts[0];
+                                        });
                 EXPECT_TRUE(testing::SameText(written, expected));
             });
         }

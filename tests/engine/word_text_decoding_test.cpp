@@ -20,9 +20,11 @@
 #include "formats/word_lines.h"
 #include "formats/word_reader.h"
 #include "piece_source.h"
+#include "same_text.h"
 #include "temp_folder.h"
 #include "words/word_value.h"
 #include "work_spreads.h"
+#include "writer_layouts.h"
 
 namespace veltral {
 namespace {
@@ -47,7 +49,7 @@ std::string ErrorText(const WordFileError& error) {
 Outcome Engine(const std::string& input, MemoryFormat format, const WordDecoding& decoding,
                int threads, std::size_t chunkBytes, std::size_t piece) {
     Outcome outcome;
-    outcome.texts.resize(decoding.lines.size());
+    outcome.texts.resize(decoding.writer != nullptr ? 1 : decoding.lines.size());
     PieceSource source(input, piece);
     testing::CapturingSink capture(outcome);
     try {
@@ -221,6 +223,51 @@ TEST(DecodeWordText, TheSameResultsHoweverTheWorkIsSpread) {
                     Engine(input.text, input.format, c.decoding, threads, chunk, piece);
                 EXPECT_EQ(engine.error, plain.error);
                 EXPECT_TRUE(engine == plain) << "the texts or words differ";
+            });
+        }
+    }
+}
+
+// The memory files whose words' text is written apart from their writers,
+// decoded from words on lines: what the workers write between the writer's
+// beginning and end is what its append()s make of the words one after
+// another, however the work is spread; after a fault, the text of the
+// words before it. One layout of each way the workers write (the writers'
+// texts themselves are the conversion's tests): by the row, with and
+// without the count in the header, and Intel HEX's runs within and across
+// records.
+TEST(DecodeWordText, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
+    const std::vector<Input> inputs = Inputs();
+    for (const MemoryLayout& layout : testing::WriterLayouts()) {
+        const bool hexDigits = layout.radix == Radix::Hex && layout.eol == LineEnd::Lf;
+        if (!(layout.format == MemoryFormat::Mif && hexDigits) &&
+            !(layout.format == MemoryFormat::Coe && hexDigits) &&
+            !(layout.format == MemoryFormat::Ihex && layout.word.bytes() <= 3)) {
+            continue;
+        }
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(std::string(MemoryFormatName(layout.format)) + " of " + input.name);
+            WordDecoding plainWords;
+            plainWords.word = layout.word;
+            plainWords.words = true;
+            const Outcome plain = Plain(input.text, input.format, plainWords);
+            const bool ended = plain.error.empty();
+            const std::string expected = testing::AppendedFile(layout, plain.words, ended);
+            testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
+                std::string error;
+                const std::string written = testing::WriterFile(
+                    layout, plain.words.size(), ended,
+                    [&](MemoryFileWriter& writer, std::string& text) {
+                        WordDecoding decoding;
+                        decoding.word = layout.word;
+                        decoding.writer = &writer;
+                        const Outcome engine =
+                            Engine(input.text, input.format, decoding, threads, chunk, piece);
+                        error = engine.error;
+                        text += engine.texts[0];
+                    });
+                EXPECT_EQ(error, plain.error);
+                EXPECT_TRUE(testing::SameText(written, expected));
             });
         }
     }
