@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/text_scanner.h"
 #include "formats/word_file_messages.h"
@@ -63,9 +64,21 @@ class ScannedWordReader : public WordReader {
     // "No samples: no array.", as the writers write for no words; throws
     // "no array found" for any other such text. Stops at a byte no such
     // text holds: a control byte, or a run of more than 1024 bytes without
-    // white space.
-    bool findArray(std::string_view assignment, std::string_view opening, unsigned comments) {
+    // white space. `declaration`, when given, gets the runs of bytes without
+    // white space (their first 257 bytes) between the last ';', '{' or '}'
+    // and the array: "static", "const", "uint16_t", "t[4]".
+    bool findArray(std::string_view assignment, std::string_view opening, unsigned comments,
+                   std::vector<std::string>* declaration = nullptr) {
         scanner_.watchComments(kNoArrayNote);
+        const auto endRun = [&](std::string& run) {
+            if (declaration == nullptr || run.empty()) return;
+            const std::size_t last = run.find_last_of(";{}");
+            if (last != std::string::npos) {
+                declaration->clear();
+                run.erase(0, last + 1);
+            }
+            if (!run.empty()) declaration->push_back(run);
+        };
         std::string run;  // the start of the run of bytes without white space
         std::size_t runLength = 0;
         std::size_t runLine = 0;
@@ -75,18 +88,22 @@ class ScannedWordReader : public WordReader {
             scanner_.skipSpace(comments);
             if (scanner_.atEnd()) break;
             if (scanner_.offset() != runEnd) {  // white space or a comment ended the run
+                endRun(run);
                 run.clear();
                 runLength = 0;
                 runLine = scanner_.line();
             }
             if (IsControlByte(scanner_.peek())) scanner_.failOnControlByte();
             if (comesNext(assignment)) {
+                endRun(run);
+                run.clear();
                 advance(assignment.size());
                 scanner_.skipSpace(comments);
                 if (comesNext(opening)) {
                     advance(opening.size());
                     return true;
                 }
+                if (declaration != nullptr) declaration->clear();
                 runEnd = kNoRun;  // a new run follows
                 continue;
             }

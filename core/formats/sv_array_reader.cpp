@@ -13,9 +13,11 @@ constexpr ByteSet kValueDigits("_?", true);
 // sv: the literals of the first "= '{ ... }", separated by commas: based
 // literals with an optional size and signedness (16'h8001, 'b101, 8'sd5;
 // white space between the size, the base and the digits) and plain
-// decimals, "_" between digits allowed; each is the word's bits. As
-// Verilator reads them, a sized literal's value must fit its size, and the
-// size must not be 0; here it must not be wider than the word either.
+// decimals, "_" between digits allowed; each is the word's bits, widened
+// as SV widens it (a signed literal, a plain decimal among them, with
+// copies of its top bit; unsized ones are 32 bits). As Verilator reads
+// them, a sized literal's value must fit its size, and the size must not be
+// 0; here it must not be wider than the word either.
 class SvArrayReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
@@ -54,13 +56,18 @@ class SvArrayReader : public ScannedWordReader {
             text = scanner_.take(kDecimal);
             if (scanner_.truncated()) notAWord(text, line);
             skip();
-            if (scanner_.peek() != '\'') return fitting(text, Plain(text, 10), line);
+            if (scanner_.peek() != '\'') {  // a plain decimal: a signed 32-bit integer, or wider
+                const std::optional<std::uint64_t> value = Plain(text, 10);
+                if (!value) notAWord(text, line);
+                return extended(text, *value, *value >> 32 == 0 ? 32 : 64, true, line);
+            }
             size = Plain(text, 10);
             if (!size) notAWord(text, line);
         }
         scanner_.advance();  // the '
         text += '\'';
-        if ((scanner_.peek() | 0x20) == 's') {
+        const bool isSigned = (scanner_.peek() | 0x20) == 's';
+        if (isSigned) {
             text += static_cast<char>(scanner_.peek());
             scanner_.advance();
         }
@@ -79,13 +86,22 @@ class SvArrayReader : public ScannedWordReader {
         if (digits.empty() || scanner_.truncated()) notAWord(text, line);
         const std::optional<std::uint64_t> value = Plain(digits, base);
         if (!value) notAWord(text, line);
-        if (size) {
-            if (*size == 0) fail("the size of " + quoted(text) + " is 0", line);
-            fitting(text, value, line);
-            if (*size < 64 && (*value >> *size) != 0) {
-                fail(quoted(text) + " does not fit in " + std::to_string(*size) + " bits", line);
-            }
-            if (*size > static_cast<std::uint64_t>(word().bits)) notAWord(text, line);
+        if (!size) return extended(text, *value, 32, isSigned, line);  // unsized: 32 bits
+        if (*size == 0) fail("the size of " + quoted(text) + " is 0", line);
+        fitting(text, value, line);
+        if (*size < 64 && (*value >> *size) != 0) {
+            fail(quoted(text) + " does not fit in " + std::to_string(*size) + " bits", line);
+        }
+        if (*size > static_cast<std::uint64_t>(word().bits)) notAWord(text, line);
+        return extended(text, *value, static_cast<int>(*size), isSigned, line);
+    }
+
+    // The word of a literal of `width` bits as SV widens it to the word's:
+    // with copies of its top bit when it is signed, else with zeros.
+    std::uint64_t extended(std::string_view text, std::uint64_t value, int width, bool isSigned,
+                           std::size_t line) const {
+        if (isSigned && width < word().bits && ((value >> (width - 1)) & 1) != 0) {
+            value |= word().wordMask() & ~((std::uint64_t{1} << width) - 1);
         }
         return fitting(text, value, line);
     }

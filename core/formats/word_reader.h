@@ -55,14 +55,17 @@ struct WordReadOptions {
 //     the base, 03 and 05 are skipped), every checksum checked, up to the
 //     end record; each word in ceil(N/8) bytes in the given byte order;
 //   c: the literals between the first "= {" and its "}": hex, octal and
-//     decimal, with a "-" sign, U, L and LL suffixes, "(-A - 1)";
+//     decimal, with a "-" sign, U, L and LL suffixes, "(-A - 1)"; each
+//     what the C compiler makes of it for the declared elements (no sign
+//     for uintW_t, a level as C converts it for intW_t);
 //   vhdl: the aggregate after the first ":= (": x"...", "...", b"...",
 //     o"...", d"..." strings of exactly N bits (a size and u or s before
 //     the base as VHDL-2008 has them, "_" between digits), "I =>" indices
 //     in order for every word or none; "--" and "/* */" comments;
 //   sv: the literals of the first "= '{ ... }": N'h, 'b, 'o, 'd and plain
 //     decimals, "_" allowed, white space after the size and the base; a
-//     size of 1 to N bits that holds the value.
+//     size of 1 to N bits that holds the value; signed ones widened with
+//     their top bit;
 // c, vhdl and sv: a file without such an array is an error ("no array
 // found"), but for the writers' own files of no words, which say "No
 // samples: no array." in a comment. A decimal word is a level for sm and tc

@@ -498,5 +498,60 @@ TEST(WordReaders, AByteOrderMarkAtTheStartIsSkipped) {
     });
 }
 
+// A C array's literals are what the C compiler makes of them for its
+// declared elements: no sign in an unsigned array; in a signed one every
+// literal a level, as C converts it to intW_t; the old rules for a type the
+// declaration does not tell.
+TEST(WordReaders, CLiteralsAreWhatTheCompilerMakesOfThem) {
+    const WordFormat tc16{16, 15, WordCode::TwosComplement};
+    const WordFormat tc8{8, 7, WordCode::TwosComplement};
+    struct Case {
+        std::string text;
+        WordFormat word;
+        Words words;  // empty: an error
+    };
+    const Case cases[] = {
+        {"static const uint16_t t[] = { -1 };", kSm16, {}},
+        {"static const uint16_t t[] = { (-32767 - 1) };", tc16, {}},
+        {"static const uint16_t t[] = { -0, 0xC000, 16384 };", kSm16, {0, 0xC000, 0x4000}},
+        {"unsigned short t[] = { 0xC000 };", kSm16, {0xC000}},
+        {"static const int16_t t[] = { 0xC000, 0xFFFF, -1, (-32767 - 1) };",
+         tc16,
+         {0xC000, 0xFFFF, 0xFFFF, 0x8000}},
+        {"static const int16_t t[] = { 0xF800, 0x7FF };", kTc12, {0x800, 0x7FF}},
+        {"static const int16_t t[] = { 0xFFF };", kTc12, {}},
+        {"static const int16_t t[] = { 40000 };", kSm16, {0xE3C0}},
+        {"static const int8_t t[] = { 0x80, 0177 };", tc8, {0x80, 0x7F}},
+        {"const int t[] = { 0xFFFF };", tc16, {}},
+        {"const long t[] = { -1L };", tc16, {0xFFFF}},
+        {"const int64_t t[] = { 0x8000000000000000 };",
+         {64, 63, WordCode::TwosComplement},
+         {0x8000000000000000u}},
+        {"struct s { unsigned a; };\nconst int16_t t[] = { 0xC000 };", tc16, {0xC000}},
+        {"word t[] = { 0xC000, -1 };", kSm16, {0xC000, 0x8001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.words.empty()) {
+            EXPECT_NE(ReadFailure(MemoryFormat::C, c.text, c.word).line, 0u);
+        } else {
+            EXPECT_EQ(Read(MemoryFormat::C, c.text, c.word), c.words);
+        }
+    }
+}
+
+// SV literals narrower than the word widen as Verilator widens them: signed
+// ones (plain decimals are signed 32-bit integers) with copies of their top
+// bit, unsigned ones with zeros.
+TEST(WordReaders, SvLiteralsWidenAsTheLanguageWidensThem) {
+    const WordFormat tc40{40, 39, WordCode::TwosComplement};
+    EXPECT_EQ(Read(MemoryFormat::Sv,
+                   "t = '{ 4294967295, 2147483648, 2147483647, 4294967296, 8'shF0, 8'sh70, "
+                   "'shFFFFFFFF, 'sd5, 'h80000000, 8'hF0 };",
+                   tc40),
+              (Words{0xFFFFFFFFFF, 0xFF80000000, 0x7FFFFFFF, 0x100000000, 0xFFFFFFFFF0, 0x70,
+                     0xFFFFFFFFFF, 5, 0x80000000, 0xF0}));
+}
+
 }  // namespace
 }  // namespace veltral
