@@ -281,15 +281,17 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
             case Mode::Value:
                 // Not read, but no longer than a token and of text.
                 p = keep(p, end, notSpace);
-                if (cut_) {
-                    fail(QuotedToken(kept_) + " is not a value");
-                    return p;
-                }
+                // A control byte among the bytes kept, wherever the pieces
+                // are cut; then a value longer than they are.
                 for (const char c : kept_) {
                     if (IsControlByte(static_cast<unsigned char>(c))) {
                         fail(ControlByteMessage(c));
                         return p;
                     }
+                }
+                if (cut_) {
+                    fail(QuotedToken(kept_) + " is not a value");
+                    return p;
                 }
                 if (p != end) mode_ = Mode::BeforeHex;
                 break;

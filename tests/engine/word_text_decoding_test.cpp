@@ -182,6 +182,8 @@ std::vector<Input> Inputs() {
          Lines(30, Bin) + std::string(3000, 'G') + "\n"},
         {"a table value longer than a token", MemoryFormat::Table,
          Lines(30, TableLine) + std::string(3000, '5') + " 0x4000 0100000000000000\n"},
+        {"a table value longer than a token, a control byte in it", MemoryFormat::Table,
+         Lines(30, TableLine) + "0.\x7F" + std::string(3000, '\xFF') + " 0x4000 0\n"},
     };
 }
 
