@@ -44,7 +44,7 @@ struct Outcome {
 };
 
 const veltral::WordFormat kWords[] = {
-    {16, 15, veltral::WordCode::SignMagnitude}, {12, 11, veltral::WordCode::TwosComplement},
+    {16, 15, veltral::WordCode::SignMagnitude},  {12, 11, veltral::WordCode::TwosComplement},
     {18, 17, veltral::WordCode::TwosComplement}, {8, 8, veltral::WordCode::Unsigned},
     {5, 4, veltral::WordCode::OffsetBinary},     {40, 39, veltral::WordCode::TwosComplement},
     {64, 63, veltral::WordCode::TwosComplement},
@@ -53,7 +53,8 @@ const veltral::WordFormat kWords[] = {
 // A message shows its tokens as every message shows one: on one line, in
 // UTF-8, no longer than two of them and the words around them.
 void CheckMessage(std::string_view message, std::string_view file) {
-    if (veltral::fuzz::ShownCharacters(message, file) > 2 * 67 + 120) Fail("message too long", file);
+    if (veltral::fuzz::ShownCharacters(message, file) > 2 * 67 + 120)
+        Fail("message too long", file);
 }
 
 Outcome ReadAll(veltral::MemoryFormat format, const veltral::WordReadOptions& options,
@@ -131,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("pieces read otherwise", file);
     }
     if (veltral::WordLineParser::Reads(format)) {
-        for (const auto& [threads, chunk] : {std::pair{1, std::size_t{7}}, {3, std::size_t{5}},
+        for (const auto& [threads, chunk] : {std::pair{1, std::size_t{7}},
+                                             {3, std::size_t{5}},
                                              {2, veltral::EngineOptions::kDefaultChunkBytes}}) {
             if (!(DecodeAll(format, options.word, file, pattern, threads, chunk) == whole)) {
                 Fail("the engine read otherwise", file);

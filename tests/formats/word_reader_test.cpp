@@ -190,9 +190,10 @@ TEST(WordReaders, ErrorsNameTheLineAndTheToken) {
          "'0x1234' is not a 12-bit word", 1},
         {MemoryFormat::Ihex, kSm16, "040000003412CDAB3E\n",
          "expected a record beginning with ':', not '040000003412CDAB3E'", 1},
-        {MemoryFormat::C, kSm16, "x[] = {\n 0x4000,\n 0x1G };", "'0x1G' is not a 16-bit word", 3},
-        {MemoryFormat::C, kSm16, "x[] = { -32768 };", "'-32768' is not a 16-bit word", 1},
-        {MemoryFormat::C, kSm16, "x[] = { 1 2 };", "expected ',' or '}', not '2'", 1},
+        {MemoryFormat::C, kSm16, "uint16_t x[] = {\n 0x4000,\n 0x1G };",
+         "'0x1G' is not a 16-bit word", 3},
+        {MemoryFormat::C, kSm16, "int16_t x[] = { -32768 };", "'-32768' is not a 16-bit word", 1},
+        {MemoryFormat::C, kSm16, "int x[] = { 1 2 };", "expected ',' or '}', not '2'", 1},
         {MemoryFormat::Vhdl, kTc12, "t := (x\"1000\");", "'x\"1000\"' is not a 12-bit word", 1},
         {MemoryFormat::Vhdl, kTc12, "t := (1 => x\"100\");", "'1' is not the next index, 0", 1},
         {MemoryFormat::Sv, kTc12, "t = '{ 12'h400, 12'hG };", "'12'hG' is not a 12-bit word", 1},
@@ -366,7 +367,7 @@ TEST(WordReaders, AnUnclosedCommentIsAnErrorWhereItBegan) {
         {MemoryFormat::Memh, "4000 /*\n\n2000", "the comment '/*' does not end", 1},
         {MemoryFormat::Bin, "0100000000000000\n\n/*", "the comment '/*' does not end", 3},
         {MemoryFormat::Memb, "0100000000000000\n/**\n*", "the comment '/*' does not end", 2},
-        {MemoryFormat::C, "t[] = { 1,\n /* 2,\n 3 };", "the comment '/*' does not end", 2},
+        {MemoryFormat::C, "int t[] = { 1,\n /* 2,\n 3 };", "the comment '/*' does not end", 2},
         {MemoryFormat::C, "/* t[] = { 1 };\n", "the comment '/*' does not end", 1},
         {MemoryFormat::Sv, "t = '{ 1, /*\n2 };", "the comment '/*' does not end", 1},
         {MemoryFormat::Vhdl, "t : t_t := (\n/* x\"0001\");", "the comment '/*' does not end", 2},
@@ -528,7 +529,42 @@ TEST(WordReaders, CLiteralsAreWhatTheCompilerMakesOfThem) {
          {64, 63, WordCode::TwosComplement},
          {0x8000000000000000u}},
         {"struct s { unsigned a; };\nconst int16_t t[] = { 0xC000 };", tc16, {0xC000}},
-        {"word t[] = { 0xC000, -1 };", kSm16, {0xC000, 0x8001}},
+        // A type of the file's own tells neither width nor sign; char
+        // tells no sign.
+        {"typedef int8_t word;\nword t[] = { 0x4000, 1 };", kSm16, {}},
+        {"t[] = { 1 };", kSm16, {}},
+        {"char t[] = { 0x7F, 1 };", {8, 8, WordCode::Unsigned}, {0x7F, 1}},
+        {"char t[] = { 0x80 };", {8, 8, WordCode::Unsigned}, {}},
+        {"const q15_t t[] = { 0xC000, -1 };", tc16, {0xC000, 0xFFFF}},
+        // The values C keeps as they are: not 0x12345 in an unsigned
+        // short, only 32 bits in a long, which has 64 on some machines.
+        {"unsigned short t[] = { 0x12345 };", {18, 17, WordCode::TwosComplement}, {}},
+        {"long t[] = { 2147483647, -2147483648 };",
+         {32, 31, WordCode::TwosComplement},
+         {0x7FFFFFFF, 0x80000000}},
+        {"long t[] = { 0x80000000 };", {40, 39, WordCode::TwosComplement}, {}},
+        {"long long t[] = { 0x80000000 };", {40, 39, WordCode::TwosComplement}, {0x80000000}},
+        // A negated unsigned literal wraps in its own type first.
+        {"long long t[] = { -5u };", {40, 39, WordCode::TwosComplement}, {0xFFFFFFFB}},
+        {"long long t[] = { -5, -5ll };",
+         {40, 39, WordCode::TwosComplement},
+         {0xFFFFFFFFFB, 0xFFFFFFFFFB}},
+        {"uint32_t t[] = { -1u };", {32, 32, WordCode::Unsigned}, {0xFFFFFFFF}},
+        {"int16_t t[] = { -0xFFFFu };", tc16, {1}},
+        // A literal whose type is long on one machine and unsigned long on
+        // another, negated.
+        {"long long t[] = { -0xFFFFFFFFl };", {40, 39, WordCode::TwosComplement}, {}},
+        {"long long t[] = { 0xFFFFFFFFl };", {40, 39, WordCode::TwosComplement}, {0xFFFFFFFF}},
+        {"long long t[] = { (-0x7FFFFFFF - 1), (-1u - 1) };",
+         {40, 39, WordCode::TwosComplement},
+         {}},
+        // As many as the declaration counts: C fills the rest of a longer
+        // array with zeros, and has no room for more.
+        {"static const uint16_t t[3] = { 1, 2, 3 };", kSm16, {1, 2, 3}},
+        {"static const uint16_t t [ 0x3 ] = { 1, 2, 3 };", kSm16, {1, 2, 3}},
+        {"static const uint16_t t[4] = { 1, 2, 3 };", kSm16, {}},
+        {"static const uint16_t t[2] = { 1, 2, 3, };", kSm16, {}},
+        {"#define N 3\nstatic const uint16_t t[N] = { 1, 2, 3 };", kSm16, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
