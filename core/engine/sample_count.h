@@ -16,8 +16,10 @@ namespace veltral {
 // offsets and counted on `threads` threads side by side; the descriptor's
 // position is the platform's afterwards (see ReadDescriptorAt). `name`
 // names the file in errors; `pieceBytes` (at least 1) the size of a piece,
-// which tests make small. Throws FileError (Read) when reading fails.
+// which tests make small (by default small enough that a piece read stays
+// in a core's cache while it is counted). Throws FileError (Read) when
+// reading fails.
 std::uint64_t CountSamples(int fd, std::uint64_t size, const std::string& name, int threads,
-                           std::uint64_t pieceBytes = std::uint64_t{1} << 22);
+                           std::uint64_t pieceBytes = std::uint64_t{1} << 18);
 
 }  // namespace veltral

@@ -144,7 +144,7 @@ class MemoryFileWriter {
     virtual void append(std::string& out, std::uint64_t row, double value, std::uint64_t word) = 0;
     virtual void finish(std::string& out);
 
-    // The most characters putWord() writes for one word; 0 for the formats
+    // The room putWord() takes for one word; 0 for the formats
     // whose words only append() takes, one after another (ihex, whose
     // records run across words, and the line formats, which PutWordLine
     // writes).
@@ -157,7 +157,8 @@ class MemoryFileWriter {
     // putWord() or by runs of an intelHexLayout().
     bool writesApart() const noexcept { return wordTextMax() > 0 || intelHexLayout() != nullptr; }
     // For a wordTextMax() above 0: writes what append() appends for the word
-    // of `row`, and returns its end. The text depends on the row, the word
+    // of `row`, and returns its end (it may store other bytes after the end,
+    // within wordTextMax() of `out`). The text depends on the row, the word
     // and what begin() was told alone, so after begin() any threads may
     // write any rows' words side by side, in pieces that join in row order.
     virtual char* putWord(char* out, std::uint64_t row, double value,

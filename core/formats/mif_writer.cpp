@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/memory_file_writers.h"
+#include "words/packed_chars.h"
 #include "words/word_text.h"
 
 namespace veltral::detail {
@@ -33,9 +34,22 @@ class MifWriter : public WordTextWriter<kWordDigitsMaxLength + 32> {
 
     char* putWord(char* out, std::uint64_t row, double,
                   std::uint64_t word) const noexcept override {
-        char* end = PutHexDigits(out, row - 1, addressDigits_);  // the address
+        char* end = out;
+        if (addressDigits_ <= 8) {  // the address's digits by arithmetic, stored at once
+            StoreChars(end, EightHexDigitChars(row - 1) >> (8 * (8 - addressDigits_)));
+            end += addressDigits_;
+        } else {
+            end = PutHexDigits(end, row - 1, addressDigits_);
+        }
         std::memcpy(end, " : ", 3);
-        end = PutWordDigits(end + 3, word, layout_.word, layout_.radix);
+        end += 3;
+        const int digits = layout_.word.hexDigits();
+        if (layout_.radix == Radix::Hex && digits <= 8) {
+            StoreChars(end, EightHexDigitChars(word) >> (8 * (8 - digits)));
+            end += digits;
+        } else {
+            end = PutWordDigits(end, word, layout_.word, layout_.radix);
+        }
         *end++ = ';';
         return PutLineEnd(end, layout_.eol);
     }

@@ -52,6 +52,21 @@ inline std::uint64_t FourHexDigitChars(std::uint64_t word) noexcept {
     return digits + 0x30303030u + letters * 7;  // '0'..'9', 'A'..'F'
 }
 
+// The eight upper-case hexadecimal digits of the low 32 bits of `word`,
+// most significant first, the first in the low byte; by arithmetic on all
+// eight at once. Its last k digits are the word shifted right by
+// 8 * (8 - k).
+inline std::uint64_t EightHexDigitChars(std::uint64_t word) noexcept {
+    // Nibble i into byte i, then the bytes reversed.
+    std::uint64_t nibbles = word & 0xFFFFFFFFu;
+    nibbles = (nibbles | (nibbles << 16)) & 0x0000FFFF0000FFFFu;
+    nibbles = (nibbles | (nibbles << 8)) & 0x00FF00FF00FF00FFu;
+    nibbles = (nibbles | (nibbles << 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    const std::uint64_t digits = ByteSwap64(nibbles);
+    const std::uint64_t letters = ((digits + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+    return digits + 0x3030303030303030u + letters * 7;  // '0'..'9', 'A'..'F'
+}
+
 // The eight binary digits of each byte value, most significant bit first,
 // as a word of LoadChars: lane i holds bit 7 - i of the byte as '0' or '1'.
 // A table of 2 KiB that stays in the first-level cache while a file's

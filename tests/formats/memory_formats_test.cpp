@@ -203,6 +203,40 @@ TEST(MemoryFormats, MifAddressesAtTheDigitBoundaries) {
     }
 }
 
+// A line's address and word beyond the eight hex digits written at once:
+// addresses of files of 2^32 words and more, words of more than 32 bits.
+TEST(MemoryFormats, MifLinesOfHugeFilesAndWideWords) {
+    struct Row {
+        std::uint64_t count;
+        std::uint64_t row;
+        int bits;
+        std::uint64_t word;
+        const char* line;
+    };
+    const Row rows[] = {
+        {std::uint64_t{1} << 32, std::uint64_t{1} << 32, 16, 0xABCD, "FFFFFFFF : ABCD;\n"},
+        {(std::uint64_t{1} << 32) + 1, 1, 16, 0x0001, "000000000 : 0001;\n"},
+        {(std::uint64_t{1} << 32) + 1, (std::uint64_t{1} << 32) + 1, 16, 0x8000,
+         "100000000 : 8000;\n"},
+        {16, 16, 32, 0x89ABCDEF, "F : 89ABCDEF;\n"},
+        {17, 17, 36, 0xF12345678, "10 : F12345678;\n"},
+        {~std::uint64_t{0}, 0xFEDCBA9876543210, 64, 0x0123456789ABCDEF,
+         "FEDCBA987654320F : 0123456789ABCDEF;\n"},
+        {5, 3, 2, 0x3, "2 : 3;\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const auto writer = MakeMemoryFileWriter(
+            Layout(MemoryFormat::Mif, WordFormat{row.bits, row.bits - 1, WordCode::SignMagnitude}));
+        std::string header;
+        writer->begin(header, row.count);
+        std::string line(writer->wordTextMax(), '\0');
+        line.resize(static_cast<std::size_t>(writer->putWord(line.data(), row.row, 0.0, row.word) -
+                                             line.data()));
+        EXPECT_EQ(line, row.line);
+    }
+}
+
 TEST(MemoryFormats, CoeAndMifWithoutWords) {
     EXPECT_EQ(Write(Layout(MemoryFormat::Coe), {}),
               "; 12-bit two's complement words, 11 fraction bits, mode round, overflow saturate\n"
