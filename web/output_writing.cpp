@@ -55,12 +55,18 @@ OutputWriting::OutputWriting(const SampleTable& table, const MemoryLayout& layou
       pieces_(static_cast<std::size_t>(threads_)),
       tallies_(static_cast<std::size_t>(threads_)) {}
 
+void OutputWriting::takeWritten() {
+    text_.insert(text_.end(), scratch_.begin(), scratch_.end());
+    scratch_.clear();
+}
+
 bool OutputWriting::step(std::size_t bytes) {
     text_.clear();
     if (done_) return false;
     if (!begun_) {
         begun_ = true;
-        writer_->begin(text_, table_.count());
+        writer_->begin(scratch_, table_.count());
+        takeWritten();
     }
     if (lines_) {
         writeLines(bytes);
@@ -68,7 +74,8 @@ bool OutputWriting::step(std::size_t bytes) {
         writeWords(bytes);
     }
     if (next_ == table_.count()) {
-        writer_->finish(text_);
+        writer_->finish(scratch_);
+        takeWritten();
         done_ = true;
         overflows_.relabel([this](std::size_t index) { return table_.place(index).line; });
     }
@@ -78,7 +85,7 @@ bool OutputWriting::step(std::size_t bytes) {
 // Lines a block at a time: the block's words by the quantizer's short path,
 // then each line from its word; only the values that may overflow (rare)
 // are looked at alone, for the tally or the error.
-std::uint64_t OutputWriting::appendLines(std::string& out, std::uint64_t first, std::uint64_t end,
+std::uint64_t OutputWriting::appendLines(Text& out, std::uint64_t first, std::uint64_t end,
                                          std::size_t bytes, OverflowTally& overflows) const {
     constexpr std::uint64_t kBlock = 1024;
     const bool fourDigitHex = layout_.format == MemoryFormat::Hex && layout_.word.hexDigits() == 4;
@@ -141,7 +148,7 @@ void OutputWriting::writeLines(std::size_t bytes) {
                  });
     for (std::size_t piece = 0; piece < BlockCount(static_cast<std::size_t>(samples), block);
          ++piece) {
-        text_ += pieces_[piece];
+        text_.insert(text_.end(), pieces_[piece].begin(), pieces_[piece].end());
         lineBytes_ += pieces_[piece].size();
         overflows_.merge(tallies_[piece], 0);
     }
@@ -149,11 +156,12 @@ void OutputWriting::writeLines(std::size_t bytes) {
 }
 
 void OutputWriting::writeWords(std::size_t bytes) {
-    while (next_ < table_.count() && text_.size() < bytes) {
+    while (next_ < table_.count() && text_.size() + scratch_.size() < bytes) {
         const std::uint64_t word = WordOf(quantizer_, table_, next_, overflows_);
-        writer_->append(text_, next_ + 1, table_.value(next_), word);
+        writer_->append(scratch_, next_ + 1, table_.value(next_), word);
         ++next_;
     }
+    takeWritten();
 }
 
 std::string OutputWriting::overflowSummary() const {

@@ -12,6 +12,7 @@
 
 #include "formats/memory_formats.h"
 #include "sample_table.h"
+#include "words/sample_array.h"
 #include "words/overflow_tally.h"
 #include "words/word_format.h"
 
@@ -35,7 +36,7 @@ class OutputWriting {
     // OverflowMode::Error: nothing of the file is to be kept then.
     bool step(std::size_t bytes);
     // The text the last step() wrote.
-    std::string_view text() const noexcept { return text_; }
+    std::string_view text() const noexcept { return {text_.data(), text_.size()}; }
 
     std::uint64_t samplesWritten() const noexcept { return next_; }
     // The samples that overflowed so far, with their lines once done.
@@ -45,10 +46,16 @@ class OutputWriting {
     std::string overflowSummary() const;
 
   private:
+    // Text grown without filling its new room first: every byte of it is
+    // written once, by a line.
+    using Text = SampleArray<char>;
+
     // Appends the lines of samples from `first` on, up to `end` or until
     // `bytes` are written, to `out`; returns where it stopped.
-    std::uint64_t appendLines(std::string& out, std::uint64_t first, std::uint64_t end,
+    std::uint64_t appendLines(Text& out, std::uint64_t first, std::uint64_t end,
                               std::size_t bytes, OverflowTally& overflows) const;
+    // Appends what the writer wrote to `scratch_` and empties it.
+    void takeWritten();
     void writeLines(std::size_t bytes);
     void writeWords(std::size_t bytes);
 
@@ -65,8 +72,9 @@ class OutputWriting {
     bool done_ = false;
     std::uint64_t next_ = 0;       // the next sample to write
     std::uint64_t lineBytes_ = 0;  // of the lines written on threads so far
-    std::string text_;
-    std::vector<std::string> pieces_;      // the threads' texts
+    Text text_;
+    std::string scratch_;                  // the writer's text of this step
+    std::vector<Text> pieces_;             // the threads' texts
     std::vector<OverflowTally> tallies_;   // and their overflows
     OverflowTally overflows_;  // by index until done
 };

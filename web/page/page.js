@@ -53,6 +53,7 @@ worker.onmessage = (event) => {
     }
     if (m.type === 'progress') {
         progress.update(m.id, m.done, m.total);
+        pump.taken(m.id, m.done);
         return;
     }
     if (m.type === 'rows') {
@@ -196,6 +197,7 @@ function load(file) {
     $('fileName').value = file.name;
     const id = ask({type: 'load', file}, (m) => {
         progress.stop(id);
+        pump.stop(id);
         if (m.type === 'failed') {
             showError(m.error);
             return;
@@ -210,7 +212,56 @@ function load(file) {
         wordChanged();
     });
     progress.start(id, texts.loading);
+    pump.start(id, file);
 }
+
+// The file's bytes, read from its stream here and handed to the worker,
+// which works on them meanwhile: the browser reads the file on while the
+// worker is busy. At most kAhead bytes past what the worker has taken are
+// sent (its progress messages tell).
+const pump = (() => {
+    const kAhead = 32 << 20;
+    let current = null;  // {id, taken}
+    return {
+        async start(id, file) {
+            const mine = {id, taken: 0, more: null};
+            current = mine;
+            const stream = file.stream().getReader();
+            let sent = 0;
+            for (;;) {
+                while (current === mine && sent - mine.taken > kAhead) {
+                    await new Promise((resolve) => {
+                        mine.more = resolve;
+                    });
+                }
+                if (current !== mine) {
+                    stream.cancel();
+                    return;
+                }
+                const {done, value} = await stream.read();
+                if (current !== mine) {
+                    stream.cancel();
+                    return;
+                }
+                if (done) {
+                    worker.postMessage({type: 'bytes', load: id, bytes: null});
+                    return;
+                }
+                sent += value.length;
+                worker.postMessage({type: 'bytes', load: id, bytes: value}, [value.buffer]);
+            }
+        },
+        taken(id, bytes) {
+            if (current && current.id === id) {
+                current.taken = bytes;
+                if (current.more) current.more();
+            }
+        },
+        stop(id) {
+            if (current && current.id === id) current = null;
+        },
+    };
+})();
 
 $('choose').addEventListener('click', () => $('fileInput').click());
 $('fileInput').addEventListener('change', () => {

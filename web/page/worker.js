@@ -4,19 +4,18 @@
 // The page's worker: it holds the module (put just before this script in
 // the same source) and the loaded samples, and does all the work, so that
 // the page itself never waits. Its first message says where the module's
-// own threads find the module and their worker file (the build on threads). Long work (a load, a
-// file, the report) goes a piece at a time; between pieces the worker reads its messages, so a row
-// request is answered at once and a cancel stops the work.
+// own threads find the module and their worker file (the build on threads).
+// Long work (a load, a file, the report) goes a piece at a time; between
+// pieces the worker reads its messages, so a row request is answered at
+// once and a cancel stops the work.
 'use strict';
 
 (() => {
     // The size of a piece: long enough that the steps cost nothing, short
     // enough that a message waits at most some tens of milliseconds.
-    const kLoadPiece = 8 << 20;
+    const kLoadPiece = 2 << 20;
     const kWritePiece = 4 << 20;
     const kReportPiece = 1 << 20;
-    // What a file is read by at once: the module asks in pieces of at most 1 MiB.
-    const kReadAhead = 8 << 20;
 
     let module = null;
     let threads = 1;
@@ -33,29 +32,67 @@
         channel.port2.postMessage(0);
     });
 
-    // A File read with FileReaderSync, a few MiB ahead of the module's reads.
+    // A File as the module reads it: its bytes come from the page, which
+    // reads the file's stream and hands each piece over (transferred, not
+    // copied) while the module works on the last ones; fill() waits until
+    // a few MiB lie ahead of the module's reads. A place behind them (read
+    // again for a message) is read by FileReaderSync.
     function fileReader(file) {
-        const reader = new FileReaderSync();
-        let start = 0;
-        let bytes = new Uint8Array(0);
+        const chunks = [];  // what the page sent and the module has not read
+        let start = 0;      // the offset of chunks[0]
+        let end = 0;        // of what the page sent
+        let next = 0;       // of what the module reads next
+        let ended = false;
+        let arrived = null;  // resolves fill()'s wait for the next piece
+        let again = null;    // FileReaderSync, once a place is read again
         return {
+            take(bytes) {
+                if (bytes) {
+                    chunks.push(bytes);
+                    end += bytes.length;
+                } else {
+                    ended = true;
+                }
+                if (arrived) arrived();
+            },
+            async fill(bytes) {
+                while (!ended && end - next < bytes) {
+                    await new Promise((resolve) => {
+                        arrived = resolve;
+                    });
+                    arrived = null;
+                }
+            },
+            consumed: () => next,
             readAt(offset, address, size) {
                 try {
-                    if (offset < start || offset + size > start + bytes.length) {
-                        const end = Math.min(file.size, offset + Math.max(size, kReadAhead));
-                        bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, end)));
-                        start = offset;
+                    if (offset < start || offset > end) {
+                        again = again || new FileReaderSync();
+                        const bytes = new Uint8Array(again.readAsArrayBuffer(
+                            file.slice(offset, Math.min(file.size, offset + size))));
+                        module.HEAPU8.set(bytes, address);
+                        return bytes.length;
                     }
-                    const from = offset - start;
-                    const piece = bytes.subarray(from, Math.min(bytes.length, from + size));
-                    module.HEAPU8.set(piece, address);
-                    return piece.length;
+                    // What lies before `offset` is read: its pieces go.
+                    while (chunks.length && start + chunks[0].length <= offset) {
+                        start += chunks.shift().length;
+                    }
+                    let copied = 0;
+                    for (let i = 0; i < chunks.length && copied < size; ++i) {
+                        const from = i === 0 ? offset - start : 0;
+                        const piece = chunks[i].subarray(from, from + size - copied);
+                        module.HEAPU8.set(piece, address + copied);
+                        copied += piece.length;
+                    }
+                    next = offset + copied;
+                    return copied;
                 } catch (e) {
                     return -1;
                 }
             },
         };
     }
+    let reading = null;  // the file being loaded: {id, reader}
 
     const post = (message, transfer) => self.postMessage(message, transfer || []);
 
@@ -75,14 +112,21 @@
     async function load(message) {
         await long(message.id, async (mine) => {
             const file = message.file;
-            const loading = new module.Loading(file.name, fileReader(file), file.size, threads);
+            const reader = fileReader(file);
+            reading = {id: message.id, reader};
+            const loading = new module.Loading(file.name, reader, file.size, threads);
             try {
                 let state;
-                while ((state = loading.step(kLoadPiece)) > 0) {
+                // Each piece reads at most one of the module's pieces (1 MiB)
+                // past kLoadPiece, all of it there before the step.
+                while ((await reader.fill(kLoadPiece + (threads + 1) * (1 << 20)),
+                        state = loading.step(kLoadPiece)) > 0) {
+                    // Its bytes read so far, for the bar and for the page
+                    // to send more.
                     post({
                         type: 'progress',
                         id: message.id,
-                        done: loading.bytesRead(),
+                        done: reader.consumed(),
                         total: file.size
                     });
                     await breathe();
@@ -100,6 +144,7 @@
                 post({type: 'loaded', id: message.id, name: file.name, count: table.count()});
             } finally {
                 loading.delete();
+                if (reading && reading.id === message.id) reading = null;
             }
         });
     }
@@ -176,6 +221,9 @@
                 return save(message);
             case 'report':
                 return report(message);
+            case 'bytes':
+                if (reading && reading.id === message.load) reading.reader.take(message.bytes);
+                return;
             case 'cancel':
                 if (current && current.id === message.id) current.cancelled = true;
                 return;
