@@ -213,6 +213,19 @@ test('a million samples load without a pause of the page over 100 ms', async () 
     assert.ok(pause <= 100, `the longest pause was ${pause.toFixed(1)} ms`);
 });
 
+test('a load cancelled leaves the table as it was', async () => {
+    const row = await gridRow(2);
+    const file = path.join(folder, 'halves.dat');
+    fs.writeFileSync(file, '0.5\n'.repeat(2000000));
+    // Cancelled as soon as it began, before its bar shows.
+    await page.locator('input[type=file]').setInputFiles(file);
+    await page.evaluate(() => document.getElementById('cancel').click());
+    await page.waitForFunction(() => document.getElementById('progress').hidden);
+    await page.waitForTimeout(300);
+    assert.equal(await page.getByRole('status').textContent(), 'Отсчётов: 1000000');
+    assert.deepEqual(await gridRow(2), row);
+});
+
 test('the page made no request beyond itself', () => {
     const own = requests.filter(
         (url) => url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:'));
