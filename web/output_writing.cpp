@@ -109,11 +109,13 @@ std::uint64_t OutputWriting::appendLines(Text& out, std::uint64_t first, std::ui
         if (out.size() < at + room) out.resize(std::max(2 * out.size(), at + room));
         char* line = out.data() + at;
         if (fourDigitHex) {
-            for (std::size_t k = 0; k < n; ++k) line = PutFourDigitHexLine(line, words[k], layout_.eol);
+            for (std::size_t k = 0; k < n; ++k) {
+                line = PutFourDigitHexLine(line, words[k], layout_.eol);
+            }
         } else {
             for (std::size_t k = 0; k < n; ++k) {
-                line = PutWordLine(line, layout_.format, i + k + 1, block[k], words[k], layout_.word,
-                                   layout_.eol);
+                line = PutWordLine(line, layout_.format, i + k + 1, block[k], words[k],
+                                   layout_.word, layout_.eol);
             }
         }
         at = static_cast<std::size_t>(line - out.data());

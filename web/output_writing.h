@@ -12,8 +12,8 @@
 
 #include "formats/memory_formats.h"
 #include "sample_table.h"
-#include "words/sample_array.h"
 #include "words/overflow_tally.h"
+#include "words/sample_array.h"
 #include "words/word_format.h"
 
 namespace veltral::web {
@@ -52,8 +52,8 @@ class OutputWriting {
 
     // Appends the lines of samples from `first` on, up to `end` or until
     // `bytes` are written, to `out`; returns where it stopped.
-    std::uint64_t appendLines(Text& out, std::uint64_t first, std::uint64_t end,
-                              std::size_t bytes, OverflowTally& overflows) const;
+    std::uint64_t appendLines(Text& out, std::uint64_t first, std::uint64_t end, std::size_t bytes,
+                              OverflowTally& overflows) const;
     // Appends what the writer wrote to `scratch_` and empties it.
     void takeWritten();
     void writeLines(std::size_t bytes);
@@ -73,10 +73,10 @@ class OutputWriting {
     std::uint64_t next_ = 0;       // the next sample to write
     std::uint64_t lineBytes_ = 0;  // of the lines written on threads so far
     Text text_;
-    std::string scratch_;                  // the writer's text of this step
-    std::vector<Text> pieces_;             // the threads' texts
-    std::vector<OverflowTally> tallies_;   // and their overflows
-    OverflowTally overflows_;  // by index until done
+    std::string scratch_;                 // the writer's text of this step
+    std::vector<Text> pieces_;            // the threads' texts
+    std::vector<OverflowTally> tallies_;  // and their overflows
+    OverflowTally overflows_;             // by index until done
 };
 
 }  // namespace veltral::web

@@ -15,7 +15,9 @@ namespace {
 
 template <typename T>
 T Parsed(std::optional<T> parsed, std::string_view what, std::string_view text) {
-    if (!parsed) throw std::invalid_argument("unknown " + std::string(what) + " '" + std::string(text) + "'");
+    if (!parsed)
+        throw std::invalid_argument("unknown " + std::string(what) + " '" + std::string(text) +
+                                    "'");
     return *parsed;
 }
 
@@ -56,8 +58,8 @@ MemoryLayout LayoutOf(const PageChoices& choices, std::string_view sampleName) {
     const auto takes = [&](LayoutOption option) { return TakesOption(layout.format, option); };
     layout.header = choices.header && takes(LayoutOption::Header);
     if (takes(LayoutOption::ArrayName)) {
-        layout.arrayName = choices.arrayName.empty() ? ArrayNameFor(layout.format, sampleName)
-                                                     : choices.arrayName;
+        layout.arrayName =
+            choices.arrayName.empty() ? ArrayNameFor(layout.format, sampleName) : choices.arrayName;
         if (!IsArrayName(layout.format, layout.arrayName)) {
             throw std::invalid_argument("--name: '" + layout.arrayName + "' is not " +
                                         std::string(ArrayNameRule(layout.format)));

@@ -66,8 +66,8 @@ FractionChoice ChooseFraction(const SampleTable& table, const PageWords& words) 
         choice.note += "; no samples";
     } else {
         const SamplePlace place = table.place(chooser.largestMagnitudeLine() - 1);
-        choice.note += "; largest magnitude " + ShortestText(chooser.largestMagnitude()) +
-                       " at " + table.name() + ":" + std::to_string(place.line);
+        choice.note += "; largest magnitude " + ShortestText(chooser.largestMagnitude()) + " at " +
+                       table.name() + ":" + std::to_string(place.line);
         if (!chosen) choice.note += " does not fit";
     }
     return choice;
@@ -83,8 +83,8 @@ ResponseComparison ResponseOf(const SampleTable& table, const PageWords& words,
     return CompareResponses(table.values(), quantized, points);
 }
 
-std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
-                                std::uint64_t last, int columns, const PageWords& words) {
+std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first, std::uint64_t last,
+                                int columns, const PageWords& words) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kPlotLimit = 1e300;  // what a canvas can still place
     last = std::min<std::uint64_t>(last, table.count());
@@ -95,10 +95,10 @@ std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
     const double scale = std::ldexp(1.0, words.word.fractionBits);
     const std::uint64_t span = last - first;
     for (int c = 0; c < columns; ++c) {
-        const std::uint64_t from = first + span * static_cast<std::uint64_t>(c) /
-                                               static_cast<std::uint64_t>(columns);
-        const std::uint64_t to = first + span * static_cast<std::uint64_t>(c + 1) /
-                                             static_cast<std::uint64_t>(columns);
+        const std::uint64_t from =
+            first + span * static_cast<std::uint64_t>(c) / static_cast<std::uint64_t>(columns);
+        const std::uint64_t to =
+            first + span * static_cast<std::uint64_t>(c + 1) / static_cast<std::uint64_t>(columns);
         if (from == to) continue;
         double* const f = figures.data() + static_cast<std::size_t>(c) * kPlotFigures;
         f[0] = f[2] = f[4] = HUGE_VAL;
@@ -107,7 +107,8 @@ std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
         for (std::uint64_t i = from; i < to; ++i) {
             const double v = std::clamp(table.value(i), -kPlotLimit, kPlotLimit);
             const QuantizedValue q = quantize(table.value(i));
-            const double quantized = std::clamp(WordValue(q.word, words.word), -kPlotLimit, kPlotLimit);
+            const double quantized =
+                std::clamp(WordValue(q.word, words.word), -kPlotLimit, kPlotLimit);
             f[0] = std::min(f[0], v);
             f[1] = std::max(f[1], v);
             f[2] = std::min(f[2], quantized);

@@ -46,8 +46,7 @@ FractionChoice ChooseFraction(const SampleTable& table, const PageWords& words);
 // values of their words, on `points` points (kMinResponsePoints ..
 // kMaxResponsePoints), as veltral-convert --response makes them. Throws
 // std::invalid_argument for points out of range.
-ResponseComparison ResponseOf(const SampleTable& table, const PageWords& words,
-                              std::size_t points);
+ResponseComparison ResponseOf(const SampleTable& table, const PageWords& words, std::size_t points);
 
 // The plot's figures of samples first .. last-1 in `columns` columns of
 // (nearly) equal numbers of samples, kPlotFigures a column: its least and
@@ -57,7 +56,7 @@ ResponseComparison ResponseOf(const SampleTable& table, const PageWords& words,
 // overflowed, else 0. Samples beyond 1e300 in magnitude are held there. A
 // column without samples gives NaNs.
 inline constexpr std::size_t kPlotFigures = 7;
-std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first,
-                                std::uint64_t last, int columns, const PageWords& words);
+std::vector<double> PlotColumns(const SampleTable& table, std::uint64_t first, std::uint64_t last,
+                                int columns, const PageWords& words);
 
 }  // namespace veltral::web

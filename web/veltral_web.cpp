@@ -15,13 +15,13 @@
 #include <optional>
 #include <string>
 
+#include "analysis/response_text.h"
+#include "engine/engine_options.h"
+#include "engine/sample_errors.h"
 #include "files/file_error.h"
 #include "files/sample_file.h"
 #include "formats/format_table.h"
 #include "formats/memory_formats.h"
-#include "analysis/response_text.h"
-#include "engine/engine_options.h"
-#include "engine/sample_errors.h"
 #include "js_sample_bytes.h"
 #include "output_writing.h"
 #include "page_options.h"
@@ -282,8 +282,8 @@ class Table {
     val response(double points, const val& choices) const {
         val result = val::object();
         try {
-            const ResponseComparison c = ResponseOf(*table_, WordsOf(ChoicesOf(choices)),
-                                                    static_cast<std::size_t>(points));
+            const ResponseComparison c =
+                ResponseOf(*table_, WordsOf(ChoicesOf(choices)), static_cast<std::size_t>(points));
             result.set("frequency", Float64Copy(c.frequencies));
             result.set("values", Float64Copy(c.valuesDb));
             result.set("quantized", Float64Copy(c.quantizedDb));
