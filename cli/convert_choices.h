@@ -37,6 +37,7 @@ struct ConvertChoices {
     Radix radix = Radix::Hex;
     CType cType = CType::Unsigned;
     VhdlType vhdlType = VhdlType::Slv;
+    ComplexLayout complex = ComplexLayout::None;  // --complex
     bool stats = false;
     bool quiet = false;
     int threads = DefaultThreadCount();

@@ -88,6 +88,7 @@ SampleConversion ConversionFor(const ConvertPlan& plan, const SampleInput& input
     conversion.overflow = plan.overflow;
     conversion.report = plan.stats;
     conversion.fillChunks = input.isFile();
+    conversion.pairs = plan.complex != ComplexLayout::None;
     return conversion;
 }
 
@@ -134,7 +135,8 @@ void ChooseFraction(ConvertPlan& plan, const SampleInput& input, std::ostream& e
 // one that cannot be written (a full disk) is an error.
 void PrintReport(const ConversionResult& result, const ConvertPlan& plan, std::ostream& errors) {
     errno = 0;
-    if (result.report) errors << result.report->text();
+    if (result.report) errors << result.report->text(result.qReport ? "I" : "");
+    if (result.qReport) errors << result.qReport->text("Q");
     if (!plan.quiet) {
         const std::string overflows =
             OverflowSummary(result.overflows, result.samples, plan.overflow);
@@ -344,6 +346,8 @@ int RunConvert(const ConvertPlan& plan, std::ostream& errors) {
     } catch (const TokenError& e) {
         errors << "veltral-convert: " << LineMessage(plan.input, e.line(), e.what()) << '\n';
     } catch (const WordFileError& e) {
+        errors << "veltral-convert: " << LineMessage(plan.input, e.line(), e.what()) << '\n';
+    } catch (const UnpairedSampleError& e) {
         errors << "veltral-convert: " << LineMessage(plan.input, e.line(), e.what()) << '\n';
     } catch (const SampleRangeError& e) {
         if (plan.job == Job::Values) {

@@ -49,6 +49,7 @@ std::string WithLimits(std::string_view text) {
         {"{max-bits}", std::to_string(WordFormat::kMaxBits)},
         {"{default-bits}", std::to_string(WordFormat().bits)},
         {"{min-frac}", std::to_string(WordFormat::kMinFractionBits)},
+        {"{max-packed}", std::to_string(kMaxPackedBits)},
         {"{max-frac}", std::to_string(WordFormat::kMaxFractionBits)},
         {"{max-threads}", std::to_string(EngineOptions::kMaxThreads)},
         {"{default-threads}", std::string(kDefaultThreadsText)},

@@ -175,6 +175,40 @@ const OptionDeclaration kTable[] = {
          c.overflow = *overflow;
          return "";
      }},
+    {.name = "complex",
+     .argument = "packed|interleaved",
+     .missing = "--complex needs packed or interleaved",
+     .group = OptionGroup::Words,
+     .help = "the samples are I/Q pairs, I then Q (a\n"
+             "line \"0.5 -0.25\"; an odd count is an error):\n"
+             "packed       a word of 2N bits a pair, I in the upper\n"
+             "             half (N at most {max-packed})\n"
+             "interleaved  the I word, then the Q word\n"
+             "values and levels write a pair a line, --stats tells\n"
+             "I and Q apart, --decode reads the pairs back",
+     .completes = Completes::Words,
+     .words = [] { return NamesOf(kComplexLayouts, ComplexLayoutName); },
+     .apply = [](ConvertChoices& c, const std::string& text) -> std::string {
+         const auto layout = ParseComplexLayout(text);
+         if (!layout) return Unknown("complex layout", text);
+         c.complex = *layout;
+         return "";
+     },
+     .check = [](const ConvertChoices& c) -> std::string {
+         if (!c.values.empty() || c.all || c.responsePoints) {
+             return "--complex takes no --value, --all or --response";
+         }
+         if (c.complex != ComplexLayout::Packed) return "";
+         if (c.word.bits > kMaxPackedBits) {
+             return "--complex packed needs --bits of " + std::to_string(kMaxPackedBits) +
+                    " or fewer: a pair fills 2N bits";
+         }
+         if (c.cType == CType::Signed || c.vhdlType == VhdlType::Sfixed) {
+             return "--complex packed takes no --c-type signed or --vhdl-type sfixed: a packed "
+                    "word is no level";
+         }
+         return "";
+     }},
 
     {.name = "format",
      .letter = 'f',

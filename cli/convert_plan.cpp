@@ -69,6 +69,7 @@ MemoryLayout LayoutOf(const ConvertChoices& c, const ConvertPlan& plan, MemoryFo
     layout.radix = c.radix;
     layout.cType = c.cType;
     layout.vhdlType = c.vhdlType;
+    layout.complex = c.complex;
     return layout;
 }
 
@@ -90,12 +91,14 @@ std::string MakeConvertPlan(const ConvertChoices& c, const Terminals& terminals,
     plan.mode = c.mode;
     plan.overflow = c.overflow;
     plan.chooseFraction = c.autoFraction;
+    plan.complex = c.complex;
 
     plan.output.file = c.output && *c.output != "-" ? *c.output : "";
     plan.output.layout = LayoutOf(c, plan, c.outputFormat());
-    plan.output.holdUntilAllFit = plan.output.file.empty() &&
-                                  plan.overflow == OverflowMode::Error &&
-                                  plan.job != Job::DecodeFile;
+    plan.output.holdUntilAllFit =
+        plan.output.file.empty() && ((plan.overflow == OverflowMode::Error &&
+                                      plan.job != Job::DecodeFile) ||
+                                     plan.complex != ComplexLayout::None);
     if (plan.job == Job::All) {
         for (const ResultKind kind : {ResultKind::Hex, ResultKind::Bin, ResultKind::Table}) {
             plan.resultFiles.push_back(

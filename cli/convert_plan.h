@@ -24,7 +24,8 @@ struct OutputPlan {
     std::string file;  // "" is standard output
     MemoryLayout layout;
     // Standard output stays empty until every value is known to fit
-    // (--overflow error, converting): the words wait in a spool.
+    // (--overflow error, converting) or, for I/Q pairs, to have its Q: the
+    // words wait in a spool.
     bool holdUntilAllFit = false;
 };
 
@@ -46,6 +47,8 @@ struct ConvertPlan {
     RoundingMode mode = RoundingMode::Round;
     OverflowMode overflow = OverflowMode::Saturate;
     bool chooseFraction = false;
+    // --complex: the samples (or the words) are I/Q pairs.
+    ComplexLayout complex = ComplexLayout::None;
     // ConvertFile, DecodeFile and Response write `output` (Response its
     // lines); All the three result files.
     OutputPlan output;

@@ -21,6 +21,37 @@
 #include "words/word_value.h"
 
 namespace veltral::cli {
+namespace {
+
+// Packed I/Q pairs, read as words of 2N bits: each handed on as its I word
+// and its Q word, with their values, to the output, which packs them again
+// or writes the pairs.
+class UnpackedPairs : public ConversionSink {
+  public:
+    UnpackedPairs(WordOutput& output, const WordFormat& element)
+        : output_(output), element_(element) {}
+
+    void words(std::span<const double>, std::span<const std::uint64_t> words) override {
+        values_.clear();
+        elements_.clear();
+        for (const std::uint64_t pair : words) {
+            for (const std::uint64_t word : {pair >> element_.bits, pair & element_.wordMask()}) {
+                elements_.push_back(word);
+                values_.push_back(WordValue(word, element_));
+            }
+        }
+        output_.words(values_, elements_);
+    }
+    void progress(std::uint64_t bytes) override { output_.progress(bytes); }
+
+  private:
+    WordOutput& output_;
+    WordFormat element_;
+    std::vector<double> values_;
+    std::vector<std::uint64_t> elements_;
+};
+
+}  // namespace
 
 void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
     std::optional<InputFile> file;
@@ -35,9 +66,18 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
     WordOutput output(plan.output, plan.spoolFolder, outFile, progress, plan.engine,
                       isFile && onThreads ? WordCount::Ahead : WordCount::AsTheyCome);
+    // Packed pairs are read as words of 2N bits, and handed on unpacked.
+    const bool packed = plan.complex == ComplexLayout::Packed;
+    const WordFormat stored = packed ? PackedWord(plan.word) : plan.word;
+    UnpackedPairs unpacked(output, plan.word);
+    ConversionSink& sink = packed ? static_cast<ConversionSink&>(unpacked) : output;
     WordDecoding decoding;
-    decoding.word = plan.word;
-    output.askFor(decoding);
+    decoding.word = stored;
+    if (packed) {
+        decoding.words = true;
+    } else {
+        output.askFor(decoding);
+    }
     EngineOptions engine = plan.engine;
     std::uint64_t words = 0;
     if (onThreads) {
@@ -45,10 +85,9 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
             // The header holds the count: a reading of its own first.
             InputFile counted = InputFile::Borrowed(fd, plan.input);
             WordDecoding count;
-            count.word = plan.word;
+            count.word = stored;
             ConversionSink none;
-            output.setCount(
-                DecodeWordText(counted, plan.inputFormat, plan.word, count, none, engine));
+            output.setCount(DecodeWordText(counted, plan.inputFormat, stored, count, none, engine));
             RewindInput(fd, plan.input);
         }
         // Read on the engine's threads; a stream read on several is read
@@ -62,7 +101,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         }
         output.begin();
         try {
-            words = DecodeWordText(*source, plan.inputFormat, plan.word, decoding, output, engine,
+            words = DecodeWordText(*source, plan.inputFormat, stored, decoding, sink, engine,
                                    isFile);
         } catch (...) {
             output.keepWritten();
@@ -70,7 +109,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         }
     } else {
         WordReadOptions read;
-        read.word = plan.word;
+        read.word = stored;
         read.byteOrder = plan.inputByteOrder;
         const std::unique_ptr<WordReader> reader =
             MakeWordReader(plan.inputFormat, fd, plan.input, read);
@@ -81,11 +120,16 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         if (!isFile) engine.threads = 1;
         output.begin();
         try {
-            words = DecodeWordFile(*reader, decoding, output, engine);
+            words = DecodeWordFile(*reader, decoding, sink, engine);
         } catch (...) {
             output.keepWritten();
             throw;
         }
+    }
+    if (plan.complex == ComplexLayout::Interleaved && words % 2 != 0) {
+        output.keepWritten();
+        throw std::runtime_error(plan.input + ": " + std::to_string(words) +
+                                 " words of I/Q pairs: the last, an I, has no Q");
     }
     output.finish(words);
     progress.finish();

@@ -39,9 +39,9 @@ struct OptionDeclaration {
     std::string_view missing{};   // the usage error when its argument is missing
     OptionGroup group = OptionGroup::Output;
     // Its text in --help, lines separated by '\n'; {min-bits}, {max-bits},
-    // {default-bits}, {min-frac}, {max-frac}, {max-threads}, {min-chunk},
-    // {default-chunk}, {min-response} and {max-response} stand for the
-    // limits.
+    // {default-bits}, {min-frac}, {max-frac}, {max-packed}, {max-threads},
+    // {min-chunk}, {default-chunk}, {min-response} and {max-response} stand
+    // for the limits.
     std::string_view help{};
     // Instead of `help`, its rows made from another table (the formats'):
     // the first line begins with `first` (the option's usage up to the text

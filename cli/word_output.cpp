@@ -26,7 +26,8 @@ WordOutput::WordOutput(const OutputPlan& output, const std::string& spoolFolder,
     workers_ = !output.holdUntilAllFit && writer_->writesApart() &&
                (!writer_->needsCount() || count == WordCount::Ahead);
     const bool spooled = !workers_ && (writer_->needsCount() || output.holdUntilAllFit);
-    lines_ = IsLineFormat(layout_.format) && !spooled;
+    // Packed pairs: the pairs' words, packed on this thread.
+    lines_ = IsLineFormat(layout_.format) && !spooled && layout_.complex != ComplexLayout::Packed;
     if (spooled) {
         spool_.emplace(spoolFolder, ShowsValues(layout_.format), layout_.word.bits > 32 ? 8 : 4);
     }

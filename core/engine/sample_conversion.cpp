@@ -21,6 +21,7 @@
 #include "formats/word_lines.h"
 #include "words/encoder.h"
 #include "words/row_digits.h"
+#include "words/shown_token.h"
 #include "words/token_dec_text.h"
 
 namespace veltral {
@@ -76,6 +77,24 @@ struct QuantizeEncode {
     }
 };
 
+// I/Q pairs by the quantizer: the I values (at even places in the file)
+// go to `report`, the Q values to `qReport`; the last sample's line and
+// token are kept, for an odd count.
+struct PairQuantizeEncode {
+    QuantizeEncode encode;
+    QuantizationReport* iReport;
+    QuantizationReport* qReport;
+    std::uint64_t place;  // of the next sample in the file, from 0
+    std::size_t& lastLine;
+    std::string_view& lastToken;
+    bool operator()(double value, std::string_view token, std::size_t line, std::uint64_t& word) {
+        encode.report = (place++ & 1) != 0 ? qReport : iReport;
+        lastLine = line;
+        lastToken = token;
+        return encode(value, token, line, word);
+    }
+};
+
 // For the fraction's choice, which needs no word.
 struct NoEncode {
     bool operator()(double, std::string_view, std::size_t, std::uint64_t&) const noexcept {
@@ -113,16 +132,25 @@ class ConversionJob : public PipelineJob {
         for (const MemoryLayout& layout : conversion.lines) {
             needsRows_ = needsRows_ || layout.format == MemoryFormat::Grid;
         }
-        // A writer's words know their place from their rows.
-        needsRows_ = needsRows_ || conversion.writer != nullptr;
+        // A writer's words know their place from their rows, pairs their
+        // parts from theirs.
+        needsRows_ = needsRows_ || conversion.writer != nullptr || conversion.pairs;
         if (conversion.report)
             result_.report.emplace(conversion.word, conversion.mode, conversion.overflow);
+        if (conversion.report && conversion.pairs)
+            result_.qReport.emplace(conversion.word, conversion.mode, conversion.overflow);
         if (conversion.chooseFraction) result_.fractionChooser.emplace();
         process_ = PickProcess();
     }
 
-    // After the last chunk: the end of the words' text.
-    void finish() { seams_.finish(sink_); }
+    // After the last chunk: the end of the words' text, and the Q the last
+    // pair lacks.
+    void finish() {
+        seams_.finish(sink_);
+        if (conversion_.pairs && result_.samples % 2 != 0) {
+            throw UnpairedSampleError(lastToken_, lastLine_);
+        }
+    }
 
     ConversionResult takeResult() {
         if (result_.report) result_.overflows = result_.report->overflows();
@@ -168,6 +196,14 @@ class ConversionJob : public PipelineJob {
             result_.report->merge(*slot.report, lines_);
             slot.report.reset();
         }
+        if (slot.qReport) {
+            result_.qReport->merge(*slot.qReport, lines_);
+            slot.qReport.reset();
+        }
+        if (conversion_.pairs && slot.samples > slot.delivered) {
+            lastLine_ = lines_ + slot.lastLine;
+            lastToken_ = slot.lastToken;
+        }
         if (slot.chooser) {
             result_.fractionChooser->merge(*slot.chooser, lines_);
             slot.chooser.reset();
@@ -207,9 +243,15 @@ class ConversionJob : public PipelineJob {
         std::array<TextBuffer, kMaxLineOutputs> texts;
         std::vector<double> values;
         std::vector<std::uint64_t> words;
-        std::optional<QuantizationReport> report;
+        std::optional<QuantizationReport> report;   // with pairs, the I values'
+        std::optional<QuantizationReport> qReport;  // with pairs, the Q values'
         std::optional<FractionChooser> chooser;
         OverflowTally overflows;  // without the report
+        // With pairs, the last sample taken, its line in the chunk and its
+        // text (kept past the chunk's buffer).
+        std::size_t lastLine = 0;
+        std::string_view lastTokenView;
+        std::string lastToken;
         SampleFault fault;
         ChunkRecords records;  // ihex
     };
@@ -259,7 +301,7 @@ class ConversionJob : public PipelineJob {
             for (std::size_t i = 0; i < outputs_; ++i) {
                 const MemoryLayout& layout = job_.conversion_.lines[i];
                 at_[i] = PutWordLine(at_[i], layout.format, row, value, word, layout.word,
-                                     layout.eol, job_.conversion_.separator);
+                                     layout.eol, job_.conversion_.separator, layout.complex != ComplexLayout::None);
                 room = room && at_[i] < limit_[i];
             }
             return room;
@@ -408,6 +450,7 @@ class ConversionJob : public PipelineJob {
 
     Process PickProcess() const {
         if (conversion_.chooseFraction) return &ConversionJob::processWith<NoEncode, EmitChoice>;
+        if (conversion_.pairs) return PickEmitter<PairQuantizeEncode>();
         const bool window = IsWindowEncoding(conversion_);
         // One line output of 16-bit words (of 13 to 16 bits for HEX), inline.
         const MemoryLayout* const only =
@@ -442,6 +485,15 @@ class ConversionJob : public PipelineJob {
                       : &ConversionJob::processWith<QuantizeEncode, EmitWords>;
     }
 
+    // Pairs: the general emitters, by the pairs' encoder.
+    template <typename Encoder>
+    Process PickEmitter() const {
+        if (records_ != nullptr) return &ConversionJob::processWith<Encoder, EmitRecords>;
+        if (conversion_.writer != nullptr) return &ConversionJob::processWith<Encoder, EmitWordText>;
+        if (!conversion_.lines.empty()) return &ConversionJob::processWith<Encoder, EmitLines>;
+        return &ConversionJob::processWith<Encoder, EmitWords>;
+    }
+
     template <typename Encoder>
     Encoder MakeEncoder(Slot& slot) const {
         if constexpr (std::is_same_v<Encoder, WindowEncode>) {
@@ -451,6 +503,13 @@ class ConversionJob : public PipelineJob {
         } else if constexpr (std::is_same_v<Encoder, QuantizeEncode>) {
             return QuantizeEncode{quantizer_, slot.fault, slot.report ? &*slot.report : nullptr,
                                   slot.overflows};
+        } else if constexpr (std::is_same_v<Encoder, PairQuantizeEncode>) {
+            return PairQuantizeEncode{MakeEncoder<QuantizeEncode>(slot),
+                                      slot.report ? &*slot.report : nullptr,
+                                      slot.qReport ? &*slot.qReport : nullptr,
+                                      slot.firstRow + slot.samples,
+                                      slot.lastLine,
+                                      slot.lastTokenView};
         } else {
             return NoEncode{};
         }
@@ -473,6 +532,9 @@ class ConversionJob : public PipelineJob {
         if (conversion_.report && !slot.report) {
             slot.report.emplace(conversion_.word, conversion_.mode, conversion_.overflow);
         }
+        if (conversion_.report && conversion_.pairs && !slot.qReport) {
+            slot.qReport.emplace(conversion_.word, conversion_.mode, conversion_.overflow);
+        }
         if (conversion_.chooseFraction && !slot.chooser) slot.chooser.emplace();
         Encoder encode = MakeEncoder<Encoder>(slot);
         Emitter emit(*this, slot);
@@ -487,6 +549,9 @@ class ConversionJob : public PipelineJob {
                             return take;
                         });
         emit.done();
+        if (conversion_.pairs && row != slot.firstRow + slot.samples) {
+            slot.lastToken.assign(slot.lastTokenView.substr(0, kTokenTextKept));
+        }
         slot.samples = row - slot.firstRow;
         slot.finished = end != ScanEnd::Full;
         return slot.finished ? Step::Done : Step::Full;
@@ -504,6 +569,8 @@ class ConversionJob : public PipelineJob {
     RecordSeams seams_;
     ConversionResult result_;
     std::size_t lines_ = 0;  // line feeds before the chunk being delivered
+    std::size_t lastLine_ = 0;  // pairs: of the last sample delivered
+    std::string lastToken_;
 };
 
 }  // namespace

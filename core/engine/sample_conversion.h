@@ -49,6 +49,10 @@ struct SampleConversion {
     // Fill every chunk (a file) rather than hand on what a stream has
     // brought so far.
     bool fillChunks = true;
+    // The samples are I/Q pairs, taken two at a time as I then Q: the report
+    // (when asked for) of the I values and that of the Q values apart, and
+    // an odd number of samples an UnpairedSampleError naming the last.
+    bool pairs = false;
 };
 
 // Where a conversion's results go: on the thread that runs it, in file
@@ -70,7 +74,8 @@ struct ConversionResult {
     // The samples that overflowed, with or without the report (whose own
     // tally this then is).
     OverflowTally overflows;
-    std::optional<QuantizationReport> report;        // when asked for
+    std::optional<QuantizationReport> report;        // when asked for; with pairs, the I values'
+    std::optional<QuantizationReport> qReport;       // with pairs and a report, the Q values'
     std::optional<FractionChooser> fractionChooser;  // when asked for
 };
 
@@ -85,7 +90,9 @@ struct ConversionResult {
 // everything before it has reached the sink and nothing after it: TokenError
 // for a token that is not a number or lies beyond a double, SampleRangeError
 // for a level outside the range where overflow is an error (both with the
-// token's line), FileError when reading fails; and what the sink throws.
+// token's line), FileError when reading fails, UnpairedSampleError for an
+// odd number of samples in pairs (once they have all reached the sink); and
+// what the sink throws.
 // Memory stays bounded by the chunks in hand whatever the input.
 ConversionResult ConvertSamples(ByteSource& source, const SampleConversion& conversion,
                                 ConversionSink& sink, const EngineOptions& engine);

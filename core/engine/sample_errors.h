@@ -26,4 +26,16 @@ class SampleRangeError : public std::range_error {
     std::size_t line_;
 };
 
+// An I value without its Q: the last of an odd number of samples taken as
+// I/Q pairs, with its line. what() is "'TOKEN' is an I value without its Q:
+// the samples are taken two at a time as I then Q".
+class UnpairedSampleError : public std::runtime_error {
+  public:
+    UnpairedSampleError(std::string_view token, std::size_t line);
+    std::size_t line() const noexcept { return line_; }
+
+  private:
+    std::size_t line_;
+};
+
 }  // namespace veltral

@@ -107,7 +107,7 @@ class DecodeJob : public PipelineJob {
             for (std::size_t i = 0; i < slot.words.size(); ++i) {
                 at = PutWordLine(at, layout.format, slot.firstRow + i + 1,
                                  showsValues_ ? slot.values[i] : 0.0, slot.words[i], layout.word,
-                                 layout.eol);
+                                 layout.eol, '.', layout.complex != ComplexLayout::None);
             }
             text.size = static_cast<std::size_t>(at - text.data.get());
         }

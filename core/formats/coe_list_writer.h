@@ -37,7 +37,7 @@ class CoeListWriter : public WordTextWriter<kWordDigitsMaxLength + 4> {
                             : layout_.radix == Radix::Dec ? "10"
                                                           : "2";
         AppendTextLine(out,
-                       "; " + DescribeQuantization(layout_.word, layout_.mode, layout_.overflow),
+                       "; " + DescribeLayout(layout_),
                        layout_.eol);
         AppendTextLine(out, radixKey_ + "=" + radix + ";", layout_.eol);
         AppendTextLine(out, listKey_ + "=", layout_.eol);

@@ -31,7 +31,7 @@ class LatticeMemWriter : public WordTextWriter<kWordDigitsMaxLength + 4> {
         line(out, "#AddrRadix=3");
         line(out, "#DataRadix=3");
         line(out, "#Data");
-        line(out, "# " + DescribeQuantization(layout_.word, layout_.mode, layout_.overflow));
+        line(out, "# " + DescribeLayout(layout_));
     }
 
     char* putWord(char* out, std::uint64_t, double, std::uint64_t word) const noexcept override {

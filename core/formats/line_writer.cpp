@@ -19,14 +19,14 @@ class LineWriter : public MemoryFileWriter {
             layout_.format == MemoryFormat::Memh || layout_.format == MemoryFormat::Memb;
         if (commented && layout_.header) {
             AppendTextLine(out,
-                           "// " + DescribeQuantization(layout_.word, layout_.mode,
-                                                        layout_.overflow),
+                           "// " + DescribeLayout(layout_),
                            layout_.eol);
         }
     }
 
     void append(std::string& out, std::uint64_t row, double value, std::uint64_t word) override {
-        AppendWordLine(out, layout_.format, row, value, word, layout_.word, layout_.eol);
+        AppendWordLine(out, layout_.format, row, value, word, layout_.word, layout_.eol, '.',
+                       layout_.complex != ComplexLayout::None);
     }
 
   private:

@@ -37,6 +37,7 @@ std::unique_ptr<MemoryFileWriter> MakeXilinxMemWriter(const MemoryLayout& layout
 std::unique_ptr<MemoryFileWriter> MakeLatticeMemWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeCsvWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeNpyWriter(const MemoryLayout& layout);
+std::unique_ptr<MemoryFileWriter> MakePackedPairWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeVhdlPackageWriter(const MemoryLayout& layout);
 std::unique_ptr<MemoryFileWriter> MakeSvPackageWriter(const MemoryLayout& layout);
 

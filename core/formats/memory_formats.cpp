@@ -6,6 +6,7 @@
 #include <array>
 
 #include "formats/format_table.h"
+#include "formats/memory_file_writers.h"
 
 namespace veltral {
 namespace {
@@ -97,9 +98,45 @@ LineEnd DefaultLineEnd(MemoryFormat format) noexcept { return RowOf(format).line
 
 bool HasLines(MemoryFormat format) noexcept { return format != MemoryFormat::Npy; }
 
+std::string_view ComplexLayoutName(ComplexLayout layout) noexcept {
+    constexpr std::string_view kNames[] = {"none", "interleaved", "packed"};
+    return kNames[static_cast<std::size_t>(layout)];
+}
+
+std::optional<ComplexLayout> ParseComplexLayout(std::string_view text) noexcept {
+    for (const ComplexLayout layout : kComplexLayouts) {
+        if (ComplexLayoutName(layout) == text) return layout;
+    }
+    return std::nullopt;
+}
+
+WordFormat PackedWord(const WordFormat& element) noexcept {
+    return {2 * element.bits, 0, WordCode::Unsigned};
+}
+
+std::string DescribeLayout(const MemoryLayout& layout) {
+    if (!layout.pairElement && layout.complex == ComplexLayout::None) {
+        return DescribeQuantization(layout.word, layout.mode, layout.overflow);
+    }
+    std::string text = DescribeWords(layout.pairElement.value_or(layout.word));
+    if (layout.pairElement) {
+        text += ", I/Q pairs packed in " + std::to_string(layout.word.bits) +
+                "-bit words (I the upper half)";
+    } else {
+        text += ", I/Q pairs interleaved (I first)";
+    }
+    text += ", mode ";
+    text += RoundingModeName(layout.mode);
+    text += ", overflow ";
+    text += OverflowModeName(layout.overflow);
+    return text;
+}
+
 std::unique_ptr<MemoryFileWriter> MakeMemoryFileWriter(const MemoryLayout& layout) {
     const FormatRow& row = RowOf(layout.format);
-    std::unique_ptr<MemoryFileWriter> writer = row.makeWriter(layout);
+    std::unique_ptr<MemoryFileWriter> writer = layout.complex == ComplexLayout::Packed
+                                                   ? detail::MakePackedPairWriter(layout)
+                                                   : row.makeWriter(layout);
     writer->needsCount_ = row.countFirst;
     return writer;
 }

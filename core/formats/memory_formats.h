@@ -44,6 +44,21 @@ enum class MemoryFormat {
     Npy,         // numpy's .npy of the words (or, signed, of their levels)
 };
 
+// How the words of I/Q pairs lie in a file: plain words (None); the I word
+// then the Q word (Interleaved: values and levels write a pair a line, "I
+// Q"); a word of 2N bits a pair, I in the upper half (Packed, N <= 32).
+enum class ComplexLayout { None, Interleaved, Packed };
+inline constexpr ComplexLayout kComplexLayouts[] = {ComplexLayout::Interleaved,
+                                                    ComplexLayout::Packed};
+// "interleaved", "packed" (and "none" for None); Parse* gives nothing for
+// any other text, "none" included.
+std::string_view ComplexLayoutName(ComplexLayout layout) noexcept;
+std::optional<ComplexLayout> ParseComplexLayout(std::string_view text) noexcept;
+// The most bits of a packed pair's I and Q words: two fill 64 bits.
+inline constexpr int kMaxPackedBits = 32;
+// The word of a packed pair of `element` words: 2N bits, read as bits alone.
+WordFormat PackedWord(const WordFormat& element) noexcept;
+
 enum class ByteOrder { Little, Big };
 inline constexpr ByteOrder kByteOrders[] = {ByteOrder::Little, ByteOrder::Big};
 
@@ -125,7 +140,20 @@ struct MemoryLayout {
     Radix radix = Radix::Hex;                 // coe, coe-fir, mif: the words' digits
     CType cType = CType::Unsigned;            // c, npy (see CTypeHolds)
     VhdlType vhdlType = VhdlType::Slv;        // vhdl; Sfixed only for two's complement
+    // I/Q pairs: see ComplexLayout. Packed, `word` is the element's word
+    // (N bits) as for the other layouts; MakeMemoryFileWriter packs.
+    ComplexLayout complex = ComplexLayout::None;
+    // A packed file's own words hold pairs of these (set by the writer that
+    // packs them, for the description; `word` then has twice the bits).
+    std::optional<WordFormat> pairElement;
 };
+
+// The words' description the files' comments give: DescribeQuantization of
+// the layout's words, and for packed pairs "16-bit two's complement words,
+// 15 fraction bits, I/Q pairs packed in 32-bit words (I the upper half),
+// mode round, overflow saturate"; interleaved ones "..., I/Q pairs
+// interleaved (I first), ...".
+std::string DescribeLayout(const MemoryLayout& layout);
 
 // Writes one memory file as text appended to a caller's buffer, word by word.
 // Call begin() once, append() for every word in order, then finish().
@@ -171,7 +199,10 @@ class MemoryFileWriter {
 
 // The writer for `layout`; layout.word must be valid(), for c, vhdl and sv
 // layout.arrayName a name IsArrayName accepts, layout.cType one that
-// CTypeHolds, VhdlType::Sfixed only with two's-complement words.
+// CTypeHolds, VhdlType::Sfixed only with two's-complement words; packed
+// pairs only of words of up to kMaxPackedBits bits, in formats of their
+// words (whose CType, VhdlType and radix they do not take) or in values,
+// levels, grid, table and csv.
 std::unique_ptr<MemoryFileWriter> MakeMemoryFileWriter(const MemoryLayout& layout);
 
 }  // namespace veltral

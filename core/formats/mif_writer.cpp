@@ -20,7 +20,7 @@ class MifWriter : public WordTextWriter<kWordDigitsMaxLength + 32> {
     explicit MifWriter(const MemoryLayout& layout) : layout_(layout) {}
 
     void begin(std::string& out, std::uint64_t count) override {
-        Line(out, "-- " + DescribeQuantization(layout_.word, layout_.mode, layout_.overflow));
+        Line(out, "-- " + DescribeLayout(layout_));
         Line(out, "DEPTH = " + std::to_string(count) + ";");
         Line(out, "WIDTH = " + std::to_string(layout_.word.bits) + ";");
         Line(out, "ADDRESS_RADIX = HEX;");

@@ -73,7 +73,7 @@ class SvPackageWriter : public detail::HdlArrayWriter {
     void beginPackage(std::string& out, std::uint64_t count) override {
         const std::string& name = layout_.arrayName;
         line(out, "// " + name + ": " +
-                      DescribeQuantization(layout_.word, layout_.mode, layout_.overflow) +
+                      DescribeLayout(layout_) +
                       ". Written by veltral-convert.");
         line(out, "package " + name + "_pkg;");
         if (count == 0) {

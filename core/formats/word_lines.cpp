@@ -24,8 +24,8 @@ char* PutText(char* out, std::string_view text) noexcept {
 bool IsLineFormat(MemoryFormat format) noexcept { return RowOf(format).lines; }
 
 char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double value,
-                  std::uint64_t word, const WordFormat& words, LineEnd eol,
-                  char separator) noexcept {
+                  std::uint64_t word, const WordFormat& words, LineEnd eol, char separator,
+                  bool pairs) noexcept {
     const int digits = words.hexDigits();
     const int bits = words.bits;
     char* end = out;
@@ -57,10 +57,14 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
             end = PutHexDigits(end, word, digits);
             break;
         case MemoryFormat::Values:
-            end = PutExactValue(end, words.levelOf(word), words.fractionBits);
-            break;
         case MemoryFormat::Levels:
-            end = PutLevelDecimal(end, words.levelOf(word));
+            end = format == MemoryFormat::Values
+                      ? PutExactValue(end, words.levelOf(word), words.fractionBits)
+                      : PutLevelDecimal(end, words.levelOf(word));
+            if (pairs && (row & 1) != 0) {  // an I: its Q follows on the line
+                *end++ = ' ';
+                return end;
+            }
             break;
         default:
             return out;
@@ -69,17 +73,19 @@ char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double valu
 }
 
 void AppendWordLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,
-                    std::uint64_t word, const WordFormat& words, LineEnd eol, char separator) {
+                    std::uint64_t word, const WordFormat& words, LineEnd eol, char separator,
+                    bool pairs) {
     if (format == MemoryFormat::Bin || format == MemoryFormat::Memb) {
         // Written in place: the digits come from a table in wide stores,
         // which a copy would read back before they had completed.
         AppendWritten(out, static_cast<std::size_t>(words.bits) + 2, [&](char* at) {
-            return PutWordLine(at, format, row, value, word, words, eol, separator);
+            return PutWordLine(at, format, row, value, word, words, eol, separator, pairs);
         });
         return;
     }
     char line[kMaxWordLine];
-    const char* const end = PutWordLine(line, format, row, value, word, words, eol, separator);
+    const char* const end =
+        PutWordLine(line, format, row, value, word, words, eol, separator, pairs);
     out.append(line, static_cast<std::size_t>(end - line));
 }
 

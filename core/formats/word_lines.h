@@ -38,9 +38,12 @@ bool IsLineFormat(MemoryFormat format) noexcept;
 //           "-1024" for the 16-bit two's-complement word 0xFC00, "-0" for
 //           the sign-magnitude word of the sign bit alone.
 // For the window's word these are byte for byte the lines of the window's
-// grid and of its HEX, BIN and table files.
+// grid and of its HEX, BIN and table files. With `pairs` (I/Q pairs, I at
+// the odd rows) values and levels put a pair on a line: an I ends with a
+// space instead of the line end.
 void AppendWordLine(std::string& out, MemoryFormat format, std::uint64_t row, double value,
-                    std::uint64_t word, const WordFormat& words, LineEnd eol, char separator = '.');
+                    std::uint64_t word, const WordFormat& words, LineEnd eol, char separator = '.',
+                    bool pairs = false);
 
 // The most characters PutWordLine writes: the table's value field of a huge
 // value, then the spaces, 0x, 16 hex and 64 binary digits and the line end.
@@ -50,8 +53,8 @@ inline constexpr std::size_t kMaxWordLine = kFixed6MaxLength + 96;
 // kMaxWordLine characters, and returns its end. A format that is not a line
 // format writes nothing.
 char* PutWordLine(char* out, MemoryFormat format, std::uint64_t row, double value,
-                  std::uint64_t word, const WordFormat& words, LineEnd eol,
-                  char separator = '.') noexcept;
+                  std::uint64_t word, const WordFormat& words, LineEnd eol, char separator = '.',
+                  bool pairs = false) noexcept;
 
 // The hex line of a 16-bit word ("0x" and four digits), composed in a
 // register and stored at once (see LoadChars). Always stores 8 bytes at

@@ -177,9 +177,14 @@ double QuantizationReport::sqnrDb() const noexcept {
     return 10 * (Log10Of(signalSquares_) - Log10Of(errorSquares_));
 }
 
-std::string QuantizationReport::text() const {
-    std::string out = "veltral-convert: quantization to " +
-                      DescribeQuantization(format_, mode_, overflow_) + "\n";
+std::string QuantizationReport::text(std::string_view part) const {
+    std::string out = "veltral-convert: quantization ";
+    if (!part.empty()) {
+        out += "of ";
+        out += part;
+        out += ' ';
+    }
+    out += "to " + DescribeQuantization(format_, mode_, overflow_) + "\n";
     out += "  samples: " + std::to_string(count_) + "\n";
     if (count_ == 0) return out;
     out += "  ";

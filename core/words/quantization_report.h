@@ -79,8 +79,9 @@ class QuantizationReport {
     //     mean error: 0.1250 LSB
     //     RMS error: 0.3536 LSB
     //     SQNR: 12.34 dB                  ("inf dB" when every error is 0)
-    // Without samples only the heading and "samples: 0".
-    std::string text() const;
+    // Without samples only the heading and "samples: 0". With a `part` ("I",
+    // "Q") the heading names it: "quantization of I to 16-bit ...".
+    std::string text(std::string_view part = {}) const;
 
   private:
     WordFormat format_;

@@ -116,7 +116,7 @@ TEST_F(BashCompletion, WordsOptionsAndFiles) {
         {{"--name", "t"}, {}},
         // Options.
         {{"--by"}, {"--byte-order"}},
-        {{"--c"}, {"--c-type", "--chunk-size", "--code"}},
+        {{"--c"}, {"--c-type", "--chunk-size", "--code", "--complex"}},
         {{"--q"}, {"--quiet"}},
         {{"a.dat", "--he"}, {"--header", "--help"}},
         // Files: the operand, and after -o and --all.
@@ -138,7 +138,7 @@ TEST_F(BashCompletion, WordsOptionsAndFiles) {
     }
     // Every option of the program, long and short, after a lone "-".
     const std::vector<std::string> options = Complete({"veltral-convert", "-"}, folder_);
-    EXPECT_EQ(options.size(), 25u + 8u) << Joined(options);
+    EXPECT_EQ(options.size(), 26u + 8u) << Joined(options);
     for (const char* option :
          {"--mode", "--version", "-V", "-q", "--decode", "--input-format", "--response"}) {
         EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option;

@@ -241,7 +241,7 @@ TEST(ConvertOptions, GnuForms) {
         {{"--bits=18", "--format=memh"}, {"--bits", "18", "-f", "memh"}},
         {{"-fmemh", "-mtrunc"}, {"-f", "memh", "-m", "trunc"}},
         {{"--bit", "12", "--fo", "c", "--na=taps"}, {"--bits", "12", "-f", "c", "--name", "taps"}},
-        {{"--co=tc", "--ov", "wrap"}, {"--code", "tc", "--overflow", "wrap"}},
+        {{"--cod=tc", "--ov", "wrap"}, {"--code", "tc", "--overflow", "wrap"}},
         {{"a.dat", "--bits", "8", "-f", "hex"}, {"--bits", "8", "-f", "hex", "a.dat"}},
         {{"-qj4", "a.dat"}, {"--quiet", "--threads", "4", "a.dat"}},
         {{"-qfmemh"}, {"-q", "-f", "memh"}},
@@ -292,7 +292,7 @@ TEST(ConvertOptions, GnuFormsThatAreWrong) {
         std::string message;
     };
     const Case cases[] = {
-        {{"--c", "tc"}, "ambiguous option '--c': --code, --c-type or --chunk-size"},
+        {{"--c", "tc"}, "ambiguous option '--c': --code, --complex, --c-type or --chunk-size"},
         {{"--b=8"}, "ambiguous option '--b': --bits or --byte-order"},
         {{"a.dat", "--o", "x"}, "ambiguous option '--o': --overflow or --output"},
         {{"--frob=3"}, "unknown option '--frob'"},
