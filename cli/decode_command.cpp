@@ -35,7 +35,8 @@ class UnpackedPairs : public ConversionSink {
         values_.clear();
         elements_.clear();
         for (const std::uint64_t pair : words) {
-            for (const std::uint64_t word : {pair >> element_.bits, pair & element_.wordMask()}) {
+            for (const std::uint64_t word :
+                 {PairI(pair, element_.bits), PairQ(pair, element_.bits)}) {
                 elements_.push_back(word);
                 values_.push_back(WordValue(word, element_));
             }
@@ -66,8 +67,10 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
     WordOutput output(plan.output, plan.spoolFolder, outFile, progress, plan.engine,
                       isFile && onThreads ? WordCount::Ahead : WordCount::AsTheyCome);
-    // Packed pairs are read as words of 2N bits, and handed on unpacked.
-    const bool packed = plan.complex == ComplexLayout::Packed;
+    // Packed pairs are read as words of 2N bits, and handed on unpacked;
+    // levels hold a pair a line, packed or not, and are read as they stand.
+    const bool packed =
+        plan.complex == ComplexLayout::Packed && plan.inputFormat != MemoryFormat::Levels;
     const WordFormat stored = packed ? PackedWord(plan.word) : plan.word;
     UnpackedPairs unpacked(output, plan.word);
     ConversionSink& sink = packed ? static_cast<ConversionSink&>(unpacked) : output;
@@ -126,7 +129,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
             throw;
         }
     }
-    if (plan.complex == ComplexLayout::Interleaved && words % 2 != 0) {
+    if (plan.complex != ComplexLayout::None && !packed && words % 2 != 0) {
         output.keepWritten();
         throw std::runtime_error(plan.input + ": " + std::to_string(words) +
                                  " words of I/Q pairs: the last, an I, has no Q");

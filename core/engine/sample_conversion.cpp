@@ -102,6 +102,17 @@ struct NoEncode {
     }
 };
 
+// The same for pairs, keeping the last sample's line and token.
+struct PairNoEncode {
+    std::size_t& lastLine;
+    std::string_view& lastToken;
+    bool operator()(double, std::string_view token, std::size_t line, std::uint64_t&) noexcept {
+        lastLine = line;
+        lastToken = token;
+        return true;
+    }
+};
+
 // What a visitor of ScanSamples says: an emitter's room, or its own Take.
 constexpr Take TakeOf(bool room) noexcept { return room ? Take::Next : Take::Full; }
 constexpr Take TakeOf(Take take) noexcept { return take; }
@@ -449,7 +460,10 @@ class ConversionJob : public PipelineJob {
     };
 
     Process PickProcess() const {
-        if (conversion_.chooseFraction) return &ConversionJob::processWith<NoEncode, EmitChoice>;
+        if (conversion_.chooseFraction) {
+            return conversion_.pairs ? &ConversionJob::processWith<PairNoEncode, EmitChoice>
+                                     : &ConversionJob::processWith<NoEncode, EmitChoice>;
+        }
         if (conversion_.pairs) return PickEmitter<PairQuantizeEncode>();
         const bool window = IsWindowEncoding(conversion_);
         // One line output of 16-bit words (of 13 to 16 bits for HEX), inline.
@@ -510,6 +524,8 @@ class ConversionJob : public PipelineJob {
                                       slot.firstRow + slot.samples,
                                       slot.lastLine,
                                       slot.lastTokenView};
+        } else if constexpr (std::is_same_v<Encoder, PairNoEncode>) {
+            return PairNoEncode{slot.lastLine, slot.lastTokenView};
         } else {
             return NoEncode{};
         }

@@ -58,6 +58,14 @@ std::optional<ComplexLayout> ParseComplexLayout(std::string_view text) noexcept;
 inline constexpr int kMaxPackedBits = 32;
 // The word of a packed pair of `element` words: 2N bits, read as bits alone.
 WordFormat PackedWord(const WordFormat& element) noexcept;
+// The packed word of the pair of N-bit words `i` and `q`, and back.
+constexpr std::uint64_t PackPair(std::uint64_t i, std::uint64_t q, int bits) noexcept {
+    return (i << bits) | q;
+}
+constexpr std::uint64_t PairI(std::uint64_t packed, int bits) noexcept { return packed >> bits; }
+constexpr std::uint64_t PairQ(std::uint64_t packed, int bits) noexcept {
+    return packed & ((std::uint64_t{1} << bits) - 1);
+}
 
 enum class ByteOrder { Little, Big };
 inline constexpr ByteOrder kByteOrders[] = {ByteOrder::Little, ByteOrder::Big};

@@ -55,7 +55,7 @@ class PackedPairWriter : public MemoryFileWriter {
             return;
         }
         const std::uint64_t pair = (row + 1) / 2;
-        const std::uint64_t packed = (i_->word << layout_.word.bits) | word;
+        const std::uint64_t packed = PackPair(i_->word, word, layout_.word.bits);
         if (inner_) {
             inner_->append(out, pair, 0.0, packed);
         } else {

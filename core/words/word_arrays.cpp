@@ -230,6 +230,16 @@ void CheckWords(std::span<const Word> words, const WordFormat& format) {
 }
 
 template <typename Word>
+void WordPatterns(std::span<const Word> words, std::span<std::uint64_t> patterns,
+                  const WordFormat& format) {
+    CheckWordsIn(words, format, true);
+    const std::uint64_t mask = format.wordMask();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        patterns[i] = static_cast<std::uint64_t>(words[i]) & mask;
+    }
+}
+
+template <typename Word>
 void DecodeWords(std::span<const Word> words, std::span<double> values, const WordFormat& format) {
     CheckWordsIn(words, format, true);
     if (format.bits > kShortWordBits) {
@@ -327,6 +337,8 @@ template void EncodeLevels(std::span<const double>, std::span<std::int64_t>, con
 #define VELTRAL_WORD_ARRAY_FUNCTIONS(Word)                                                  \
     template void DecodeWords(std::span<const Word>, std::span<double>, const WordFormat&); \
     template void CheckWords(std::span<const Word>, const WordFormat&);                     \
+    template void WordPatterns(std::span<const Word>, std::span<std::uint64_t>,             \
+                               const WordFormat&);                                          \
     VELTRAL_WORDS_OF_LEVELS(Word)
 VELTRAL_WORD_ARRAY_FUNCTIONS(std::int8_t)
 VELTRAL_WORD_ARRAY_FUNCTIONS(std::int16_t)

@@ -121,6 +121,13 @@ void DecodeWords(std::span<const Word> words, std::span<double> values, const Wo
 // The same into a new array.
 std::vector<double> DecodeWords(std::span<const std::uint64_t> words, const WordFormat& format);
 
+// The N bits of every word into `patterns` (of words.size() elements), as
+// DecodeWords reads them: a signed array's -2^(N-1) .. -1 their
+// two's-complement patterns. Throws WordRangeError as DecodeWords.
+template <typename Word>
+void WordPatterns(std::span<const Word> words, std::span<std::uint64_t> patterns,
+                  const WordFormat& format);
+
 // Throws WordRangeError for the first word outside 0 .. 2^N-1 (a negative
 // one included: these are words to be written); Word as for DecodeWords.
 template <typename Word>

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+
+#include "words/word_format.h"
 
 namespace veltral::python {
 
@@ -36,6 +39,23 @@ decltype(auto) WithWordType(int bits, Use&& use) {
     if (bits <= 16) return use(std::uint16_t{});
     if (bits <= 32) return use(std::uint32_t{});
     return use(std::uint64_t{});
+}
+
+// Calls use(LevelInt{}) with the smallest signed type that holds every
+// level of the word. ValueError for 64-bit unsigned words, whose levels
+// no signed type holds.
+template <typename Use>
+decltype(auto) WithLevelType(const WordFormat& format, Use&& use) {
+    const int bits = format.levelBits();
+    if (bits > 64) {
+        throw py::value_error("the levels of " + std::to_string(format.bits) + "-bit " +
+                              std::string(CodeDescription(format.code)) +
+                              " words do not fit a signed integer dtype: encode() gives them");
+    }
+    if (bits <= 8) return use(std::int8_t{});
+    if (bits <= 16) return use(std::int16_t{});
+    if (bits <= 32) return use(std::int32_t{});
+    return use(std::int64_t{});
 }
 
 // Calls use(array) with `words` as a C-contiguous array of its own integer

@@ -68,6 +68,10 @@ void RegisterErrorTranslation() {
     });
 }
 
+void RaiseWordOverflow(const std::string& message, std::size_t index, double value) {
+    Raise(ErrorClass("WordOverflowError")(MessageText(message), index, value));
+}
+
 void RaiseSampleError(const TokenError& error, py::handle path, std::string_view name) {
     Raise(ErrorClass("SampleError")(MessageText(LineMessage(name, error.line(), error.what())),
                                     path, error.line(), ByteText(error.text())));

@@ -5,6 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
 #include <string_view>
 
 #include "files/sample_file.h"
@@ -33,6 +34,8 @@ py::str ByteText(std::string_view text);
 // Raises veltral.SampleError for a token of the sample file `path` (the
 // object as the caller gave it; `name` its bytes).
 [[noreturn]] void RaiseSampleError(const TokenError& error, py::handle path, std::string_view name);
+// Raises veltral.WordOverflowError with `message`, `index` and `value`.
+[[noreturn]] void RaiseWordOverflow(const std::string& message, std::size_t index, double value);
 // Raises veltral.WordFileError for a fault in the word file `path`.
 [[noreturn]] void RaiseWordFileError(const WordFileError& error, py::handle path,
                                      std::string_view name);

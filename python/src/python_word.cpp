@@ -14,6 +14,7 @@
 #include "engine/engine_options.h"
 #include "numpy_arrays.h"
 #include "python_arguments.h"
+#include "python_complex.h"
 #include "python_report.h"
 #include "words/word_arrays.h"
 #include "words/word_value.h"
@@ -54,8 +55,11 @@ std::string Repr(const PythonWord& w) {
 // The values' words, in an array of the word's dtype and the values' shape.
 // Each call takes its arrays' buffers while it holds the GIL, and works
 // without it on them alone: the arrays it holds keep them alive meanwhile.
-py::object Encode(const PythonWord& w, const py::handle& x, const py::object& threads) {
+py::object Encode(const PythonWord& w, const py::handle& x, const py::object& threads,
+                  const py::object& complex) {
     const int count = ThreadCount(threads);
+    if (IsComplex(x)) return EncodePairs(w, x, complex, count);
+    if (!complex.is_none()) throw py::value_error("complex= takes complex values");
     const ValueArray values = ToValueArray(x, "values");
     py::array words = EmptyLike(values, WordDtype(w.format.bits));
     WithWordType(w.format.bits, [&](auto word) {
@@ -67,25 +71,9 @@ py::object Encode(const PythonWord& w, const py::handle& x, const py::object& th
     return ShapedAs(words, values);
 }
 
-// Calls use(LevelInt{}) with the smallest signed type that holds every
-// level of the word. ValueError for 64-bit unsigned words, whose levels
-// no signed type holds.
-template <typename Use>
-decltype(auto) WithLevelType(const WordFormat& format, Use&& use) {
-    const int bits = format.levelBits();
-    if (bits > 64) {
-        throw py::value_error("the levels of " + std::to_string(format.bits) + "-bit " +
-                              std::string(CodeDescription(format.code)) +
-                              " words do not fit a signed integer dtype: encode() gives them");
-    }
-    if (bits <= 8) return use(std::int8_t{});
-    if (bits <= 16) return use(std::int16_t{});
-    if (bits <= 32) return use(std::int32_t{});
-    return use(std::int64_t{});
-}
-
 py::object Levels(const PythonWord& w, const py::handle& x, const py::object& threads) {
     const int count = ThreadCount(threads);
+    if (IsComplex(x)) return LevelsOfPairs(w, x, count);
     const ValueArray values = ToValueArray(x, "values");
     return WithLevelType(w.format, [&](auto type) {
         using LevelInt = decltype(type);
@@ -114,8 +102,10 @@ py::object FromLevels(const PythonWord& w, const py::handle& levels, const py::o
     });
 }
 
-py::object Decode(const PythonWord& w, const py::handle& words, const py::object& threads) {
+py::object Decode(const PythonWord& w, const py::handle& words, const py::object& threads,
+                  const py::object& complex) {
     const int count = ThreadCount(threads);
+    if (!complex.is_none()) return DecodePairs(w, words, complex, count);
     return WithWordArray(words, [&](const auto& typed) {
         py::array values = EmptyLike(typed, py::dtype::of<double>());
         const auto in = ReadSpan(typed);
@@ -130,6 +120,7 @@ py::object Decode(const PythonWord& w, const py::handle& words, const py::object
 
 py::object Quantize(const PythonWord& w, const py::handle& x, const py::object& threads) {
     const int count = ThreadCount(threads);
+    if (IsComplex(x)) return QuantizePairs(w, x, count);
     const ValueArray values = ToValueArray(x, "values");
     py::array quantized = EmptyLike(values, py::dtype::of<double>());
     const std::span<const double> in = ReadSpan(values);
@@ -141,12 +132,17 @@ py::object Quantize(const PythonWord& w, const py::handle& x, const py::object& 
     return ShapedAs(quantized, values);
 }
 
-PythonReport Report(const PythonWord& w, const py::handle& x, const py::object& threads) {
+py::object Report(const PythonWord& w, const py::handle& x, const py::object& threads) {
     const int count = ThreadCount(threads);
+    if (IsComplex(x)) return ReportPairs(w, x, count);
     const ValueArray values = ToValueArray(x, "values");
     const std::span<const double> in = ReadSpan(values);
-    const py::gil_scoped_release unlocked;
-    return PythonReport(ReportValues(in, w.format, w.mode, w.overflow, count), w.overflow);
+    std::optional<PythonReport> report;
+    {
+        const py::gil_scoped_release unlocked;
+        report.emplace(ReportValues(in, w.format, w.mode, w.overflow, count), w.overflow);
+    }
+    return py::cast(*report);
 }
 
 PythonWord Fit(const py::handle& x, int bits, const std::string& code, const std::string& mode,
@@ -283,23 +279,30 @@ void DefineProperties(WordClass& word) {
 // The whole-array calls, each on any number of threads.
 void DefineConversions(WordClass& word) {
     word.def("encode", &Encode, "values"_a, py::kw_only(), "threads"_a = py::none(),
-             WithThreads(R"doc(
+             "complex"_a = py::none(), WithThreads(R"doc(
 The words of `values` (any array-like of real numbers, any shape) as an
 array of self.dtype of the same shape (a scalar for a scalar), each word in
 the low N bits: exact for every value. OverflowError
 (veltral.WordOverflowError) for the first value that does not fit when
 overflow is "error", naming its index and value; ValueError for a NaN.
+Complex values are I/Q pairs, the real part I and the imaginary part Q:
+complex="interleaved" (the default for them) gives an array of
+self.dtype with a last axis of 2, the I word then the Q word;
+complex="packed" (N at most 32) a word of 2N bits a pair, I in the upper
+half, of the values' shape. Their errors name the part: "the Q at index
+3".
 )doc")
                  .c_str())
         .def("decode", &Decode, "words"_a, py::kw_only(), "threads"_a = py::none(),
-             WithThreads(R"doc(
+             "complex"_a = py::none(), WithThreads(R"doc(
 The values of `words` (an array-like of integers, any shape) as float64:
 exact, correctly rounded for the values that need more than 53 significant
 bits (only words past 53 bits have them). A signed array's values from
 -2**(N-1) to -1 are read as the N-bit two's-complement patterns of words,
 so an int16 array of q15 levels decodes as it is with Word(code="tc").
 ValueError for a word outside 0 to 2**N-1 and -2**(N-1) to -1, naming its
-index.
+index. complex="interleaved" or "packed" reads the words of I/Q pairs as
+encode writes them, and gives complex128 values.
 )doc")
                  .c_str())
         .def("levels", &Levels, "values"_a, py::kw_only(), "threads"_a = py::none(),
@@ -309,7 +312,8 @@ The signed integer levels of the words of `values` (value = level *
 ones from 0), as MATLAB's storedInteger and C's q15 tables hold them: an
 array of the smallest signed dtype that holds every level of the word
 (int16 for 16-bit tc, int32 for 16-bit us; none holds those of 64-bit
-us words: ValueError), of the values' shape. Errors as encode.
+us words: ValueError), of the values' shape. Errors as encode. Complex
+values give the levels of I and Q, with a last axis of 2.
 )doc")
                  .c_str())
         .def("from_levels", &FromLevels, "levels"_a, py::kw_only(), "threads"_a = py::none(),
@@ -322,14 +326,16 @@ level outside the word's levels, naming its index.
         .def("quantize", &Quantize, "values"_a, py::kw_only(), "threads"_a = py::none(),
              WithThreads(R"doc(
 decode(encode(values)): the value each value's word stands for, as
-float64 of the same shape, with encode's errors.
+float64 of the same shape (complex128 for complex values), with encode's
+errors.
 )doc")
                  .c_str())
         .def("report", &Report, "values"_a, py::kw_only(), "threads"_a = py::none(),
              WithThreads(R"doc(
 The quantization figures of encoding `values` (veltral-convert --stats):
 a veltral.Report. Values that do not fit are counted, never raised, even
-when overflow is "error". ValueError for a NaN.
+when overflow is "error". ValueError for a NaN. Complex values give a
+tuple of two Reports, of the I values and of the Q values.
 )doc")
                  .c_str());
 }

@@ -4,7 +4,7 @@
 """Exact fixed-point words for Python and numpy (type stub)."""
 
 import os
-from typing import Any, Literal, Optional, Union, overload
+from typing import Any, Literal, Optional, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -23,6 +23,8 @@ _Format = Literal[
 ]
 _Words = npt.NDArray[np.unsignedinteger[Any]]
 _Levels = npt.NDArray[np.signedinteger[Any]]
+_Complex = Literal["packed", "interleaved"]
+_ComplexValues = npt.NDArray[np.complex128]
 _Values = npt.NDArray[np.float64]
 
 class SampleError(ValueError):
@@ -102,16 +104,28 @@ class Word:
     # TypeError for what is not an integer.
     @overload
     def encode(  # type: ignore[misc]
-        self, values: float, *, threads: Optional[int] = None
+        self, values: float, *, threads: Optional[int] = None, complex: None = None
     ) -> np.unsignedinteger[Any]: ...
     @overload
-    def encode(self, values: npt.ArrayLike, *, threads: Optional[int] = None) -> _Words: ...
+    def encode(
+        self,
+        values: npt.ArrayLike,
+        *,
+        threads: Optional[int] = None,
+        complex: Optional[_Complex] = None,
+    ) -> _Words: ...
     @overload
     def decode(  # type: ignore[misc]
-        self, words: int, *, threads: Optional[int] = None
+        self, words: int, *, threads: Optional[int] = None, complex: None = None
     ) -> np.float64: ...
     @overload
-    def decode(self, words: npt.ArrayLike, *, threads: Optional[int] = None) -> _Values: ...
+    def decode(
+        self, words: npt.ArrayLike, *, threads: Optional[int] = None, complex: None = None
+    ) -> _Values: ...
+    @overload
+    def decode(
+        self, words: npt.ArrayLike, *, threads: Optional[int] = None, complex: _Complex
+    ) -> _ComplexValues: ...
     @overload
     def quantize(  # type: ignore[misc]
         self, values: float, *, threads: Optional[int] = None
@@ -130,7 +144,10 @@ class Word:
     ) -> np.unsignedinteger[Any]: ...
     @overload
     def from_levels(self, levels: npt.ArrayLike, *, threads: Optional[int] = None) -> _Words: ...
-    def report(self, values: npt.ArrayLike, *, threads: Optional[int] = None) -> Report: ...
+    # A tuple of the I values' and the Q values' reports for complex values.
+    def report(
+        self, values: npt.ArrayLike, *, threads: Optional[int] = None
+    ) -> Union[Report, Tuple[Report, Report]]: ...
     # (f, values_db, quantized_db), each of n + 1 points.
     def response(
         self, values: npt.ArrayLike, n: int = 1024

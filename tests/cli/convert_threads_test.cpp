@@ -106,6 +106,9 @@ TEST_P(ConvertThreadsOn, EveryRunGivesTheOneThreadBytes) {
         {"-f", "quartus-hex", "--bits", "20"},
         {"-f", "levels", "--code", "tc", "--frac", "-2"},
         {"-f", "vhdl", "--vhdl-type", "sfixed", "--code", "tc", "--name", "taps"},
+        {"--complex", "interleaved", "-f", "values", "--stats", "--code", "tc"},
+        {"--complex", "packed", "-f", "grid", "--bits", "12", "--stats"},
+        {"--complex", "packed", "-f", "mif", "--bits", "24", "--code", "ob"},
     };
     const std::vector<std::vector<std::string>> spreads = {
         {"-j", "2", "--chunk-size", "5"},

@@ -19,4 +19,11 @@ inline ProgramResult Convert(const std::vector<std::string>& arguments, const Te
     return RunProgram(VELTRAL_CONVERT_PATH, arguments, folder.path(), input);
 }
 
+// The arguments joined by spaces, for a test's trace.
+inline std::string Joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) text += argument + " ";
+    return text;
+}
+
 }  // namespace veltral::testing

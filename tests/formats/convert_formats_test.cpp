@@ -22,12 +22,6 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string Joined(const std::vector<std::string>& arguments) {
-    std::string text;
-    for (const std::string& argument : arguments) text += argument + " ";
-    return text;
-}
-
 // The default invocation runs on the window's own encoder; with --stats the
 // same word goes through the general quantizer. Both must give the same
 // bytes for every half-unit and exact multiple of the unit in -1..1 and a

@@ -69,7 +69,8 @@ def test_the_input_array_is_left_alone():
     [
         ([0.5, float("nan")], ValueError, "value at index 1 is not a number"),
         (np.array([[0.0, 0.0], [0.0, math.nan]]), ValueError, "value at index 3 is not"),
-        ([0.5, 1j], TypeError, "real numbers"),
+        # Complex values are I/Q pairs; long ones would be rounded first.
+        (np.array([1j], dtype=np.clongdouble), TypeError, "complex128 or complex64"),
         (["0.5"], TypeError, "real numbers"),
         ([0.5, None], TypeError, "real numbers"),
         (np.array([0.5], dtype=np.longdouble), TypeError, "real numbers"),

@@ -180,6 +180,62 @@ class RoundTrip(unittest.TestCase):
                              "sample %r: %s" % (value, got[i]))
             self.assertEqual(int(got_words[i], 16), word_bits, "sample %r" % value)
 
+    def test_pairs(self):
+        """I/Q pairs, packed and interleaved, through the formats of words and
+        back: each pair's words and values are those of its I and its Q."""
+        layouts = ["packed", "interleaved"]
+        pair_formats = [("memh", []), ("mif", ["--radix", "dec"]), ("ihex", []),
+                        ("quartus-hex", []), ("csv", []), ("npy", []), ("coe", []),
+                        ("xilinx-mem", []), ("lattice-mem", []), ("levels", [])]
+        with tempfile.TemporaryDirectory() as folder:
+            sample_file = os.path.join(folder, "pairs.dat")
+            words_file = os.path.join(folder, "words")
+            turn = 0
+            for bits in [2, 8, 12, 16, 24, 32, 40]:
+                for code in CODES:
+                    for layout in layouts:
+                        if layout == "packed" and bits > 32:
+                            continue
+                        turn += 1
+                        largest = bits if code == "us" else bits - 1
+                        frac = [largest, largest + 3, -2][turn % 3]
+                        mode = MODES[turn % len(MODES)]
+                        fmt, extra = pair_formats[turn % len(pair_formats)]
+                        with self.subTest(bits=bits, code=code, layout=layout, frac=frac,
+                                          mode=mode, format=fmt):
+                            self.check_pairs(sample_file, words_file, bits, frac, code, mode,
+                                             layout, fmt, extra)
+
+    def check_pairs(self, sample_file, words_file, bits, frac, code, mode, layout, fmt, extra):
+        values = samples(bits, frac, code)
+        values = values[:len(values) // 2 * 2]
+        with open(sample_file, "w") as out:
+            # A pair a line, as engineers keep them; any white space would do.
+            out.write("".join("%r %r\n" % (values[i], values[i + 1])
+                              for i in range(0, len(values), 2)))
+        word = ["--bits", str(bits), "--frac", str(frac), "--code", code, "--complex", layout]
+        encoded = run(word + ["-m", mode, "-f", fmt] + extra + ["-o", words_file, sample_file])
+        self.assertEqual(encoded.returncode, 0, encoded.stderr)
+        decoded = run(["--decode", "-i", fmt] + word + [words_file])
+        self.assertEqual(decoded.returncode, 0, decoded.stderr)
+        lines = decoded.stdout.splitlines()
+        self.assertEqual(len(lines), len(values) // 2)
+        words = run(["--decode", "-i", fmt] + word + ["-f", "memh", words_file])
+        self.assertEqual(words.returncode, 0, words.stderr)
+        stored = words.stdout.splitlines()
+        for i in range(0, len(values), 2):
+            (i_level, i_word, _), (q_level, q_word, _) = (
+                quantize(v, bits, frac, code, mode, "saturate") for v in values[i:i + 2])
+            unit = Fraction(2) ** -frac
+            got_i, got_q = lines[i // 2].split(" ")
+            where = "pair %r %r" % (values[i], values[i + 1])
+            self.assertEqual((Fraction(got_i), Fraction(got_q)), (i_level * unit, q_level * unit),
+                             where)
+            if layout == "packed":
+                self.assertEqual(int(stored[i // 2], 16), i_word << bits | q_word, where)
+            else:
+                self.assertEqual([int(w, 16) for w in stored[i:i + 2]], [i_word, q_word], where)
+
     def test_fraction_auto(self):
         cases = [(16, "sm", "round", [0.5, -2.5, 1.0]), (16, "tc", "round", [0.99999]),
                  (16, "tc", "trunc", [0.99999]), (12, "us", "ceil", [3.0001, 0.0]),
