@@ -96,9 +96,9 @@ std::string MakeConvertPlan(const ConvertChoices& c, const Terminals& terminals,
     plan.output.file = c.output && *c.output != "-" ? *c.output : "";
     plan.output.layout = LayoutOf(c, plan, c.outputFormat());
     plan.output.holdUntilAllFit =
-        plan.output.file.empty() && ((plan.overflow == OverflowMode::Error &&
-                                      plan.job != Job::DecodeFile) ||
-                                     plan.complex != ComplexLayout::None);
+        plan.output.file.empty() &&
+        ((plan.overflow == OverflowMode::Error && plan.job != Job::DecodeFile) ||
+         plan.complex != ComplexLayout::None);
     if (plan.job == Job::All) {
         for (const ResultKind kind : {ResultKind::Hex, ResultKind::Bin, ResultKind::Table}) {
             plan.resultFiles.push_back(

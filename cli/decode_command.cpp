@@ -104,8 +104,8 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         }
         output.begin();
         try {
-            words = DecodeWordText(*source, plan.inputFormat, stored, decoding, sink, engine,
-                                   isFile);
+            words =
+                DecodeWordText(*source, plan.inputFormat, stored, decoding, sink, engine, isFile);
         } catch (...) {
             output.keepWritten();
             throw;

@@ -311,8 +311,9 @@ class ConversionJob : public PipelineJob {
             bool room = true;
             for (std::size_t i = 0; i < outputs_; ++i) {
                 const MemoryLayout& layout = job_.conversion_.lines[i];
-                at_[i] = PutWordLine(at_[i], layout.format, row, value, word, layout.word,
-                                     layout.eol, job_.conversion_.separator, layout.complex != ComplexLayout::None);
+                at_[i] =
+                    PutWordLine(at_[i], layout.format, row, value, word, layout.word, layout.eol,
+                                job_.conversion_.separator, layout.complex != ComplexLayout::None);
                 room = room && at_[i] < limit_[i];
             }
             return room;
@@ -503,7 +504,8 @@ class ConversionJob : public PipelineJob {
     template <typename Encoder>
     Process PickEmitter() const {
         if (records_ != nullptr) return &ConversionJob::processWith<Encoder, EmitRecords>;
-        if (conversion_.writer != nullptr) return &ConversionJob::processWith<Encoder, EmitWordText>;
+        if (conversion_.writer != nullptr)
+            return &ConversionJob::processWith<Encoder, EmitWordText>;
         if (!conversion_.lines.empty()) return &ConversionJob::processWith<Encoder, EmitLines>;
         return &ConversionJob::processWith<Encoder, EmitWords>;
     }

@@ -68,7 +68,8 @@ class TextDecodeJob : public PipelineJob {
         showsValues_ = decoding.values;
         for (const MemoryLayout& layout : decoding.lines) {
             showsValues_ = showsValues_ || ShowsValues(layout.format);
-            needsRows_ = needsRows_ || layout.format == MemoryFormat::Grid || layout.complex != ComplexLayout::None;
+            needsRows_ = needsRows_ || layout.format == MemoryFormat::Grid ||
+                         layout.complex != ComplexLayout::None;
         }
     }
 
@@ -250,7 +251,8 @@ class TextDecodeJob : public PipelineJob {
             char* at = text.data.get() + text.size;
             for (std::size_t i = 0; i < count; ++i) {
                 at = PutWordLine(at, layout.format, row + i + 1, showsValues_ ? values[i] : 0.0,
-                                 words[i], layout.word, layout.eol, '.', layout.complex != ComplexLayout::None);
+                                 words[i], layout.word, layout.eol, '.',
+                                 layout.complex != ComplexLayout::None);
             }
             text.size = static_cast<std::size_t>(at - text.data.get());
         }

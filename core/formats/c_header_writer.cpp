@@ -149,8 +149,7 @@ class CHeaderWriter : public detail::WordTextWriter<48> {
 
     void begin(std::string& out, std::uint64_t count) override {
         count_ = count;
-        Line(out, "/* " + layout_.arrayName + ": " +
-                      DescribeLayout(layout_) +
+        Line(out, "/* " + layout_.arrayName + ": " + DescribeLayout(layout_) +
                       ". Written by veltral-convert. */");
         Line(out, "#ifndef " + guard_);
         Line(out, "#define " + guard_);

@@ -36,9 +36,7 @@ class CoeListWriter : public WordTextWriter<kWordDigitsMaxLength + 4> {
         const char* radix = layout_.radix == Radix::Hex   ? "16"
                             : layout_.radix == Radix::Dec ? "10"
                                                           : "2";
-        AppendTextLine(out,
-                       "; " + DescribeLayout(layout_),
-                       layout_.eol);
+        AppendTextLine(out, "; " + DescribeLayout(layout_), layout_.eol);
         AppendTextLine(out, radixKey_ + "=" + radix + ";", layout_.eol);
         AppendTextLine(out, listKey_ + "=", layout_.eol);
     }

@@ -18,9 +18,7 @@ class LineWriter : public MemoryFileWriter {
         const bool commented =
             layout_.format == MemoryFormat::Memh || layout_.format == MemoryFormat::Memb;
         if (commented && layout_.header) {
-            AppendTextLine(out,
-                           "// " + DescribeLayout(layout_),
-                           layout_.eol);
+            AppendTextLine(out, "// " + DescribeLayout(layout_), layout_.eol);
         }
     }
 

@@ -72,9 +72,7 @@ class SvPackageWriter : public detail::HdlArrayWriter {
   private:
     void beginPackage(std::string& out, std::uint64_t count) override {
         const std::string& name = layout_.arrayName;
-        line(out, "// " + name + ": " +
-                      DescribeLayout(layout_) +
-                      ". Written by veltral-convert.");
+        line(out, "// " + name + ": " + DescribeLayout(layout_) + ". Written by veltral-convert.");
         line(out, "package " + name + "_pkg;");
         if (count == 0) {
             line(out, "  // No samples: no array.");

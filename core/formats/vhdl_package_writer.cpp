@@ -79,8 +79,7 @@ class VhdlPackageWriter : public detail::HdlArrayWriter {
 
     void beginPackage(std::string& out, std::uint64_t count) override {
         const std::string& name = layout_.arrayName;
-        line(out, "-- " + name + ": " +
-                      DescribeLayout(layout_) + ".");
+        line(out, "-- " + name + ": " + DescribeLayout(layout_) + ".");
         line(out, "-- Written by veltral-convert.");
         line(out, "library ieee;");
         line(out, "use ieee.std_logic_1164.all;");

@@ -21,8 +21,7 @@
 namespace veltral::python {
 namespace {
 
-using ComplexArray =
-    py::array_t<std::complex<double>, py::array::c_style | py::array::forcecast>;
+using ComplexArray = py::array_t<std::complex<double>, py::array::c_style | py::array::forcecast>;
 
 ComplexArray ToComplexArray(py::handle values) {
     using namespace pybind11::literals;
@@ -88,8 +87,11 @@ void RequirePackable(const WordFormat& format) {
 }  // namespace
 
 bool IsComplex(py::handle values) {
-    return py::module_::import("numpy").attr("asarray")(values).attr("dtype").attr("kind").cast<
-               std::string>() == "c";
+    return py::module_::import("numpy")
+               .attr("asarray")(values)
+               .attr("dtype")
+               .attr("kind")
+               .cast<std::string>() == "c";
 }
 
 py::object EncodePairs(const PythonWord& w, py::handle values, const py::object& complex,
@@ -204,9 +206,9 @@ py::tuple ReportPairs(const PythonWord& w, py::handle values, int threads) {
     const auto report = [&](const std::vector<double>& part, const char* name) {
         try {
             const py::gil_scoped_release unlocked;
-            return PythonReport(ReportValues(std::span<const double>(part), w.format, w.mode,
-                                             w.overflow, threads),
-                                w.overflow);
+            return PythonReport(
+                ReportValues(std::span<const double>(part), w.format, w.mode, w.overflow, threads),
+                w.overflow);
         } catch (const NotANumberError& e) {
             throw py::value_error(std::string("the ") + name + " at index " +
                                   std::to_string(e.index()) + " is not a number (NaN)");

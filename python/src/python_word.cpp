@@ -279,7 +279,8 @@ void DefineProperties(WordClass& word) {
 // The whole-array calls, each on any number of threads.
 void DefineConversions(WordClass& word) {
     word.def("encode", &Encode, "values"_a, py::kw_only(), "threads"_a = py::none(),
-             "complex"_a = py::none(), WithThreads(R"doc(
+             "complex"_a = py::none(),
+             WithThreads(R"doc(
 The words of `values` (any array-like of real numbers, any shape) as an
 array of self.dtype of the same shape (a scalar for a scalar), each word in
 the low N bits: exact for every value. OverflowError
@@ -294,7 +295,8 @@ half, of the values' shape. Their errors name the part: "the Q at index
 )doc")
                  .c_str())
         .def("decode", &Decode, "words"_a, py::kw_only(), "threads"_a = py::none(),
-             "complex"_a = py::none(), WithThreads(R"doc(
+             "complex"_a = py::none(),
+             WithThreads(R"doc(
 The values of `words` (an array-like of integers, any shape) as float64:
 exact, correctly rounded for the values that need more than 53 significant
 bits (only words past 53 bits have them). A signed array's values from

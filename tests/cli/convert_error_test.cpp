@@ -164,8 +164,9 @@ TEST(ConvertErrors, UsageErrorsExitWith2) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.dat", "b.dat"}));
     // The program's own message, none of getopt_long's, then the usage.
     const ProgramResult ambiguous = Convert({"a.dat", "--c", "tc"}, folder);
-    EXPECT_EQ(ambiguous.err.substr(0, ambiguous.err.find("usage: ")),
-              "veltral-convert: ambiguous option '--c': --code, --complex, --c-type or --chunk-size\n");
+    EXPECT_EQ(
+        ambiguous.err.substr(0, ambiguous.err.find("usage: ")),
+        "veltral-convert: ambiguous option '--c': --code, --complex, --c-type or --chunk-size\n");
 }
 
 TEST(ConvertErrors, HelpAndVersion) {

@@ -51,7 +51,8 @@ TEST(ConvertPairs, EachLayoutInItsFormats) {
         {{"--complex", "packed", "-f", "mif", "--bits", "4", "--frac", "2"},
          "-- 4-bit two's complement words, 2 fraction bits, I/Q pairs packed in 8-bit words (I "
          "the upper half), mode round, overflow saturate\nDEPTH = 3;\nWIDTH = 8;\n"
-         "ADDRESS_RADIX = HEX;\nDATA_RADIX = HEX;\nCONTENT BEGIN\n0 : 2F;\n1 : 01;\n2 : C4;\nEND;\n"},
+         "ADDRESS_RADIX = HEX;\nDATA_RADIX = HEX;\nCONTENT BEGIN\n0 : 2F;\n1 : 01;\n2 : "
+         "C4;\nEND;\n"},
         {{"--complex", "packed", "--bits", "32", "-f", "hex"},
          "0x40000000E0000000\r\n0x0CCCCCCD1999999A\r\n0x800000007FDF3B64\r\n"},
     };
@@ -75,7 +76,8 @@ TEST(ConvertPairs, FiguresOfIAndQApart) {
     TempFolder folder;
     std::string pairs, is, qs;
     for (int i = 0; i < 300; ++i) {
-        const std::string a = std::to_string(0.0137 * i - 1.5), b = std::to_string(0.3 - 0.0021 * i);
+        const std::string a = std::to_string(0.0137 * i - 1.5),
+                          b = std::to_string(0.3 - 0.0021 * i);
         pairs += a + " " + b + "\n";
         is += a + "\n";
         qs += b + "\n";
@@ -83,8 +85,8 @@ TEST(ConvertPairs, FiguresOfIAndQApart) {
     folder.write("pairs.dat", pairs);
     folder.write("i.dat", is);
     folder.write("q.dat", qs);
-    const std::vector<std::string> word = {"--bits", "12", "--code", "tc", "-m", "convergent",
-                                           "--stats", "-q", "-f", "memh"};
+    const std::vector<std::string> word = {"--bits",     "12",      "--code", "tc", "-m",
+                                           "convergent", "--stats", "-q",     "-f", "memh"};
     const auto report = [&](std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), word.begin(), word.end());
         const ProgramResult result = Convert(arguments, folder);
@@ -93,8 +95,10 @@ TEST(ConvertPairs, FiguresOfIAndQApart) {
     };
     const std::string heading =
         "12-bit two's complement words, 11 fraction bits, mode convergent, overflow saturate\n";
-    const std::string i = report({"i.dat"}).substr(("veltral-convert: quantization to " + heading).size());
-    const std::string q = report({"q.dat"}).substr(("veltral-convert: quantization to " + heading).size());
+    const std::string i =
+        report({"i.dat"}).substr(("veltral-convert: quantization to " + heading).size());
+    const std::string q =
+        report({"q.dat"}).substr(("veltral-convert: quantization to " + heading).size());
     for (const char* layout : {"packed", "interleaved"}) {
         SCOPED_TRACE(layout);
         EXPECT_EQ(report({"--complex", layout, "pairs.dat"}),
@@ -163,12 +167,12 @@ TEST(ConvertPairs, DecodingGivesThePairsBack) {
         }
     }
     folder.write("odd.mem", "4000\nE000\n0CCD\n");
-    const ProgramResult odd =
-        Convert({"--code", "tc", "--complex", "interleaved", "--decode", "-i", "memh", "odd.mem"},
-                folder);
+    const ProgramResult odd = Convert(
+        {"--code", "tc", "--complex", "interleaved", "--decode", "-i", "memh", "odd.mem"}, folder);
     EXPECT_EQ(odd.exitCode, 1);
     EXPECT_EQ(odd.out, "");
-    EXPECT_EQ(odd.err, "veltral-convert: odd.mem: 3 words of I/Q pairs: the last, an I, has no Q\n");
+    EXPECT_EQ(odd.err,
+              "veltral-convert: odd.mem: 3 words of I/Q pairs: the last, an I, has no Q\n");
 }
 
 TEST(ConvertPairs, UsageErrors) {
