@@ -466,6 +466,78 @@ TEST(Readers, IcarusVerilogReadsXilinxMem) {
     }
 }
 
+// Packed I/Q pairs are words of 2N bits to their readers: Icarus Verilog's
+// $readmemh and $readmemb into a memory of 2N bits, and the C compiler's
+// array, each hold I in the upper N bits and Q in the lower.
+TEST(Readers, PackedPairsAreWordsOfTwiceTheBits) {
+    REQUIRE_PROGRAM(iverilog, "iverilog");
+    REQUIRE_PROGRAM(vvp, "vvp");
+    const std::string compiler = CCompiler();
+    const std::vector<double> values = Samples(300);
+    std::string pairs;  // a pair a line, as engineers keep them (C's array "pairs")
+    for (std::size_t i = 0; i < values.size(); i += 2) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%.17g %.17g\n", values[i], values[i + 1]);
+        pairs += line;
+    }
+    const std::size_t count = values.size() / 2;
+    const Word words[] = {kWords[0], kWords[1], kWords[2], kWords[3], kWords[4], kWords[8]};
+    for (const Word& word : words) {
+        const std::vector<std::uint64_t> elements = ExpectedWords(word, values);
+        std::string expected;  // "I Q" a pair
+        for (std::size_t i = 0; i < elements.size(); i += 2) {
+            expected += std::to_string(elements[i]) + " " + std::to_string(elements[i + 1]) + "\n";
+        }
+        const std::string n = std::to_string(word.bits);
+        for (const std::string format : {"memh", "memb", "xilinx-mem", "c"}) {
+            SCOPED_TRACE(format + " " + n + " " + word.codeName);
+            if (format == "c" && compiler.empty()) continue;
+            TempFolder folder;
+            folder.write("pairs.dat", pairs);
+            std::vector<std::string> arguments = WordArguments(word);
+            const std::string file = format == "c" ? "pairs.h" : "words";
+            arguments.insert(arguments.end(),
+                             {"--complex", "packed", "-f", format, "-o", file, "pairs.dat"});
+            const ProgramResult converted = Convert(arguments, folder);
+            ASSERT_EQ(converted.exitCode, 0) << converted.err;
+            ProgramResult result;
+            if (format == "c") {
+                BuildAndRunC(compiler, folder,
+                             "#include <stdio.h>\n"
+                             "#include \"pairs.h\"\n"
+                             "int main(void) {\n"
+                             "    size_t i;\n"
+                             "    for (i = 0; i < sizeof pairs / sizeof pairs[0]; ++i)\n"
+                             "        printf(\"%llu %llu\\n\", (unsigned long long)pairs[i] >> " +
+                                 n +
+                                 ",\n"
+                                 "               (unsigned long long)pairs[i] & ((1ULL << " +
+                                 n +
+                                 ") - 1));\n"
+                                 "    return 0;\n"
+                                 "}\n",
+                             result);
+                EXPECT_EQ(result.out, expected);
+                continue;
+            }
+            folder.write("tb.v",
+                         "module tb;\n  reg [" + std::to_string(2 * word.bits - 1) + ":0] mem [0:" +
+                             std::to_string(count - 1) + "];\n  integer i;\n  initial begin\n    " +
+                             (format == "memb" ? "$readmemb" : "$readmemh") +
+                             "(\"words\", mem);\n    for (i = 0; i < " + std::to_string(count) +
+                             "; i = i + 1) $display(\"%0d %0d\", mem[i][" +
+                             std::to_string(2 * word.bits - 1) + ":" + n + "], mem[i][" +
+                             std::to_string(word.bits - 1) +
+                             ":0]);\n"
+                             "    $finish;\n  end\nendmodule\n");
+            RunOk(iverilog, {"-o", "tb.vvp", "tb.v"}, folder, result);
+            RunOk(vvp, {"-n", "tb.vvp"}, folder, result);
+            EXPECT_EQ(result.out, expected);
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
 // The text of a file without its comment lines ("#" and a blank or text
 // after it, as both writers write them; the header's "#Key=" lines stay).
 std::string WithoutComments(const std::string& text) {
