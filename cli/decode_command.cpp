@@ -76,6 +76,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
     ConversionSink& sink = packed ? static_cast<ConversionSink&>(unpacked) : output;
     WordDecoding decoding;
     decoding.word = stored;
+    decoding.tableValues = packed ? 2 : 1;  // a packed table shows I and Q
     if (packed) {
         decoding.words = true;
     } else {
@@ -89,6 +90,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
             InputFile counted = InputFile::Borrowed(fd, plan.input);
             WordDecoding count;
             count.word = stored;
+            count.tableValues = decoding.tableValues;
             ConversionSink none;
             output.setCount(DecodeWordText(counted, plan.inputFormat, stored, count, none, engine));
             RewindInput(fd, plan.input);

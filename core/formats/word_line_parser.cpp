@@ -37,13 +37,15 @@ bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
 
-WordLineParser::WordLineParser(MemoryFormat format, const WordFormat& word)
+WordLineParser::WordLineParser(MemoryFormat format, const WordFormat& word, int tableValues)
     : word_(word),
       radix_(format == MemoryFormat::Hex || format == MemoryFormat::Memh ? Radix::Hex : Radix::Bin),
       levels_(format == MemoryFormat::Levels),
       table_(format == MemoryFormat::Table),
+      tableValues_(tableValues),
       mode_(table_ ? Mode::LineStart : Mode::Space) {
     if (!Reads(format)) throw std::invalid_argument("not a format of words on lines");
+    if (tableValues < 1 || tableValues > 2) throw std::invalid_argument("a table's values: 1 or 2");
 }
 
 bool WordLineParser::Reads(MemoryFormat format) noexcept {
@@ -275,6 +277,7 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
                 if (p != end) {
                     kept_.clear();
                     cut_ = false;
+                    valuesLeft_ = tableValues_;
                     mode_ = Mode::Value;
                 }
                 break;
@@ -293,7 +296,18 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
                     fail(QuotedToken(kept_) + " is not a value");
                     return p;
                 }
-                if (p != end) mode_ = Mode::BeforeHex;
+                if (p != end) mode_ = --valuesLeft_ > 0 ? Mode::BeforeValue : Mode::BeforeHex;
+                break;
+            case Mode::BeforeValue:
+                while (p != end && IsBlank(*p)) ++p;
+                if (p == end) break;
+                if (*p == '\n') {
+                    fail("expected the hex word on the line");
+                    return p;
+                }
+                kept_.clear();
+                cut_ = false;
+                mode_ = Mode::Value;
                 break;
             case Mode::BeforeHex:
             case Mode::BeforeBin:
@@ -381,6 +395,7 @@ std::size_t WordLineParser::finish(std::uint64_t* words) {
             notAWord(kept_);
             return 0;
         case Mode::Value:
+        case Mode::BeforeValue:
         case Mode::BeforeHex:
             fail("expected the hex word on the line");
             return 0;

@@ -23,8 +23,9 @@ namespace veltral {
 class WordLineParser {
   public:
     // `format` is hex, memh, bin, memb, levels or table; `word` must be
-    // valid().
-    WordLineParser(MemoryFormat format, const WordFormat& word);
+    // valid(); a table's lines hold `tableValues` value fields (1, or 2 for
+    // packed I/Q pairs) before the word.
+    WordLineParser(MemoryFormat format, const WordFormat& word, int tableValues = 1);
 
     // True for the formats this reads.
     static bool Reads(MemoryFormat format) noexcept;
@@ -56,7 +57,7 @@ class WordLineParser {
     // counted as its white-space-separated tokens, tokensPerWord() of them a
     // word (it holds no comment), up to its first fault.
     bool wordsAreTokens(const char* begin, const char* end) const noexcept;
-    int tokensPerWord() const noexcept { return table_ ? 3 : 1; }
+    int tokensPerWord() const noexcept { return table_ ? 2 + tableValues_ : 1; }
 
     // The line of the next byte, 1-based, counted from the start or from the
     // last restartLines(): pieces read apart count their lines alone, and
@@ -78,8 +79,9 @@ class WordLineParser {
         Token,         // a token that went on past the last piece
         BadText,       // the text of a bad token, kept up to the white space
         // table
-        LineStart,  // white space and blank lines before a line
-        Value,      // the value, which says nothing of the word
+        LineStart,    // white space and blank lines before a line
+        Value,        // a value, which says nothing of the word
+        BeforeValue,  // blanks before a pair's second value
         BeforeHex,
         Hex,
         BeforeBin,
@@ -126,6 +128,8 @@ class WordLineParser {
     Radix radix_;
     bool levels_;  // tokens are signed decimal levels
     bool table_;
+    int tableValues_;     // table: the value fields of a line
+    int valuesLeft_ = 0;  // table: the value fields of the line still to come
     Mode mode_;
     std::size_t line_ = 1;
     std::size_t commentLines_ = 0;  // line feeds in the block comment so far

@@ -147,7 +147,8 @@ TEST(ConvertPairs, DecodingGivesThePairsBack) {
     const std::string values =
         "0.5 -0.25\n0.100006103515625 0.20001220703125\n-1 0.998992919921875\n";
     for (const char* layout : {"packed", "interleaved"}) {
-        for (const char* format : {"memh", "mif", "csv", "npy", "quartus-hex", "levels", "c"}) {
+        for (const char* format :
+             {"memh", "mif", "csv", "npy", "quartus-hex", "levels", "c", "table", "ihex", "vhdl"}) {
             SCOPED_TRACE(std::string(layout) + " " + format);
             const std::vector<std::string> word = {"--code", "tc", "--complex", layout};
             std::vector<std::string> encode = word;
@@ -158,14 +159,23 @@ TEST(ConvertPairs, DecodingGivesThePairsBack) {
             const ProgramResult pairs = Convert(decode, folder);
             EXPECT_EQ(pairs.exitCode, 0) << pairs.err;
             EXPECT_EQ(pairs.out, values);
-            // Into another format of the same pairs.
-            decode.insert(decode.end(), {"-f", "memh", "-j", "4"});
+            // Into another format of the same pairs, the file read in pieces.
+            decode.insert(decode.end(), {"-f", "memh", "-j", "4", "--chunk-size", "16"});
             const ProgramResult memh = Convert(decode, folder);
             EXPECT_EQ(memh.out, std::string(layout) == "packed"
                                     ? "4000E000\n0CCD199A\n80007FDF\n"
                                     : "4000\nE000\n0CCD\n199A\n8000\n7FDF\n");
         }
     }
+    // A packed table's line holds I and Q before the word: a line of one
+    // value is no line of pairs.
+    folder.write("one.tab", "-1.000000    0x80007FDF    10000000000000000111111111011111\r\n");
+    const ProgramResult one = Convert(
+        {"--code", "tc", "--complex", "packed", "--decode", "-i", "table", "one.tab"}, folder);
+    EXPECT_EQ(one.exitCode, 1);
+    EXPECT_EQ(one.err,
+              "veltral-convert: one.tab:1: '10000000000000000111111111011111' is not a 32-bit "
+              "word\n");
     folder.write("odd.mem", "4000\nE000\n0CCD\n");
     const ProgramResult odd = Convert(
         {"--code", "tc", "--complex", "interleaved", "--decode", "-i", "memh", "odd.mem"}, folder);
