@@ -123,9 +123,11 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         // a stream is decoded on one thread, and a fault told as soon as it
         // is read.
         if (!isFile) engine.threads = 1;
+        // A file's plain lines of words are read on the threads too.
+        const InputFile text = InputFile::Borrowed(fd, plan.input);
         output.begin();
         try {
-            words = DecodeWordFile(*reader, decoding, sink, engine);
+            words = DecodeWordFile(*reader, decoding, sink, engine, isFile ? &text : nullptr);
         } catch (...) {
             output.keepWritten();
             throw;

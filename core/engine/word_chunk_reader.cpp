@@ -10,8 +10,9 @@
 
 namespace veltral {
 
-WordChunkReader::WordChunkReader(ByteSource& source, std::size_t chunkBytes, bool fillChunks)
-    : source_(source),
+WordChunkReader::WordChunkReader(ByteSource& source, std::size_t chunkBytes, bool fillChunks,
+                                 bool textStart)
+    : source_(source, textStart),
       chunkBytes_(std::max<std::size_t>(chunkBytes, 1)),
       fillChunks_(fillChunks),
       carry_(new char[chunkBytes_]) {}

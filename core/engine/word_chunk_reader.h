@@ -32,8 +32,10 @@ struct WordChunk {
 // bytes in hand hold white space, so that output follows input as it comes.
 class WordChunkReader {
   public:
-    // `source` stays the caller's; `chunkBytes` is at least 1.
-    WordChunkReader(ByteSource& source, std::size_t chunkBytes, bool fillChunks);
+    // `source` stays the caller's; `chunkBytes` is at least 1. Without
+    // `textStart` the source begins inside a text (a mark there is text).
+    WordChunkReader(ByteSource& source, std::size_t chunkBytes, bool fillChunks,
+                    bool textStart = true);
 
     std::size_t chunkBytes() const noexcept { return chunkBytes_; }
 

@@ -9,6 +9,7 @@
 #include "engine/engine_options.h"
 #include "engine/sample_conversion.h"
 #include "files/byte_source.h"
+#include "files/input_file.h"
 #include "formats/memory_formats.h"
 #include "formats/word_reader.h"
 #include "words/word_format.h"
@@ -38,12 +39,17 @@ struct WordDecoding {
 // the reader takes the file in order (its syntax goes from one word to the
 // next), blocks of its words are formatted on engine.threads threads, and
 // the results reach the sink in file order, the same for any number of
-// threads. Returns the number of words. A WordFileError (or FileError) of
-// the reader comes out after every word before it has reached the sink, and
-// std::length_error for more words than the writer's format holds; what the
-// sink throws comes out too.
+// threads and any chunk size. With `file`, the regular file the reader
+// reads from its start, and more than one thread, the plain lines of a
+// list (WordReader::listLines) are read on the threads too, in chunks of
+// engine.chunkBytes cut at line ends; the first line that is not plain and
+// all after it are read by a reader that goes on from there
+// (WordReader::resumeAt). Returns the number of words. A WordFileError (or
+// FileError) of the reader comes out after every word before it has reached
+// the sink, and std::length_error for more words than the writer's format
+// holds; what the sink throws comes out too.
 std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, ConversionSink& sink,
-                             const EngineOptions& engine);
+                             const EngineOptions& engine, const InputFile* file = nullptr);
 
 // The same for the text of a file of words on lines (hex, memh, bin, memb
 // or table: WordLineParser::Reads), read as MakeWordReader reads it, with

@@ -15,8 +15,11 @@ namespace veltral {
 // saved with a mark reads as one without.
 class MarkedTextSource : public ByteSource {
   public:
-    // `source` stays the caller's and outlives this one.
-    explicit MarkedTextSource(ByteSource& source) noexcept : source_(source) {}
+    // `source` stays the caller's and outlives this one. Without
+    // `textStart` (a source that begins inside a text) its bytes are taken
+    // as they are, a mark among them.
+    explicit MarkedTextSource(ByteSource& source, bool textStart = true) noexcept
+        : source_(source), started_(!textStart) {}
 
     // The text after the mark; the first call reads as far as the mark
     // would go (a pipe may bring it a byte at a time). Throws what the

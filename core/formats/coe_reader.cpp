@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "formats/scanned_word_reader.h"
+#include "formats/separated_list_lines.h"
 
 namespace veltral::detail {
 namespace {
@@ -21,6 +22,32 @@ class CoeReader : public ScannedWordReader {
           fir_(format == MemoryFormat::CoeFir),
           radixKey_(fir_ ? "radix" : "memory_initialization_radix"),
           listKey_(fir_ ? "coefdata" : "memory_initialization_vector") {}
+
+    // After a word: the words the reader takes, a token of the radix each.
+    std::unique_ptr<WordListLines> listLines() const override {
+        if (first_ || ended_) return nullptr;
+        const auto literal = [word = word(), radix = radix_, fir = fir_](
+                                 const char*& p, const char* end, std::uint64_t& value) {
+            const char* q = p;
+            while (q != end && kNumber(static_cast<unsigned char>(*q)) &&
+                   static_cast<std::size_t>(q - p) <= TextScanner::kMaxToken) {
+                ++q;
+            }
+            if (q == p || static_cast<std::size_t>(q - p) > TextScanner::kMaxToken) return false;
+            const auto parsed = ParseWordDigits(
+                std::string_view(p, static_cast<std::size_t>(q - p)), word, radix, fir);
+            if (!parsed) return false;
+            value = *parsed;
+            p = q;
+            return true;
+        };
+        return std::make_unique<SeparatedListLines<decltype(literal)>>(literal);
+    }
+
+    std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                         std::uint64_t) const override {
+        return std::unique_ptr<WordReader>(new CoeReader(*this, source, at));
+    }
 
     bool next(std::uint64_t& word) override {
         if (!started_) start();
@@ -46,6 +73,16 @@ class CoeReader : public ScannedWordReader {
     }
 
   private:
+    // A reader of `source`, from `at`, in the state `other` is in.
+    CoeReader(const CoeReader& other, ByteSource& source, const TextPoint& at)
+        : ScannedWordReader(source, other.options_, at),
+          fir_(other.fir_),
+          radixKey_(other.radixKey_),
+          listKey_(other.listKey_),
+          radix_(other.radix_),
+          started_(true),
+          first_(false) {}
+
     void skip() { scanner_.skipSpace(kNoComments); }
 
     // White space, and the lines that begin with ";".

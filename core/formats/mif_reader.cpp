@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "formats/scanned_word_reader.h"
+#include "formats/word_list_lines.h"
 
 namespace veltral::detail {
 namespace {
@@ -17,12 +18,76 @@ int MifBase(const std::string& name) {
     return 0;
 }
 
+// The entries the writer writes in hex, "ADDR : WORD;" a line each, their
+// addresses one after another and below `depth`, their words of the
+// word's bits. The word just before a chunk is followed by ";" and its
+// line's end.
+class MifListLines : public WordListLines {
+  public:
+    MifListLines(std::uint64_t wordMask, std::uint64_t depth)
+        : wordMask_(wordMask), depth_(depth) {}
+
+    void read(const char* begin, const char* end, bool afterWord, std::vector<std::uint64_t>& words,
+              ListPiece& piece) const override {
+        piece = ListPiece{};
+        piece.stop = begin;
+        const std::size_t before = words.size();
+        const char* p = begin;
+        if (afterWord) {
+            if (!TakeText(p, end, ";") || !TakeLineEnd(p, end)) return;
+            piece.lines = 1;
+            piece.stop = p;
+        }
+        for (;;) {
+            const char* q = p;
+            std::uint64_t address = 0;
+            std::uint64_t word = 0;
+            if (!TakeHexDigits(q, end, 15, address) || !TakeText(q, end, " : ") ||
+                !TakeHexDigits(q, end, 16, word) || (word & ~wordMask_) != 0) {
+                return;
+            }
+            const char* const wordEnd = q;
+            if (!TakeText(q, end, ";") || !TakeLineEnd(q, end) || address >= depth_) return;
+            const std::uint64_t place = address - (words.size() - before);
+            if (!piece.firstPlace) piece.firstPlace = place;
+            if (place != *piece.firstPlace) return;
+            words.push_back(word);
+            piece.lastWordEnd = wordEnd;
+            piece.lastWordLines = piece.lines;
+            ++piece.lines;
+            p = piece.stop = q;
+        }
+    }
+
+  private:
+    std::uint64_t wordMask_;
+    std::uint64_t depth_;
+};
+
 // mif: "NAME = VALUE;" settings, then "CONTENT BEGIN", "ADDR : WORD ...;"
 // and "[A..B] : WORD;" entries in address order from 0, "END;". Keywords in
 // any case; "--" and "% %" comments.
 class MifReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
+
+    // Inside an entry of one word, in hex.
+    std::unique_ptr<WordListLines> listLines() const override {
+        if (!inEntry_ || repeat_ != 0 || addressBase_ != 16 || dataBase_ != 16) return nullptr;
+        return std::make_unique<MifListLines>(word().wordMask(), depth_);
+    }
+
+    std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                         std::uint64_t words) const override {
+        auto reader = std::make_unique<MifReader>(source, options_, at);
+        reader->started_ = reader->inContent_ = reader->inEntry_ = true;
+        reader->depth_ = depth_;
+        reader->address_ = words;
+        reader->addressBase_ = addressBase_;
+        reader->dataBase_ = dataBase_;
+        reader->signedDecimal_ = signedDecimal_;
+        return reader;
+    }
 
     bool next(std::uint64_t& word) override {
         if (!started_) start();

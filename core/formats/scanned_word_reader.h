@@ -31,8 +31,16 @@ class ScannedWordReader : public WordReader {
   public:
     ScannedWordReader(ByteSource& source, const WordReadOptions& options)
         : scanner_(source), options_(options) {}
+    // A reader that goes on from `at` in a file, `source` holding its bytes
+    // from there on (see WordReader::resumeAt); the subclass sets the rest
+    // of its state as the reader it goes on for had it.
+    ScannedWordReader(ByteSource& source, const WordReadOptions& options, const TextPoint& at)
+        : scanner_(source, at.line, false), options_(options), base_(at.offset) {}
 
     std::uint64_t bytesRead() const noexcept override { return scanner_.bytesRead(); }
+    TextPoint point() const noexcept override {
+        return {base_ + scanner_.sourceOffset(), scanner_.line()};
+    }
 
   protected:
     const WordFormat& word() const noexcept { return options_.word; }
@@ -135,6 +143,7 @@ class ScannedWordReader : public WordReader {
     WordReadOptions options_;
 
   private:
+    std::uint64_t base_ = 0;  // the file's bytes before the source's first
     static constexpr std::string_view kNoArrayNote = "No samples: no array.";
 
     bool comesNext(std::string_view bytes) {

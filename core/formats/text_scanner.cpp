@@ -22,6 +22,9 @@ bool IsSpace(int c) { return c >= 0 && !kNonSpace(c); }
 
 TextScanner::TextScanner(ByteSource& source) : source_(source), block_(new char[kBlockSize]) {}
 
+TextScanner::TextScanner(ByteSource& source, std::size_t line, bool lineStart)
+    : source_(source, false), block_(new char[kBlockSize]), line_(line), lineStart_(lineStart) {}
+
 bool TextScanner::fill(std::size_t wanted) {
     if (end_ - pos_ >= wanted) return true;
     if (ended_) return false;

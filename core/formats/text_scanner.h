@@ -79,6 +79,10 @@ class TextScanner {
     // Reads from `source`, which stays the caller's, past a byte-order mark
     // at its start. Throws what its reads throw (FileError).
     explicit TextScanner(ByteSource& source);
+    // Reads from `source` a text that goes on from another place of a file:
+    // its bytes as they are, the first on `line`, and on a line's start
+    // when `lineStart` (only blanks before it).
+    TextScanner(ByteSource& source, std::size_t line, bool lineStart);
 
     // The byte `ahead` places on (0: the next one), or -1 past the end.
     int peek(std::size_t ahead = 0) {
@@ -131,6 +135,9 @@ class TextScanner {
     std::uint64_t bytesRead() const noexcept { return source_.markLength() + bytesRead_; }
     // Bytes taken from the text so far.
     std::uint64_t offset() const noexcept { return bytesRead_ - (end_ - pos_); }
+    // The same counted from the source's first byte, a byte-order mark
+    // among them.
+    std::uint64_t sourceOffset() const noexcept { return source_.markLength() + offset(); }
 
   private:
     // Skips a comment whose opening `opening` comes next, up to and past

@@ -7,8 +7,16 @@
 
 #include "files/input_file.h"
 #include "formats/format_table.h"
+#include "formats/word_list_lines.h"
 
 namespace veltral {
+
+std::unique_ptr<WordListLines> WordReader::listLines() const { return nullptr; }
+TextPoint WordReader::point() const noexcept { return {}; }
+std::unique_ptr<WordReader> WordReader::resumeAt(ByteSource&, const TextPoint&,
+                                                 std::uint64_t) const {
+    throw std::logic_error("a reader without plain lines resumed");
+}
 
 bool IsReadableFormat(MemoryFormat format) noexcept { return RowOf(format).makeReader != nullptr; }
 
@@ -23,6 +31,12 @@ class DescriptorWordReader : public WordReader {
 
     bool next(std::uint64_t& word) override { return reader_->next(word); }
     std::uint64_t bytesRead() const noexcept override { return reader_->bytesRead(); }
+    std::unique_ptr<WordListLines> listLines() const override { return reader_->listLines(); }
+    TextPoint point() const noexcept override { return reader_->point(); }
+    std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                         std::uint64_t words) const override {
+        return reader_->resumeAt(source, at, words);
+    }
 
   private:
     InputFile file_;

@@ -29,6 +29,15 @@ class WordFileError : public std::runtime_error {
     std::size_t line_;
 };
 
+// A place in a word file: its byte's offset from the file's start (a
+// byte-order mark counted) and its 1-based line.
+struct TextPoint {
+    std::uint64_t offset = 0;
+    std::size_t line = 1;
+};
+
+class WordListLines;  // formats/word_list_lines.h
+
 // How the words of a file are to be read.
 struct WordReadOptions {
     WordFormat word;                          // N bits, and the code for decimal words
@@ -83,6 +92,21 @@ class WordReader {
     virtual bool next(std::uint64_t& word) = 0;
     // Bytes taken from the file so far.
     virtual std::uint64_t bytesRead() const noexcept = 0;
+
+    // For reading the words on every thread (see WordListLines), once next()
+    // has given a word: the plain lines of the words after it, or nothing
+    // where the reader's state after that word is not one a plain line
+    // leaves (the default, for a format without plain lines).
+    virtual std::unique_ptr<WordListLines> listLines() const;
+    // The place just after the last word given.
+    virtual TextPoint point() const noexcept;
+    // With listLines(): a reader of the same file that goes on from `at`,
+    // just after a word of a plain line (or the word listLines() was asked
+    // after), as this one would after giving `words` words: the same words
+    // and errors. `source` holds the file's bytes from at.offset on, and
+    // stays the caller's.
+    virtual std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                                 std::uint64_t words) const;
 };
 
 // True for the formats that can be read back: all but grid and values.

@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "captured_output.h"
 #include "engine/word_decoding.h"
+#include "files/input_file.h"
 #include "formats/word_reader.h"
 #include "piece_source.h"
 #include "same_text.h"
+#include "temp_folder.h"
 #include "writer_layouts.h"
 
 namespace veltral {
@@ -26,17 +29,27 @@ struct Input {
     std::string text;
 };
 
+// 20000 random 16-bit words (more than a reader's first chunk).
+std::vector<std::uint64_t> RandomWords(unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::vector<std::uint64_t> words(20000);
+    for (std::uint64_t& word : words) word = random() & 0xFFFF;
+    return words;
+}
+
+// The file of `words` that the writer of `format` writes.
+std::string WrittenFile(MemoryFormat format, const std::vector<std::uint64_t>& words,
+                        LineEnd eol = LineEnd::Lf) {
+    return testing::AppendedFile(testing::Layout(format, {}, eol), words, true);
+}
+
 // Files of 20000 16-bit words in formats that a reader takes in order, and
 // one that goes wrong after most of them.
 std::vector<Input> Inputs() {
-    std::mt19937_64 random(9);
-    std::vector<std::uint64_t> words(20000);
-    for (std::uint64_t& word : words) word = random() & 0xFFFF;
+    const std::vector<std::uint64_t> words = RandomWords(9);
     std::vector<Input> inputs;
     for (const MemoryFormat format : {MemoryFormat::Coe, MemoryFormat::Ihex, MemoryFormat::C}) {
-        const std::string text =
-            testing::AppendedFile(testing::Layout(format, {}, LineEnd::Lf), words, true);
-        inputs.push_back({"the writer's file", format, text});
+        inputs.push_back({"the writer's file", format, WrittenFile(format, words)});
     }
     std::string coe = inputs[0].text;
     coe.insert(coe.size() - 1000, "0x1G,\n");
@@ -84,6 +97,119 @@ TEST(DecodeWordFile, AWritersWordsAreItsAppendsOnEveryThreadCount) {
                     });
                 EXPECT_EQ(engineError, error);
                 EXPECT_TRUE(testing::SameText(written, expected));
+            }
+        }
+    }
+}
+
+// What a decoding of a file's words gave: the words, or the fault after
+// those before it, with its line.
+struct Decoded {
+    std::vector<std::uint64_t> words;
+    std::string error;
+};
+
+// `text` changed by `change` at `at` bytes from its end: `remove` bytes taken
+// out there, `insert` put in.
+std::string Changed(std::string text, std::size_t fromEnd, std::size_t remove,
+                    const std::string& insert) {
+    const std::size_t at = text.size() - fromEnd;
+    return text.replace(at, remove, insert);
+}
+
+// Where `anchor` is found in `text`, from `from` on.
+std::size_t Find(const std::string& text, const std::string& anchor, std::size_t from = 0) {
+    const std::size_t at = text.find(anchor, from);
+    if (at == std::string::npos) throw std::logic_error("no " + anchor + " in the file");
+    return at;
+}
+
+// Files of 20000 words as their writers write them, read in plain lines on
+// the threads, and the same with what breaks the plain lines: the reader
+// must go on from the last word before, with its words and errors.
+std::vector<Input> PlainLineInputs() {
+    const std::vector<std::uint64_t> words = RandomWords(25);
+    std::vector<Input> inputs;
+    for (const MemoryFormat format : {MemoryFormat::Mif, MemoryFormat::Coe, MemoryFormat::C}) {
+        const std::string lf = WrittenFile(format, words);
+        const std::string crlf = WrittenFile(format, words, LineEnd::CrLf);
+        inputs.push_back({"the writer's file", format, lf});
+        inputs.push_back({"with CR LF", format, crlf});
+        inputs.push_back({"cut short", format, lf.substr(0, lf.size() * 2 / 3)});
+        inputs.push_back({"without its end", format, Changed(lf, 12, 12, "")});
+        inputs.push_back({"a word too wide", format, Changed(lf, lf.size() / 3, 1, "1F")});
+        inputs.push_back(
+            {"a space before a separator", format, Changed(lf, lf.size() / 2, 0, " ")});
+        inputs.push_back({"an empty line", format, Changed(lf, lf.size() / 4, 0, "\n")});
+    }
+    const std::string mif = inputs[0].text;
+    // Lines of their own before "3001 : XXXX;".
+    const std::size_t line = Find(mif, "\n3001 ") + 1;
+    inputs.push_back({"a comment", MemoryFormat::Mif, std::string(mif).insert(line, "-- x\n")});
+    inputs.push_back(
+        {"an entry of two words", MemoryFormat::Mif, std::string(mif).insert(line + 11, " 1")});
+    inputs.push_back(
+        {"a range", MemoryFormat::Mif, std::string(mif).replace(line, 4, "[3001..3001]")});
+    inputs.push_back(
+        {"an address out of place", MemoryFormat::Mif, std::string(mif).replace(line, 4, "3002")});
+    inputs.push_back({"an address beyond DEPTH", MemoryFormat::Mif,
+                      std::string(mif).replace(Find(mif, "\n4E1F ") + 1, 4, "4E20")});
+    inputs.push_back(
+        {"lower-case hex", MemoryFormat::Mif,
+         std::string(mif).replace(Find(mif, " : ", mif.size() * 3 / 4) + 3, 4, "abcd")});
+    const std::string coe = inputs[7].text;
+    inputs.push_back({"the words' end early", MemoryFormat::Coe, Changed(coe, 9000, 1, ";")});
+    inputs.push_back({"two commas", MemoryFormat::Coe, Changed(coe, 9000, 0, ",")});
+    const std::string c = inputs[14].text;
+    inputs.push_back({"a comment", MemoryFormat::C, Changed(c, 9000, 0, "/* x */")});
+    inputs.push_back({"a decimal", MemoryFormat::C,
+                      std::string(c).replace(Find(c, "0x", c.size() * 3 / 4), 6, "12345")});
+    inputs.push_back(
+        {"a suffix", MemoryFormat::C, std::string(c).insert(Find(c, ",", c.size() * 2 / 3), "u")});
+    return inputs;
+}
+
+Decoded DecodedFile(const std::string& path, MemoryFormat format, const EngineOptions& engine) {
+    Decoded decoded;
+    InputFile file(path);
+    const auto reader = MakeWordReader(format, file, {});
+    WordDecoding decoding;
+    decoding.words = true;
+    testing::CapturedOutput output;
+    testing::CapturingSink sink(output);
+    const InputFile text = InputFile::Borrowed(file.fd(), path);
+    try {
+        const std::uint64_t count = DecodeWordFile(*reader, decoding, sink, engine, &text);
+        EXPECT_EQ(count, output.words.size());
+    } catch (const WordFileError& e) {
+        decoded.error = std::to_string(e.line()) + ": " + e.what();
+    }
+    decoded.words = output.words;
+    return decoded;
+}
+
+TEST(DecodeWordFile, PlainLinesOnThreadsGiveTheReadersWordsAndErrors) {
+    const testing::TempFolder folder;
+    for (const Input& input : PlainLineInputs()) {
+        Decoded plain;
+        try {
+            testing::PieceSource source(input.text);
+            const auto reader = MakeWordReader(input.format, source, {});
+            for (std::uint64_t word = 0; reader->next(word);) plain.words.push_back(word);
+        } catch (const WordFileError& e) {
+            plain.error = std::to_string(e.line()) + ": " + e.what();
+        }
+        const std::string path = folder.write("words", input.text);
+        for (const int threads : {2, 3, 8}) {
+            for (const std::size_t chunk : {std::size_t{4}, std::size_t{61}, std::size_t{4096},
+                                            EngineOptions::kDefaultChunkBytes}) {
+                SCOPED_TRACE(std::string(input.name) + " in " +
+                             std::string(MemoryFormatName(input.format)) + " on " +
+                             std::to_string(threads) + " threads, chunks of " +
+                             std::to_string(chunk));
+                const Decoded decoded = DecodedFile(path, input.format, {threads, chunk});
+                EXPECT_EQ(decoded.error, plain.error);
+                EXPECT_EQ(decoded.words, plain.words);
             }
         }
     }
