@@ -162,9 +162,9 @@ py::array ReadFile(const py::object& path, const PythonWord& word, const std::st
             InputFile input(file);
             const std::unique_ptr<WordReader> reader = MakeWordReader(format, input, options);
             SignalCheck signals(kSignalInterval);
-            std::uint64_t word = 0;
-            while (reader->next(word)) {
-                words.push(static_cast<Word>(word));
+            std::uint64_t read = 0;
+            while (reader->next(read)) {
+                words.push(static_cast<Word>(read));
                 signals.count(1);
             }
         } catch (const WordFileError& e) {
