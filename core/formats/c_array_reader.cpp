@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/scanned_word_reader.h"
+#include "formats/separated_list_lines.h"
 
 namespace veltral::detail {
 namespace {
@@ -160,6 +161,44 @@ ElementType TypeOf(const std::vector<std::string>& declaration) {
 class CArrayReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
+
+    // After a word of an array of an unsigned type: hex literals without a
+    // sign or a suffix, each the word itself.
+    std::unique_ptr<WordListLines> listLines() const override {
+        if (first_ || ended_ || !type_.known || (type_.isSigned && type_.signKnown)) return nullptr;
+        const auto literal = [type = type_, wordMask = word().wordMask()](
+                                 const char*& p, const char* end, std::uint64_t& value) {
+            const char* q = p;
+            CLiteral number;
+            number.hex = true;
+            number.decimal = false;
+            if (!(TakeText(q, end, "0x") || TakeText(q, end, "0X")) ||
+                !TakeHexDigits(q, end, 16, number.value)) {
+                return false;
+            }
+            const auto wide = LiteralValue(number, false, 64);
+            if (!wide || wide != LiteralValue(number, false, 32)) return false;
+            const std::uint64_t mask =
+                type.width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << type.width) - 1;
+            const std::uint64_t most = type.signKnown ? mask : mask >> 1;
+            if (wide->magnitude > most || (wide->magnitude & ~wordMask) != 0) return false;
+            value = wide->magnitude;
+            p = q;
+            return true;
+        };
+        return std::make_unique<SeparatedListLines<decltype(literal)>>(literal);
+    }
+
+    std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                         std::uint64_t words) const override {
+        auto reader = std::make_unique<CArrayReader>(source, options_, at);
+        reader->started_ = true;
+        reader->first_ = false;
+        reader->type_ = type_;
+        reader->declaredCount_ = declaredCount_;
+        reader->count_ = words;
+        return reader;
+    }
 
     bool next(std::uint64_t& word) override {
         if (!started_) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "formats/scanned_word_reader.h"
+#include "formats/separated_list_lines.h"
 
 namespace veltral::detail {
 namespace {
@@ -21,6 +22,33 @@ constexpr ByteSet kValueDigits("_?", true);
 class SvArrayReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
+
+    // After a word: N'h... of up to 16 hex digits, each the word itself.
+    std::unique_ptr<WordListLines> listLines() const override {
+        if (count_ == 0 || ended_) return nullptr;
+        const auto literal = [size = std::to_string(word().bits) + "'",
+                              wordMask = word().wordMask()](const char*& p, const char* end,
+                                                            std::uint64_t& value) {
+            const char* q = p;
+            std::uint64_t n = 0;
+            if (!TakeText(q, end, size) || !(TakeText(q, end, "h") || TakeText(q, end, "H")) ||
+                !TakeHexDigits(q, end, 16, n) || (n & ~wordMask) != 0) {
+                return false;
+            }
+            value = n;
+            p = q;
+            return true;
+        };
+        return std::make_unique<SeparatedListLines<decltype(literal)>>(literal);
+    }
+
+    std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                         std::uint64_t words) const override {
+        auto reader = std::make_unique<SvArrayReader>(source, options_, at);
+        reader->started_ = true;
+        reader->count_ = words;
+        return reader;
+    }
 
     bool next(std::uint64_t& word) override {
         if (!started_) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "formats/scanned_word_reader.h"
+#include "formats/separated_list_lines.h"
 
 namespace veltral::detail {
 namespace {
@@ -27,6 +28,35 @@ int DigitOf(char c) {
 class VhdlArrayReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
+
+    // After a positional word: x"..." of N/4 hex digits, each the word.
+    std::unique_ptr<WordListLines> listLines() const override {
+        const int bits = word().bits;
+        if (count_ == 0 || ended_ || named_ || bits % 4 != 0) return nullptr;
+        const auto literal = [digits = static_cast<std::size_t>(bits / 4)](
+                                 const char*& p, const char* end, std::uint64_t& value) {
+            const char* q = p;
+            if (!(TakeText(q, end, "x\"") || TakeText(q, end, "X\""))) return false;
+            const char* const first = q;
+            std::uint64_t n = 0;
+            if (!TakeHexDigits(q, end, digits, n) ||
+                static_cast<std::size_t>(q - first) != digits || !TakeText(q, end, "\"")) {
+                return false;
+            }
+            value = n;
+            p = q;
+            return true;
+        };
+        return std::make_unique<SeparatedListLines<decltype(literal)>>(literal);
+    }
+
+    std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                         std::uint64_t words) const override {
+        auto reader = std::make_unique<VhdlArrayReader>(source, options_, at);
+        reader->started_ = true;
+        reader->count_ = words;
+        return reader;
+    }
 
     bool next(std::uint64_t& word) override {
         if (!started_) {

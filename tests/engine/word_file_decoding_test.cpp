@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "captured_output.h"
@@ -130,7 +131,13 @@ std::size_t Find(const std::string& text, const std::string& anchor, std::size_t
 std::vector<Input> PlainLineInputs() {
     const std::vector<std::uint64_t> words = RandomWords(25);
     std::vector<Input> inputs;
-    for (const MemoryFormat format : {MemoryFormat::Mif, MemoryFormat::Coe, MemoryFormat::C}) {
+    // Each format, and what comes just before a word's hex digits.
+    const std::pair<MemoryFormat, std::string> formats[] = {{MemoryFormat::Mif, " : "},
+                                                            {MemoryFormat::Coe, "\n"},
+                                                            {MemoryFormat::C, "0x"},
+                                                            {MemoryFormat::Vhdl, "x\""},
+                                                            {MemoryFormat::Sv, "'h"}};
+    for (const auto& [format, digits] : formats) {
         const std::string lf = WrittenFile(format, words);
         const std::string crlf = WrittenFile(format, words, LineEnd::CrLf);
         inputs.push_back({"the writer's file", format, lf});
@@ -141,8 +148,11 @@ std::vector<Input> PlainLineInputs() {
         inputs.push_back(
             {"a space before a separator", format, Changed(lf, lf.size() / 2, 0, " ")});
         inputs.push_back({"an empty line", format, Changed(lf, lf.size() / 4, 0, "\n")});
+        inputs.push_back(
+            {"a word of five digits", format,
+             std::string(lf).insert(Find(lf, digits, lf.size() * 3 / 5) + digits.size(), "1")});
     }
-    const std::string mif = inputs[0].text;
+    const std::string mif = WrittenFile(MemoryFormat::Mif, words);
     // Lines of their own before "3001 : XXXX;".
     const std::size_t line = Find(mif, "\n3001 ") + 1;
     inputs.push_back({"a comment", MemoryFormat::Mif, std::string(mif).insert(line, "-- x\n")});
@@ -157,15 +167,27 @@ std::vector<Input> PlainLineInputs() {
     inputs.push_back(
         {"lower-case hex", MemoryFormat::Mif,
          std::string(mif).replace(Find(mif, " : ", mif.size() * 3 / 4) + 3, 4, "abcd")});
-    const std::string coe = inputs[7].text;
+    const std::string coe = WrittenFile(MemoryFormat::Coe, words);
     inputs.push_back({"the words' end early", MemoryFormat::Coe, Changed(coe, 9000, 1, ";")});
     inputs.push_back({"two commas", MemoryFormat::Coe, Changed(coe, 9000, 0, ",")});
-    const std::string c = inputs[14].text;
+    const std::string c = WrittenFile(MemoryFormat::C, words);
     inputs.push_back({"a comment", MemoryFormat::C, Changed(c, 9000, 0, "/* x */")});
     inputs.push_back({"a decimal", MemoryFormat::C,
                       std::string(c).replace(Find(c, "0x", c.size() * 3 / 4), 6, "12345")});
     inputs.push_back(
         {"a suffix", MemoryFormat::C, std::string(c).insert(Find(c, ",", c.size() * 2 / 3), "u")});
+    const std::string vhdl = WrittenFile(MemoryFormat::Vhdl, words);
+    inputs.push_back({"a comment", MemoryFormat::Vhdl, Changed(vhdl, 9000, 0, "-- x\n")});
+    inputs.push_back({"an underscore", MemoryFormat::Vhdl,
+                      std::string(vhdl).insert(Find(vhdl, "x\"", vhdl.size() / 2) + 4, "_")});
+    inputs.push_back({"a size", MemoryFormat::Vhdl,
+                      std::string(vhdl).insert(Find(vhdl, "x\"", vhdl.size() / 2), "16")});
+    const std::string sv = WrittenFile(MemoryFormat::Sv, words);
+    inputs.push_back({"a comment", MemoryFormat::Sv, Changed(sv, 9000, 0, "// x\n")});
+    inputs.push_back({"a signed literal", MemoryFormat::Sv,
+                      std::string(sv).insert(Find(sv, "'h", sv.size() / 2) + 1, "s")});
+    inputs.push_back({"a narrower literal", MemoryFormat::Sv,
+                      std::string(sv).replace(Find(sv, "16'h", sv.size() / 2), 4, "8'h")});
     return inputs;
 }
 
