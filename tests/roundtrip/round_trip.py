@@ -8,7 +8,8 @@ word's levels, ties and range ends are encoded into a memory file, and that
 file is decoded back: the values printed must be exactly those the reference
 gives (Python's fractions, nothing from the program), and so must the words.
 Every readable format and radix takes its turn, and so do fraction bits
-beyond the word and below zero. --frac auto is checked against the
+beyond the word and below zero, signed levels, and I/Q pairs in every
+readable format, packed and interleaved. --frac auto is checked against the
 reference's own choice.
 
 Usage: round_trip.py VELTRAL_CONVERT
@@ -186,7 +187,9 @@ class RoundTrip(unittest.TestCase):
         layouts = ["packed", "interleaved"]
         pair_formats = [("memh", []), ("mif", ["--radix", "dec"]), ("ihex", []),
                         ("quartus-hex", []), ("csv", []), ("npy", []), ("coe", []),
-                        ("xilinx-mem", []), ("lattice-mem", []), ("levels", [])]
+                        ("xilinx-mem", []), ("lattice-mem", []), ("levels", []), ("table", []),
+                        ("c", []), ("vhdl", []), ("sv", []), ("hex", []), ("memb", []),
+                        ("ihex", ["--byte-order", "big"]), ("coe-fir", []), ("mif", [])]
         with tempfile.TemporaryDirectory() as folder:
             sample_file = os.path.join(folder, "pairs.dat")
             words_file = os.path.join(folder, "words")
@@ -196,17 +199,22 @@ class RoundTrip(unittest.TestCase):
                     for layout in layouts:
                         if layout == "packed" and bits > 32:
                             continue
-                        turn += 1
-                        largest = bits if code == "us" else bits - 1
-                        frac = [largest, largest + 3, -2][turn % 3]
-                        mode = MODES[turn % len(MODES)]
-                        fmt, extra = pair_formats[turn % len(pair_formats)]
-                        with self.subTest(bits=bits, code=code, layout=layout, frac=frac,
-                                          mode=mode, format=fmt):
-                            self.check_pairs(sample_file, words_file, bits, frac, code, mode,
-                                             layout, fmt, extra)
+                        # Three formats a word, so that each meets both layouts.
+                        for _ in range(3):
+                            turn += 1
+                            largest = bits if code == "us" else bits - 1
+                            frac = [largest, largest + 3, -2][turn % 3]
+                            mode = MODES[turn % len(MODES)]
+                            overflow = ["saturate", "wrap"][turn // 2 % 2]
+                            fmt, extra = pair_formats[turn % len(pair_formats)]
+                            with self.subTest(bits=bits, code=code, layout=layout, frac=frac,
+                                              mode=mode, overflow=overflow, format=fmt,
+                                              options=extra):
+                                self.check_pairs(sample_file, words_file, bits, frac, code,
+                                                 mode, overflow, layout, fmt, extra)
 
-    def check_pairs(self, sample_file, words_file, bits, frac, code, mode, layout, fmt, extra):
+    def check_pairs(self, sample_file, words_file, bits, frac, code, mode, overflow, layout, fmt,
+                    extra):
         values = samples(bits, frac, code)
         values = values[:len(values) // 2 * 2]
         with open(sample_file, "w") as out:
@@ -214,8 +222,11 @@ class RoundTrip(unittest.TestCase):
             out.write("".join("%r %r\n" % (values[i], values[i + 1])
                               for i in range(0, len(values), 2)))
         word = ["--bits", str(bits), "--frac", str(frac), "--code", code, "--complex", layout]
-        encoded = run(word + ["-m", mode, "-f", fmt] + extra + ["-o", words_file, sample_file])
+        encoded = run(word + ["-m", mode, "--overflow", overflow, "-f", fmt] + extra +
+                      ["-o", words_file, sample_file])
         self.assertEqual(encoded.returncode, 0, encoded.stderr)
+        order = [o for o in extra if o == "big"] and ["--byte-order", "big"] or []
+        word += order
         decoded = run(["--decode", "-i", fmt] + word + [words_file])
         self.assertEqual(decoded.returncode, 0, decoded.stderr)
         lines = decoded.stdout.splitlines()
@@ -225,7 +236,7 @@ class RoundTrip(unittest.TestCase):
         stored = words.stdout.splitlines()
         for i in range(0, len(values), 2):
             (i_level, i_word, _), (q_level, q_word, _) = (
-                quantize(v, bits, frac, code, mode, "saturate") for v in values[i:i + 2])
+                quantize(v, bits, frac, code, mode, overflow) for v in values[i:i + 2])
             unit = Fraction(2) ** -frac
             got_i, got_q = lines[i // 2].split(" ")
             where = "pair %r %r" % (values[i], values[i + 1])
