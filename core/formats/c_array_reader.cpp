@@ -166,16 +166,13 @@ class CArrayReader : public ScannedWordReader {
     // sign or a suffix, each the word itself.
     std::unique_ptr<WordListLines> listLines() const override {
         if (first_ || ended_ || !type_.known || (type_.isSigned && type_.signKnown)) return nullptr;
-        const auto literal = [type = type_, wordMask = word().wordMask()](
-                                 const char*& p, const char* end, std::uint64_t& value) {
-            const char* q = p;
+        return MakeSeparatedListLines([type = type_, wordMask = word().wordMask()](
+                                          const char*& p, const char* end, std::uint64_t& value) {
             CLiteral number;
             number.hex = true;
             number.decimal = false;
-            if (!(TakeText(q, end, "0x") || TakeText(q, end, "0X")) ||
-                !TakeHexDigits(q, end, 16, number.value)) {
-                return false;
-            }
+            const char* q = p;
+            if (!TakeHexLiteral(q, end, {"0x", "0X"}, 0, "", number.value)) return false;
             const auto wide = LiteralValue(number, false, 64);
             if (!wide || wide != LiteralValue(number, false, 32)) return false;
             const std::uint64_t mask =
@@ -185,8 +182,7 @@ class CArrayReader : public ScannedWordReader {
             value = wide->magnitude;
             p = q;
             return true;
-        };
-        return std::make_unique<SeparatedListLines<decltype(literal)>>(literal);
+        });
     }
 
     std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,

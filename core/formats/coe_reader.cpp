@@ -41,7 +41,7 @@ class CoeReader : public ScannedWordReader {
             p = q;
             return true;
         };
-        return std::make_unique<SeparatedListLines<decltype(literal)>>(literal);
+        return MakeSeparatedListLines(literal);
     }
 
     std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -71,5 +72,10 @@ class SeparatedListLines : public WordListLines {
   private:
     Literal literal_;
 };
+
+template <class Literal>
+std::unique_ptr<WordListLines> MakeSeparatedListLines(Literal literal) {
+    return std::make_unique<SeparatedListLines<Literal>>(std::move(literal));
+}
 
 }  // namespace veltral::detail

@@ -26,20 +26,12 @@ class SvArrayReader : public ScannedWordReader {
     // After a word: N'h... of up to 16 hex digits, each the word itself.
     std::unique_ptr<WordListLines> listLines() const override {
         if (count_ == 0 || ended_) return nullptr;
-        const auto literal = [size = std::to_string(word().bits) + "'",
-                              wordMask = word().wordMask()](const char*& p, const char* end,
-                                                            std::uint64_t& value) {
-            const char* q = p;
-            std::uint64_t n = 0;
-            if (!TakeText(q, end, size) || !(TakeText(q, end, "h") || TakeText(q, end, "H")) ||
-                !TakeHexDigits(q, end, 16, n) || (n & ~wordMask) != 0) {
-                return false;
-            }
-            value = n;
-            p = q;
-            return true;
-        };
-        return std::make_unique<SeparatedListLines<decltype(literal)>>(literal);
+        return MakeSeparatedListLines([upper = std::to_string(word().bits) + "'H",
+                                       lower = std::to_string(word().bits) + "'h",
+                                       wordMask = word().wordMask()](
+                                          const char*& p, const char* end, std::uint64_t& value) {
+            return TakeHexLiteral(p, end, {lower, upper}, 0, "", value) && (value & ~wordMask) == 0;
+        });
     }
 
     std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,

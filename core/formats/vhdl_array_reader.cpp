@@ -33,21 +33,10 @@ class VhdlArrayReader : public ScannedWordReader {
     std::unique_ptr<WordListLines> listLines() const override {
         const int bits = word().bits;
         if (count_ == 0 || ended_ || named_ || bits % 4 != 0) return nullptr;
-        const auto literal = [digits = static_cast<std::size_t>(bits / 4)](
-                                 const char*& p, const char* end, std::uint64_t& value) {
-            const char* q = p;
-            if (!(TakeText(q, end, "x\"") || TakeText(q, end, "X\""))) return false;
-            const char* const first = q;
-            std::uint64_t n = 0;
-            if (!TakeHexDigits(q, end, digits, n) ||
-                static_cast<std::size_t>(q - first) != digits || !TakeText(q, end, "\"")) {
-                return false;
-            }
-            value = n;
-            p = q;
-            return true;
-        };
-        return std::make_unique<SeparatedListLines<decltype(literal)>>(literal);
+        return MakeSeparatedListLines([digits = static_cast<std::size_t>(bits / 4)](
+                                          const char*& p, const char* end, std::uint64_t& value) {
+            return TakeHexLiteral(p, end, {"x\"", "X\""}, digits, "\"", value);
+        });
     }
 
     std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,

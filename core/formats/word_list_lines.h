@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,29 @@ inline bool TakeHexDigits(const char*& p, const char* end, std::size_t most,
         ++q;
     }
     if (q == p) return false;
+    value = n;
+    p = q;
+    return true;
+}
+
+// A hex literal moved past only when whole: one of `prefixes`, then hex
+// digits (exactly `digits` of them, or 1 to 16 when `digits` is 0), then
+// `suffix`; `value` their number.
+inline bool TakeHexLiteral(const char*& p, const char* end,
+                           std::initializer_list<std::string_view> prefixes, std::size_t digits,
+                           std::string_view suffix, std::uint64_t& value) noexcept {
+    const char* q = p;
+    bool prefixed = false;
+    for (const std::string_view prefix : prefixes) {
+        if (!prefixed) prefixed = TakeText(q, end, prefix);
+    }
+    const char* const first = q;
+    std::uint64_t n = 0;
+    if (!prefixed || !TakeHexDigits(q, end, digits == 0 ? 16 : digits, n) ||
+        (digits != 0 && static_cast<std::size_t>(q - first) != digits) ||
+        !TakeText(q, end, suffix)) {
+        return false;
+    }
     value = n;
     p = q;
     return true;
