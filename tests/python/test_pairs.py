@@ -5,6 +5,7 @@
 part its Q, both in the word, packed (a 2N-bit word a pair, I in the upper
 half) or interleaved (the I word, then the Q word), and read back."""
 
+import os
 from fractions import Fraction
 
 import numpy as np
@@ -128,3 +129,23 @@ def test_faults_name_the_part(call, error, text):
     if error is OverflowError:
         assert isinstance(caught.value, veltral.WordOverflowError)
         assert caught.value.index == (1 if "index 1" in text else 0)
+
+
+@pytest.mark.parametrize("fmt", ["memh", "npy", "quartus-hex", "xilinx-mem", "ihex"])
+@pytest.mark.parametrize("layout", ["packed", "interleaved"])
+def test_write_gives_the_files_of_the_command_line(tmp_path, convert, examples, fmt, layout):
+    w = veltral.Word(bits=12, code="tc", mode="convergent")
+    parts = veltral.read_samples(os.path.join(examples, "iq-tone.dat"))
+    z = parts[0::2] + 1j * parts[1::2]
+    words = w.encode(z, complex=layout)
+    as_written = veltral.Word(bits=2 * w.bits, code="us") if layout == "packed" else w
+    veltral.write(tmp_path / "py", words, as_written, fmt)
+    result = convert("--bits", "12", "--code", "tc", "-m", "convergent", "--complex", layout,
+                     "-f", fmt, "-o", str(tmp_path / "cli"),
+                     os.path.join(examples, "iq-tone.dat"))
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "py").read_bytes() == (tmp_path / "cli").read_bytes()
+    back = veltral.read(tmp_path / "py", as_written, fmt)
+    if layout == "interleaved":
+        back = back.reshape(-1, 2)
+    assert np.array_equal(w.decode(back, complex=layout), w.quantize(z))
