@@ -72,7 +72,7 @@ VELTRAL_INLINE_ALWAYS bool EiselLemireToDouble(std::uint64_t w, std::int64_t q, 
     const int power = static_cast<int>(q);
     const int lz = std::countl_zero(w);
     w <<= lz;
-    const WidePowerOfFive& t = kWidePowersOfFive[power - kWidePowersOfFiveLowest];
+    const WidePowerOfFive t = WidePowerOfFiveAt(power);
     const int scale = WidePowerOfFiveShift(power) + power - lz;
     const UInt128 upper = static_cast<UInt128>(w) * t.high;
     auto top = static_cast<std::uint64_t>(upper >> 64);

@@ -95,7 +95,7 @@ TEST(WidePowersOfFive, EveryEntryHoldsTheLeading128BitsOf5ToTheQ) {
             shift = -power.bitLength() - 127;
         }
         ASSERT_EQ(expected.bitLength(), 128);
-        const WidePowerOfFive& entry = kWidePowersOfFive[q - kWidePowersOfFiveLowest];
+        const WidePowerOfFive entry = WidePowerOfFiveAt(q);
         EXPECT_EQ(entry.high, expected.word(64));
         EXPECT_EQ(entry.low, expected.word(0));
         EXPECT_EQ(WidePowerOfFiveShift(q), shift);

@@ -226,6 +226,11 @@ test('a load cancelled leaves the table as it was', async () => {
     assert.deepEqual(await gridRow(2), row);
 });
 
+test('the page is one file of at most 400 kB', () => {
+    const size = fs.statSync(process.env.VELTRAL_PAGE).size;
+    assert.ok(size <= 400000, `the page has ${size} bytes`);
+});
+
 test('the page made no request beyond itself', () => {
     const own = requests.filter(
         (url) => url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:'));
