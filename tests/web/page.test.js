@@ -226,6 +226,168 @@ test('a load cancelled leaves the table as it was', async () => {
     assert.deepEqual(await gridRow(2), row);
 });
 
+// The focused cell's row and column, and whether the whole cell is inside
+// the table's scrolled box.
+async function activeCell() {
+    return page.evaluate(() => {
+        const id = document.getElementById('grid').getAttribute('aria-activedescendant');
+        const cell = document.getElementById(id);
+        const box = document.getElementById('scroller').getBoundingClientRect();
+        const own = cell.getBoundingClientRect();
+        const [, row, col] = id.split('-').map(Number);
+        return {
+            row,
+            col,
+            inView: own.top >= box.top - 0.5 && own.bottom <= box.bottom + 0.5,
+        };
+    });
+}
+
+// The rows the table shows inside its box: their numbers (from 1) and cells.
+async function rowsInView() {
+    return page.evaluate(() => {
+        const box = document.getElementById('scroller').getBoundingClientRect();
+        const rows = [];
+        for (const row of document.querySelectorAll('#gridView [role=row]')) {
+            const own = row.getBoundingClientRect();
+            if (own.top < box.top - 0.5 || own.bottom > box.bottom + 0.5) continue;
+            rows.push({
+                row: Number(row.getAttribute('aria-rowindex')) - 1,
+                cells: [...row.children].map((cell) => cell.textContent),
+            });
+        }
+        return rows;
+    });
+}
+
+// The million samples' table, as veltral-convert writes it: line n - 1
+// holds sample n.
+let millionGrid;
+function millionLines() {
+    millionGrid = millionGrid ||
+        convert(path.join(folder, 'million.dat'), ['-f', 'grid']).toString().split('\n');
+    return millionGrid;
+}
+
+test(
+    'the keyboard takes the focused cell to any row of a million, and the view with it',
+    async () => {
+        const grid = millionLines();
+        await page.locator('#cell-0-1').click();
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'grid');
+        const visible = await page.evaluate(() => {
+            const scroller = document.getElementById('scroller');
+            const row = document.querySelector('#gridView [role=row]');
+            return Math.floor(scroller.clientHeight / row.getBoundingClientRect().height);
+        });
+        const last = 1000000 - 1;
+        const steps = [
+            ['Control+End', last, 3],
+            ['PageUp', last - visible, 3],
+            ['ArrowUp', last - visible - 1, 3],
+            ['ArrowLeft', last - visible - 1, 2],
+            ['Home', last - visible - 1, 0],
+            ['ArrowRight', last - visible - 1, 1],
+            ['Control+Home', 0, 0],
+            ['PageDown', visible, 0],
+            ['ArrowDown', visible + 1, 0],
+            ['End', visible + 1, 3],
+            ['ArrowRight', visible + 1, 3],
+            ['ArrowUp', visible, 3],
+        ];
+        for (const [key, row, col] of steps) {
+            await page.keyboard.press(key);
+            const cell = await activeCell();
+            assert.deepEqual(cell, {row, col, inView: true}, key);
+            await page.waitForFunction(
+                (id) => document.getElementById(id).textContent !== '', `cell-${row}-0`);
+            assert.deepEqual(await gridRow(row + 1), grid[row].split('\t'), key);
+        }
+        // Moving down a row at a time from the top of the view keeps the
+        // cell in view wherever a scroll pixel stands for several rows.
+        await page.keyboard.press('Control+End');
+        for (let i = 0; i < visible + 3; ++i) await page.keyboard.press('ArrowUp');
+        for (let i = 0; i < visible + 3; ++i) {
+            await page.keyboard.press('ArrowDown');
+            const cell = await activeCell();
+            assert.deepEqual(
+                cell, {row: last - visible - 2 + i, col: 3, inView: true}, `down ${i}`);
+        }
+        await page.keyboard.press('Control+Home');
+    });
+
+test('the scroll bar reaches every row of a million, the last one too', async () => {
+    const grid = millionLines();
+    for (const share of [1, 0.5, 0.123457, 0]) {
+        // Scrolled, then two frames for the scroll's event to show its rows.
+        await page.evaluate(async (at) => {
+            const scroller = document.getElementById('scroller');
+            scroller.scrollTop = (scroller.scrollHeight - scroller.clientHeight) * at;
+            for (let frame = 0; frame < 2; ++frame) {
+                await new Promise((resolve) => requestAnimationFrame(resolve));
+            }
+        }, share);
+        await page.waitForFunction(() => {
+            const rows = document.querySelectorAll('#gridView [role=row]');
+            return [...rows].every(
+                (row) => row.lastChild.textContent !== '' ||
+                    Number(row.getAttribute('aria-rowindex')) > 1000001);
+        });
+        const rows = await rowsInView();
+        assert.ok(rows.length > 1, String(share));
+        for (let i = 0; i < rows.length; ++i) {
+            assert.equal(rows[i].row, rows[0].row + i, String(share));
+            assert.deepEqual(rows[i].cells, grid[rows[i].row - 1].split('\t'), String(share));
+        }
+        const first = rows[0].row - 1;
+        const range = 1000000 - rows.length;
+        // A scroll pixel stands for range / (scroll range) rows here.
+        const perPixel = await page.evaluate(() => {
+            const scroller = document.getElementById('scroller');
+            return 1 / (scroller.scrollHeight - scroller.clientHeight);
+        });
+        assert.ok(
+            Math.abs(first - range * share) <= 1 + range * perPixel, `${share}: row ${first}`);
+        if (share === 1) assert.equal(rows[rows.length - 1].row, 1000000);
+    }
+});
+
+test('"English" switches every caption, and back, leaving the choices as they were', async () => {
+    await page.evaluate(() => {
+        document.getElementById('wordPanel').open = true;
+    });
+    await page.getByLabel('Режим округления').selectOption('convergent');
+    await page.getByRole('button', {name: 'English'}).click();
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    for (const caption of ['Save HEX', 'Save BIN', 'Save table', 'Value', 'Русский']) {
+        await page.getByRole('button', {name: caption, exact: true}).waitFor();
+    }
+    await page.getByRole('radio', {name: 'Truncation'}).waitFor();
+    await page.getByRole('radio', {name: 'Rounding'}).waitFor();
+    assert.equal(await page.getByRole('status').textContent(), 'Samples: 1000000');
+    assert.equal(await page.getByLabel('Rounding mode').inputValue(), 'convergent');
+    await page.getByRole('button', {name: 'Русский'}).click();
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'ru');
+    await page.getByRole('button', {name: 'Сохранить HEX'}).waitFor();
+    assert.equal(await page.getByRole('status').textContent(), 'Отсчётов: 1000000');
+    assert.equal(await page.getByLabel('Режим округления').inputValue(), 'convergent');
+    await page.getByLabel('Режим округления').selectOption('round');
+});
+
+test('the report panel shows veltral-convert --stats for the word chosen', async () => {
+    const sine = path.join(examples, 'sine.dat');
+    await page.locator('input[type=file]').setInputFiles(sine);
+    await loaded(32);
+    await page.getByText('Статистика').click();
+    const run = spawnSync(
+        convertPath, ['-j', '1', '-q', '--stats', '-o', path.join(folder, 'stats.out'), 'sine.dat'],
+        {cwd: examples});
+    assert.equal(run.status, 0, run.stderr.toString());
+    await page.locator('#statsText').filter({hasText: /\d/}).waitFor();
+    assert.equal(await page.locator('#statsText').textContent(), run.stderr.toString());
+    await page.getByText('Статистика').click();
+});
+
 test('the page is one file of at most 400 kB', () => {
     const size = fs.statSync(process.env.VELTRAL_PAGE).size;
     assert.ok(size <= 400000, `the page has ${size} bytes`);

@@ -16,6 +16,10 @@ function makeGrid() {
     let shown = [];                 // the row elements in the view
     let active = {row: 0, col: 1};  // the focused cell
     let top = 0;                    // the first row in view
+    // The first row that the keyboard put in view, while the scroll stays
+    // where it put it: a scroll position is a whole pixel or less, and where
+    // one stands for several rows it cannot tell which of them is first.
+    let pinned = null;
 
     function visibleRows() {
         return Math.max(1, Math.floor(scroller.clientHeight / rowHeight));
@@ -94,8 +98,14 @@ function makeGrid() {
         return block[row % kBlock];
     }
 
+    function firstInView() {
+        if (pinned && pinned.scrollTop === scroller.scrollTop) return pinned.row;
+        pinned = null;
+        return rowAt(scroller.scrollTop);
+    }
+
     function render() {
-        const exact = rowAt(scroller.scrollTop);
+        const exact = firstInView();
         top = Math.min(Math.floor(exact), Math.max(0, state.rows - 1));
         const count = Math.min(visibleRows() + 2, Math.max(0, state.rows - top));
         ensureRowElements(Math.max(count, state.rows === 0 ? 1 : 0));
@@ -129,6 +139,11 @@ function makeGrid() {
 
     function layout() {
         measure();
+        pinned = null;
+        // The view as high as the box whatever rows it holds, so that the
+        // scroll reaches the range's end, and nothing above the spacer moves
+        // for the browser to keep in place.
+        view.style.height = scroller.clientHeight + 'px';
         spacer.style.height = scrollRange() + 'px';
         $('grid').setAttribute('aria-rowcount', String(state.rows + 1));
         render();
@@ -142,8 +157,9 @@ function makeGrid() {
         };
         const visible = visibleRows();
         if (active.row < top + 0.001 || active.row >= top + visible) {
-            const first = active.row < top ? active.row : active.row - visible + 1;
-            scroller.scrollTop = scrollFor(Math.max(0, first));
+            const first = Math.max(0, active.row < top ? active.row : active.row - visible + 1);
+            scroller.scrollTop = scrollFor(first);
+            pinned = {scrollTop: scroller.scrollTop, row: first};
         }
         render();
     }
@@ -188,6 +204,7 @@ function makeGrid() {
         received,
         reset() {
             active = {row: 0, col: 1};
+            pinned = null;
             scroller.scrollTop = 0;
             this.invalidate();
             layout();
