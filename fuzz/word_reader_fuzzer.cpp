@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3) return 0;
     std::vector<veltral::MemoryFormat> formats;
     for (const veltral::FormatRow& row : veltral::FormatRows()) {
-        if (row.makeReader != nullptr) formats.push_back(row.format);
+        if (IsReadableFormat(row.format)) formats.push_back(row.format);
     }
     const veltral::MemoryFormat format = formats[data[0] % formats.size()];
     veltral::WordReadOptions options;

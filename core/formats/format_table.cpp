@@ -8,19 +8,11 @@
 
 #include "formats/c_header_writer.h"
 #include "formats/memory_file_writers.h"
-#include "formats/scanned_word_reader.h"
 #include "formats/sv_package_writer.h"
 #include "formats/vhdl_package_writer.h"
 
 namespace veltral {
 namespace {
-
-// The readers that read one format only, in the rows' shape.
-template <auto Make>
-std::unique_ptr<WordReader> OnlyReader(MemoryFormat, ByteSource& source,
-                                       const WordReadOptions& options) {
-    return Make(source, options);
-}
 
 constexpr unsigned kNone = 0;
 constexpr unsigned kValues = OptionBit(LayoutOption::Values);
@@ -29,7 +21,6 @@ constexpr unsigned kRadix = OptionBit(LayoutOption::Radix);
 constexpr unsigned kArray = OptionBit(LayoutOption::ArrayName);
 
 using enum MemoryFormat;
-using detail::MakeLineWordReader;
 using detail::MakeLineWriter;
 constexpr auto kCrLf = LineEnd::CrLf;
 constexpr auto kLf = LineEnd::Lf;
@@ -37,58 +28,58 @@ constexpr auto kLf = LineEnd::Lf;
 // clang-format off
 constexpr FormatRow kRows[] = {
     // format, name, summary, options, line end, lines, count first,
-    // result suffix, extension, array name rule, writer, reader.
+    // result suffix, extension, array name rule, writer.
     {Grid, "grid", "row, value, hex and binary, tab-separated", kValues, kLf, true, false,
-     "", "", nullptr, nullptr, "", MakeLineWriter, nullptr},
+     "", "", nullptr, nullptr, "", MakeLineWriter},
     {Hex, "hex", "the HEX file: 0x and the hex digits", kNone, kCrLf, true, false,
-     "-hex", ".dat", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+     "-hex", ".dat", nullptr, nullptr, "", MakeLineWriter},
     {Bin, "bin", "the BIN file: the binary digits per line", kNone, kCrLf, true, false,
-     "-bin", ".dat", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+     "-bin", ".dat", nullptr, nullptr, "", MakeLineWriter},
     {Table, "table", "the table file: %9.6f    0x...    digits", kValues, kCrLf, true, false,
-     "-tab", ".dat", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+     "-tab", ".dat", nullptr, nullptr, "", MakeLineWriter},
     {Values, "values", "the exact value of each word per line", kNone, kLf, true, false,
-     "", "", nullptr, nullptr, "", MakeLineWriter, nullptr},
+     "", "", nullptr, nullptr, "", MakeLineWriter},
     {Levels, "levels", "the signed level of each word per line",
-     kNone, kLf, true, false, "", "", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+     kNone, kLf, true, false, "", "", nullptr, nullptr, "", MakeLineWriter},
     {Csv, "csv", "index,value,word: a line a word", kNone, kCrLf, false, false,
-     "", "", nullptr, nullptr, "", detail::MakeCsvWriter, OnlyReader<detail::MakeCsvReader>},
+     "", "", nullptr, nullptr, "", detail::MakeCsvWriter},
     {Memh, "memh", "bare hex digits per line ($readmemh)", kHeader, kLf, true, false,
-     "", "", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+     "", "", nullptr, nullptr, "", MakeLineWriter},
     {Memb, "memb", "bare binary digits per line ($readmemb)", kHeader, kLf, true, false,
-     "", "", nullptr, nullptr, "", MakeLineWriter, MakeLineWordReader},
+     "", "", nullptr, nullptr, "", MakeLineWriter},
     {XilinxMem, "xilinx-mem", "@0000 and the hex words (updatemem)", kNone, kLf, false, false,
      "", "", nullptr, nullptr, "",
-     detail::MakeXilinxMemWriter, OnlyReader<detail::MakeXilinxMemReader>},
+     detail::MakeXilinxMemWriter},
     {C, "c", "a C header: static const uintW_t NAME[]",
      kArray | OptionBit(LayoutOption::CType), kLf, false, true,
      "", "", IsCIdentifier, CArrayNameFor, "a C identifier",
-     detail::MakeCHeaderWriter, OnlyReader<detail::MakeCArrayReader>},
+     detail::MakeCHeaderWriter},
     {Npy, "npy", "numpy .npy of the words (signed: levels)",
      OptionBit(LayoutOption::CType), kLf, false, true,
-     "", "", nullptr, nullptr, "", detail::MakeNpyWriter, OnlyReader<detail::MakeNpyReader>},
+     "", "", nullptr, nullptr, "", detail::MakeNpyWriter},
     {Coe, "coe", "Xilinx memory-initialisation file", kRadix, kLf, false, false,
-     "", "", nullptr, nullptr, "", detail::MakeCoeWriter, detail::MakeCoeReader},
+     "", "", nullptr, nullptr, "", detail::MakeCoeWriter},
     {CoeFir, "coe-fir", "FIR filter coefficient file (radix=16;)", kRadix, kLf, false, false,
-     "", "", nullptr, nullptr, "", detail::MakeCoeFirWriter, detail::MakeCoeReader},
+     "", "", nullptr, nullptr, "", detail::MakeCoeFirWriter},
     {Mif, "mif", "Intel memory-initialisation file", kRadix, kLf, false, true,
-     "", "", nullptr, nullptr, "", detail::MakeMifWriter, OnlyReader<detail::MakeMifReader>},
+     "", "", nullptr, nullptr, "", detail::MakeMifWriter},
     {LatticeMem, "lattice-mem", "Lattice memory-initialisation file", kNone, kLf, false, true,
      "", "", nullptr, nullptr, "",
-     detail::MakeLatticeMemWriter, OnlyReader<detail::MakeLatticeMemReader>},
+     detail::MakeLatticeMemWriter},
     {Ihex, "ihex", "Intel HEX: each word in ceil(N/8) bytes",
      OptionBit(LayoutOption::ByteOrder), kLf, false, false,
      "", "", nullptr, nullptr, "",
-     detail::MakeIntelHexWriter, OnlyReader<detail::MakeIntelHexReader>},
+     detail::MakeIntelHexWriter},
     {QuartusHex, "quartus-hex", "Intel HEX of word addresses (Quartus)",
      kNone, kLf, false, false, "", "", nullptr, nullptr, "",
-     detail::MakeQuartusHexWriter, OnlyReader<detail::MakeQuartusHexReader>},
+     detail::MakeQuartusHexWriter},
     {Vhdl, "vhdl", "VHDL-2008 package NAME_pkg, constant NAME",
      kArray | OptionBit(LayoutOption::VhdlType), kLf, false, true,
      "", "", IsVhdlIdentifier, VhdlArrayNameFor, "a VHDL identifier",
-     detail::MakeVhdlPackageWriter, OnlyReader<detail::MakeVhdlArrayReader>},
+     detail::MakeVhdlPackageWriter},
     {Sv, "sv", "SystemVerilog package NAME_pkg, NAME[]", kArray, kLf, false, true,
      "", "", IsSvIdentifier, SvArrayNameFor, "a SystemVerilog identifier",
-     detail::MakeSvPackageWriter, OnlyReader<detail::MakeSvArrayReader>},
+     detail::MakeSvPackageWriter},
 };
 // clang-format on
 

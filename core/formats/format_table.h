@@ -21,9 +21,11 @@ constexpr unsigned OptionBit(LayoutOption option) noexcept {
 }
 
 // All that the program knows of a format besides its words' layout: one row
-// a format. A new format is a row here, its writer and, when it is read
-// back, its reader; every list of formats (the messages, --help, Python's
-// documentation) is made from these rows.
+// a format. A new format is a row here and its writer and, when it is read
+// back, its reader and its row among the readers (word_reader.cpp, apart so
+// that a program that only writes, as the page, holds no reader); every list
+// of formats (the messages, --help, Python's documentation) is made from
+// these rows.
 struct FormatRow {
     MemoryFormat format;
     std::string_view name;     // as -f, -i and Python's format= take it
@@ -41,9 +43,6 @@ struct FormatRow {
     std::string (*arrayNameFor)(std::string_view sampleFileName);
     std::string_view arrayNameRule;
     std::unique_ptr<MemoryFileWriter> (*makeWriter)(const MemoryLayout& layout);
-    // Null for the formats that are not read back.
-    std::unique_ptr<WordReader> (*makeReader)(MemoryFormat format, ByteSource& source,
-                                              const WordReadOptions& options);
 };
 
 // Whether the format of `row` takes `option`.

@@ -7,6 +7,7 @@
 
 #include "files/input_file.h"
 #include "formats/format_table.h"
+#include "formats/scanned_word_reader.h"
 #include "formats/word_list_lines.h"
 
 namespace veltral {
@@ -18,9 +19,56 @@ std::unique_ptr<WordReader> WordReader::resumeAt(ByteSource&, const TextPoint&,
     throw std::logic_error("a reader without plain lines resumed");
 }
 
-bool IsReadableFormat(MemoryFormat format) noexcept { return RowOf(format).makeReader != nullptr; }
-
 namespace {
+
+using ReaderMaker = std::unique_ptr<WordReader> (*)(MemoryFormat format, ByteSource& source,
+                                                    const WordReadOptions& options);
+
+// The readers that read one format only, in the table's shape.
+template <auto Make>
+std::unique_ptr<WordReader> OnlyReader(MemoryFormat, ByteSource& source,
+                                       const WordReadOptions& options) {
+    return Make(source, options);
+}
+
+struct ReaderRow {
+    MemoryFormat format;
+    ReaderMaker make;
+};
+
+using enum MemoryFormat;
+using detail::MakeLineWordReader;
+
+// The reader of each format that is read back, apart from the format table
+// (format_table.cpp) so that a program that writes alone links none.
+constexpr ReaderRow kReaders[] = {
+    {Hex, MakeLineWordReader},
+    {Bin, MakeLineWordReader},
+    {Table, MakeLineWordReader},
+    {Levels, MakeLineWordReader},
+    {Csv, OnlyReader<detail::MakeCsvReader>},
+    {Memh, MakeLineWordReader},
+    {Memb, MakeLineWordReader},
+    {XilinxMem, OnlyReader<detail::MakeXilinxMemReader>},
+    {C, OnlyReader<detail::MakeCArrayReader>},
+    {Npy, OnlyReader<detail::MakeNpyReader>},
+    {Coe, detail::MakeCoeReader},
+    {CoeFir, detail::MakeCoeReader},
+    {Mif, OnlyReader<detail::MakeMifReader>},
+    {LatticeMem, OnlyReader<detail::MakeLatticeMemReader>},
+    {Ihex, OnlyReader<detail::MakeIntelHexReader>},
+    {QuartusHex, OnlyReader<detail::MakeQuartusHexReader>},
+    {Vhdl, OnlyReader<detail::MakeVhdlArrayReader>},
+    {Sv, OnlyReader<detail::MakeSvArrayReader>},
+};
+
+// The reader of `format`; null for a format that is not read back.
+ReaderMaker ReaderOf(MemoryFormat format) noexcept {
+    for (const ReaderRow& row : kReaders) {
+        if (row.format == format) return row.make;
+    }
+    return nullptr;
+}
 
 // A reader with the descriptor it reads, as a source of its own.
 class DescriptorWordReader : public WordReader {
@@ -45,13 +93,16 @@ class DescriptorWordReader : public WordReader {
 
 }  // namespace
 
+bool IsReadableFormat(MemoryFormat format) noexcept { return ReaderOf(format) != nullptr; }
+
 std::unique_ptr<WordReader> MakeWordReader(MemoryFormat format, ByteSource& source,
                                            const WordReadOptions& options) {
-    const FormatRow& row = RowOf(format);
-    if (row.makeReader == nullptr) {
-        throw std::invalid_argument("format '" + std::string(row.name) + "' cannot be read back");
+    const ReaderMaker make = ReaderOf(format);
+    if (make == nullptr) {
+        throw std::invalid_argument("format '" + std::string(RowOf(format).name) +
+                                    "' cannot be read back");
     }
-    return row.makeReader(format, source, options);
+    return make(format, source, options);
 }
 
 std::unique_ptr<WordReader> MakeWordReader(MemoryFormat format, int fd, const std::string& name,

@@ -394,6 +394,27 @@ TEST(WordReaders, ReadTheLanguagesOwnFormsAndTellAnEarlyEnd) {
     }
 }
 
+// Every format is read back but the two that hold no words alone (grid's
+// rows and values' exact values); those are refused by name.
+TEST(WordReaders, EveryFormatButGridAndValuesIsReadBack) {
+    for (const FormatRow& row : FormatRows()) {
+        SCOPED_TRACE(row.name);
+        const bool readable = row.format != MemoryFormat::Grid && row.format != MemoryFormat::Values;
+        EXPECT_EQ(IsReadableFormat(row.format), readable);
+        testing::PieceSource source("", 1);
+        if (readable) {
+            EXPECT_NE(MakeWordReader(row.format, source, {}), nullptr);
+        } else {
+            try {
+                MakeWordReader(row.format, source, {});
+                ADD_FAILURE() << "no error";
+            } catch (const std::invalid_argument& error) {
+                EXPECT_EQ(error.what(), "format '" + std::string(row.name) + "' cannot be read back");
+            }
+        }
+    }
+}
+
 // Endless text that no file of the format holds from some byte on stops the
 // reader there (within its block and a token), as the sample reader stops:
 // NUL bytes and letters from the start, and endless digits, comments and
@@ -409,7 +430,7 @@ TEST(WordReaders, StopAtTheFirstBytesNoFileHolds) {
     };
     std::vector<Case> cases;
     for (const FormatRow& row : FormatRows()) {
-        if (row.makeReader == nullptr) continue;
+        if (!IsReadableFormat(row.format)) continue;
         cases.push_back({row.format, "", '\0', ""});
         cases.push_back({row.format, "", 'G', ""});
     }
@@ -468,7 +489,7 @@ TEST(WordReaders, AByteOrderMarkAtTheStartIsSkipped) {
     testing::TempFolder folder;
     for (const FormatRow& row : FormatRows()) {
         // npy is no text: a mark before its magic makes it no npy file.
-        if (row.makeReader == nullptr || !HasLines(row.format)) continue;
+        if (!IsReadableFormat(row.format) || !HasLines(row.format)) continue;
         SCOPED_TRACE(row.name);
         MemoryLayout layout;
         layout.format = row.format;
