@@ -105,8 +105,8 @@ class DecodeJob : public PipelineJob {
     void deliver(std::size_t index) override {
         Slot& slot = slots_[index];
         if (stopped_.load(std::memory_order_relaxed)) return;  // the reader read on instead
-        if (slot.text && slot.portionStart == 0 && slot.piece.firstPlace &&
-            *slot.piece.firstPlace != delivered_) {
+        if (slot.text && slot.portionStart == 0 &&
+            !lines_->follows(slot.piece, delivered_, carried_)) {
             readRest();  // words out of place: the reader tells why
             return;
         }
@@ -118,8 +118,10 @@ class DecodeJob : public PipelineJob {
             resume_.offset =
                 slot.chunkOffset + static_cast<std::uint64_t>(piece.lastWordEnd - slot.chunk.begin);
             resume_.line = chunkLine_ + piece.lastWordLines;
+            resume_.carried = piece.lastWordCarried.value_or(carried_);
         }
         chunkLine_ += piece.lines;
+        carried_ = piece.endCarried.value_or(carried_);
         // A line that is not plain, or the text's end, is the reader's.
         if (piece.stop != slot.chunk.end || slot.chunk.last) readRest();
     }
@@ -186,6 +188,7 @@ class DecodeJob : public PipelineJob {
         if (!lines_) return;
         resume_ = reader_.point();
         chunkLine_ = resume_.line;
+        carried_ = resume_.carried;
         textStart_ = nextOffset_ = resume_.offset;
         tail_.emplace(*file_, textStart_);
         chunks_.emplace(*tail_, chunkBytes_, true, false);
@@ -350,6 +353,7 @@ class DecodeJob : public PipelineJob {
     std::uint64_t progress_ = 0;   // bytes told read
     TextPoint resume_;             // just after the last word handed on
     std::size_t chunkLine_ = 1;    // the line of the next chunk's first byte
+    std::uint64_t carried_ = 0;    // what the chunks before leave (ListPiece)
     Slot rest_;
     RecordSeams seams_;
 };

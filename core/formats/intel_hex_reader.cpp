@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/scanned_word_reader.h"
+#include "formats/word_list_lines.h"
 #include "words/word_text.h"
 
 namespace veltral::detail {
@@ -18,6 +19,101 @@ int HexValue(char c) {
     return -1;
 }
 
+// The records of ihex as its writer writes them, one a line: data records
+// of whole words, each at the address after the one before, and extended
+// linear address records (type 04) that set the base of the offsets after.
+// The word just before a chunk ends a record; its line's end follows.
+class IntelHexListLines : public WordListLines {
+  public:
+    IntelHexListLines(int wordBytes, bool littleEndian, std::uint64_t wordMask)
+        : wordBytes_(wordBytes), littleEndian_(littleEndian), wordMask_(wordMask) {}
+
+    void read(const char* begin, const char* end, bool afterWord, std::vector<std::uint64_t>& words,
+              ListPiece& piece) const override {
+        piece = ListPiece{};
+        piece.stop = begin;
+        const char* p = begin;
+        if (afterWord) {
+            if (!TakeLineEnd(p, end)) return;
+            piece.lines = 1;
+            piece.stop = p;
+        }
+        std::uint64_t data = 0;  // bytes of data so far
+        for (;;) {
+            const char* q = p;
+            std::uint8_t bytes[5 + 255];
+            std::size_t count = 0;
+            if (!TakeText(q, end, ":")) break;
+            while (count < sizeof bytes && end - q >= 2 && HexValue(q[0]) >= 0 &&
+                   HexValue(q[1]) >= 0) {
+                bytes[count++] = static_cast<std::uint8_t>(HexValue(q[0]) * 16 + HexValue(q[1]));
+                q += 2;
+            }
+            const char* const recordEnd = q;
+            if (!TakeLineEnd(q, end) || count < 5 || bytes[0] + 5u != count) break;
+            unsigned sum = 0;
+            for (std::size_t i = 0; i < count; ++i) sum += bytes[i];
+            if ((sum & 0xFF) != 0) break;
+            const std::uint8_t size = bytes[0];
+            const std::uint64_t offset = (std::uint64_t{bytes[1]} << 8) | bytes[2];
+            if (bytes[3] == 0x04 && size == 2) {
+                piece.endCarried = ((std::uint64_t{bytes[4]} << 8) | bytes[5]) << 16;
+            } else if (bytes[3] == 0x00 && size != 0 &&
+                       size % static_cast<unsigned>(wordBytes_) == 0) {
+                if (!piece.endCarried) {  // on the base the piece begins with
+                    if (!piece.firstOffset) piece.firstOffset = offset;
+                    if (offset != *piece.firstOffset + data) break;
+                } else {
+                    const std::uint64_t first = *piece.endCarried + offset - data;
+                    if (!piece.firstSetPlace) piece.firstSetPlace = first;
+                    if (first != *piece.firstSetPlace) break;
+                }
+                if (!takeWords(bytes + 4, size, words)) break;
+                data += size;
+                piece.lastWordEnd = recordEnd;
+                piece.lastWordLines = piece.lines;
+                piece.lastWordCarried = piece.endCarried;
+            } else {
+                break;
+            }
+            ++piece.lines;
+            p = piece.stop = q;
+        }
+    }
+
+    bool follows(const ListPiece& piece, std::uint64_t wordsBefore,
+                 std::uint64_t carried) const override {
+        const std::uint64_t address = wordsBefore * static_cast<std::uint64_t>(wordBytes_);
+        return (!piece.firstOffset || carried + *piece.firstOffset == address) &&
+               (!piece.firstSetPlace || *piece.firstSetPlace == address);
+    }
+
+  private:
+    // The words of a data record's `size` bytes, appended; false, and none
+    // appended, for one beyond the word's bits.
+    bool takeWords(const std::uint8_t* data, std::size_t size,
+                   std::vector<std::uint64_t>& words) const {
+        const std::size_t held = words.size();
+        for (std::size_t at = 0; at < size; at += static_cast<std::size_t>(wordBytes_)) {
+            std::uint64_t word = 0;
+            for (int i = 0; i < wordBytes_; ++i) {
+                const int shift = 8 * (littleEndian_ ? i : wordBytes_ - 1 - i);
+                word |= std::uint64_t{data[at + static_cast<std::size_t>(i)]} << shift;
+            }
+            if ((word & ~wordMask_) != 0) {
+                words.resize(held);
+                return false;
+            }
+            words.push_back(word);
+        }
+        return true;
+    }
+
+    int wordBytes_;
+    bool littleEndian_;
+    std::uint64_t wordMask_;
+};
+
 // ihex and quartus-hex: one record a line, ":" then count, address, type,
 // data and checksum in hex pairs. Data records must follow each other from
 // address 0 with no gap. ihex: addresses count bytes, each word takes
@@ -31,6 +127,27 @@ class IntelHexReader : public ScannedWordReader {
           wordBytes_(options.word.bytes()),
           wordAddresses_(wordAddresses) {
         if (wordAddresses) options_.byteOrder = ByteOrder::Big;
+    }
+
+    // ihex after a record's last word.
+    std::unique_ptr<WordListLines> listLines() const override {
+        if (wordAddresses_ || ended_ || used_ != size_ || size_ == 0) return nullptr;
+        return std::make_unique<IntelHexListLines>(
+            wordBytes_, options_.byteOrder == ByteOrder::Little, word().wordMask());
+    }
+
+    TextPoint point() const noexcept override {
+        TextPoint at = ScannedWordReader::point();
+        at.carried = base_;
+        return at;
+    }
+
+    std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                         std::uint64_t words) const override {
+        auto reader = std::unique_ptr<IntelHexReader>(new IntelHexReader(*this, source, at));
+        reader->base_ = at.carried;
+        reader->nextAddress_ = words * static_cast<std::uint64_t>(wordBytes_);
+        return reader;
     }
 
     bool next(std::uint64_t& word) override {
@@ -61,6 +178,12 @@ class IntelHexReader : public ScannedWordReader {
     }
 
   private:
+    // A reader of `source`, from `at`, of the words `other` reads.
+    IntelHexReader(const IntelHexReader& other, ByteSource& source, const TextPoint& at)
+        : ScannedWordReader(source, other.options_, at),
+          wordBytes_(other.wordBytes_),
+          wordAddresses_(other.wordAddresses_) {}
+
     // Reads records up to the next data record with bytes, or the end record.
     void record() {
         for (;;) {

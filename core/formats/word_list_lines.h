@@ -24,6 +24,15 @@ struct ListPiece {
     // place of the piece's first word, which must be the number of words
     // before it.
     std::optional<std::uint64_t> firstPlace;
+    // For the formats whose places add to a value that lines before set
+    // (Intel HEX's records, offsets from a base address): the first word's
+    // place from the value the piece begins with, when the piece sets none
+    // before it; by the value the piece sets, when it does; that value at
+    // the last word taken and at the piece's end, when the piece sets one.
+    std::optional<std::uint64_t> firstOffset;
+    std::optional<std::uint64_t> firstSetPlace;
+    std::optional<std::uint64_t> lastWordCarried;
+    std::optional<std::uint64_t> endCarried;
 };
 
 // The plain lines of a memory file's list of words, read on any thread
@@ -46,6 +55,15 @@ class WordListLines {
     // from a line's start: after a line of words and their separators.
     virtual void read(const char* begin, const char* end, bool afterWord,
                       std::vector<std::uint64_t>& words, ListPiece& piece) const = 0;
+
+    // Whether the piece's words follow `wordsBefore` words where the pieces
+    // before leave `carried` (see ListPiece); then its words are the
+    // reader's.
+    virtual bool follows(const ListPiece& piece, std::uint64_t wordsBefore,
+                         std::uint64_t carried) const {
+        (void)carried;
+        return !piece.firstPlace || *piece.firstPlace == wordsBefore;
+    }
 };
 
 }  // namespace veltral

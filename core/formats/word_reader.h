@@ -34,6 +34,9 @@ class WordFileError : public std::runtime_error {
 struct TextPoint {
     std::uint64_t offset = 0;
     std::size_t line = 1;
+    // What a format's words there go on from besides their count: Intel
+    // HEX's base address, that the offsets of the records after add to.
+    std::uint64_t carried = 0;
 };
 
 class WordListLines;  // formats/word_list_lines.h
@@ -98,7 +101,7 @@ class WordReader {
     // where the reader's state after that word is not one a plain line
     // leaves (the default, for a format without plain lines).
     virtual std::unique_ptr<WordListLines> listLines() const;
-    // The place just after the last word given.
+    // The place just after the last word given (with listLines()).
     virtual TextPoint point() const noexcept;
     // With listLines(): a reader of the same file that goes on from `at`,
     // just after a word of a plain line (or the word listLines() was asked

@@ -6,6 +6,7 @@
 // every number of threads; after a fault, the text of the words before it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -30,10 +31,10 @@ struct Input {
     std::string text;
 };
 
-// 20000 random 16-bit words (more than a reader's first chunk).
-std::vector<std::uint64_t> RandomWords(unsigned seed) {
+// Random 16-bit words, by default more than a reader's first chunk.
+std::vector<std::uint64_t> RandomWords(unsigned seed, std::size_t count = 20000) {
     std::mt19937_64 random(seed);
-    std::vector<std::uint64_t> words(20000);
+    std::vector<std::uint64_t> words(count);
     for (std::uint64_t& word : words) word = random() & 0xFFFF;
     return words;
 }
@@ -125,6 +126,33 @@ std::size_t Find(const std::string& text, const std::string& anchor, std::size_t
     return at;
 }
 
+// An Intel HEX record of `type` at `offset`, its data the hex digits `data`,
+// and its line end.
+std::string Record(unsigned offset, unsigned type, const std::string& data) {
+    std::string record = ":";
+    unsigned sum = 0;
+    const auto put = [&](unsigned byte) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        record += kDigits[byte >> 4];
+        record += kDigits[byte & 15];
+        sum += byte;
+    };
+    put(static_cast<unsigned>(data.size() / 2));
+    put((offset >> 8) & 0xFF);
+    put(offset & 0xFF);
+    put(type);
+    for (std::size_t i = 0; i < data.size(); i += 2) {
+        put(static_cast<unsigned>(std::stoul(data.substr(i, 2), nullptr, 16)));
+    }
+    put((0x100 - (sum & 0xFF)) & 0xFF);
+    return record + "\n";
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // Files of 20000 words as their writers write them, read in plain lines on
 // the threads, and the same with what breaks the plain lines: the reader
 // must go on from the last word before, with its words and errors.
@@ -188,6 +216,40 @@ std::vector<Input> PlainLineInputs() {
                       std::string(sv).insert(Find(sv, "'h", sv.size() / 2) + 1, "s")});
     inputs.push_back({"a narrower literal", MemoryFormat::Sv,
                       std::string(sv).replace(Find(sv, "16'h", sv.size() / 2), 4, "8'h")});
+    // Intel HEX past 64 KiB, its records' bases among them.
+    const std::string ihex = WrittenFile(MemoryFormat::Ihex, RandomWords(26, 70000));
+    const std::size_t record = Find(ihex, "\n:10", ihex.size() * 3 / 5) + 1;
+    const std::string data = ihex.substr(record + 9, 32);
+    const auto address = static_cast<unsigned>(std::stoul(ihex.substr(record + 3, 4), nullptr, 16));
+    const std::string base = ":020000040001F9\n";
+    inputs.push_back({"the writer's file", MemoryFormat::Ihex, ihex});
+    inputs.push_back({"with CR LF", MemoryFormat::Ihex,
+                      WrittenFile(MemoryFormat::Ihex, RandomWords(26, 70000), LineEnd::CrLf)});
+    inputs.push_back({"cut short", MemoryFormat::Ihex, ihex.substr(0, ihex.size() * 2 / 3)});
+    inputs.push_back({"words across records", MemoryFormat::Ihex,
+                      std::string(ihex).replace(record, 44,
+                                                Record(address, 0, data.substr(0, 30)) +
+                                                    Record(address + 15, 0, data.substr(30)))});
+    inputs.push_back({"a record's words in two", MemoryFormat::Ihex,
+                      std::string(ihex).replace(record, 44,
+                                                Record(address, 0, data.substr(0, 16)) +
+                                                    Record(address + 8, 0, data.substr(16)))});
+    inputs.push_back(
+        {"a bad checksum", MemoryFormat::Ihex, std::string(ihex).replace(record + 41, 2, "00")});
+    inputs.push_back({"lower-case hex", MemoryFormat::Ihex,
+                      std::string(ihex).replace(record + 9, 32, Lower(data))});
+    inputs.push_back({"a record out of place", MemoryFormat::Ihex,
+                      std::string(ihex).replace(record, 44, Record(address + 16, 0, data))});
+    inputs.push_back({"an end record early", MemoryFormat::Ihex,
+                      std::string(ihex).insert(record, ":00000001FF\n")});
+    inputs.push_back(
+        {"a base out of place", MemoryFormat::Ihex,
+         std::string(ihex).replace(Find(ihex, base), base.size(), Record(0, 4, "0002"))});
+    inputs.push_back(
+        {"a segment base", MemoryFormat::Ihex,
+         std::string(ihex).replace(Find(ihex, base), base.size(), Record(0, 2, "1000"))});
+    inputs.push_back(
+        {"a base twice", MemoryFormat::Ihex, std::string(ihex).insert(Find(ihex, base), base)});
     return inputs;
 }
 
