@@ -45,6 +45,9 @@ class WordListLines;  // formats/word_list_lines.h
 struct WordReadOptions {
     WordFormat word;                          // N bits, and the code for decimal words
     ByteOrder byteOrder = ByteOrder::Little;  // ihex: the order of a word's bytes
+    // table: the value fields before each line's word (2 for packed I/Q
+    // pairs, whose lines show I and Q).
+    int tableValues = 1;
 };
 
 // Reads the words of one memory file, in order, streaming it, as the
@@ -52,8 +55,8 @@ struct WordReadOptions {
 //   hex, memh: hex digits with or without "0x"; bin, memb: binary digits
 //     with or without "0b"; separated by white space; "//" and "/* */"
 //     comments;
-//   table: lines of a value, a "0x" hex word and its binary digits (which
-//     must agree); the value is not read;
+//   table: lines of a value (or tableValues of them), a "0x" hex word and
+//     its binary digits (which must agree); the values are not read;
 //   coe: "memory_initialization_radix=R;" (2, 10 or 16) and
 //     "memory_initialization_vector=" then words separated by commas or
 //     white space up to ";"; lines beginning with ";" are comments;

@@ -69,7 +69,8 @@ Outcome Plain(const std::string& input, MemoryFormat format, const WordDecoding&
     testing::TempFolder folder;
     InputFile file(folder.write("words", input));
     const std::unique_ptr<WordReader> reader =
-        MakeWordReader(format, file.fd(), "words", WordReadOptions{decoding.word});
+        MakeWordReader(format, file.fd(), "words",
+                       WordReadOptions{decoding.word, ByteOrder::Little, decoding.tableValues});
     try {
         std::uint64_t word = 0;
         while (reader->next(word)) {
@@ -96,6 +97,7 @@ struct Input {
     const char* name;
     MemoryFormat format;
     std::string text;
+    int tableValues = 1;  // table: 2 for the lines of packed pairs
 };
 
 // `count` lines of words of `format`, each by `write`, with varied line ends.
@@ -130,6 +132,14 @@ std::string LevelText(std::uint16_t word) {
 
 std::string TableLine(std::uint16_t word) {
     return std::to_string(WordValue(word, WordFormat{})) + "    " + Hex(word) + "    " + Bin(word);
+}
+
+// The line of a pair of 8-bit words packed in a 16-bit one: I, Q, the word.
+std::string PairTableLine(std::uint16_t word) {
+    const WordFormat element{8, 7, WordCode::TwosComplement};
+    return std::to_string(WordValue(word >> 8, element)) + "    " +
+           std::to_string(WordValue(word & 0xFF, element)) + "    " + Hex(word) + "    " +
+           Bin(word);
 }
 
 std::vector<Input> Inputs() {
@@ -184,6 +194,16 @@ std::vector<Input> Inputs() {
          Lines(30, TableLine) + std::string(3000, '5') + " 0x4000 0100000000000000\n"},
         {"a table value longer than a token, a control byte in it", MemoryFormat::Table,
          Lines(30, TableLine) + "0.\x7F" + std::string(3000, '\xFF') + " 0x4000 0\n"},
+        {"table lines of pairs", MemoryFormat::Table, Lines(300, PairTableLine), 2},
+        {"table of pairs without a last line end", MemoryFormat::Table, PairTableLine(0x4080), 2},
+        {"table line of one value among pairs", MemoryFormat::Table,
+         Lines(50, PairTableLine) + TableLine(0x4000) + "\n" + Lines(5, PairTableLine), 2},
+        {"table line of pairs ending after I", MemoryFormat::Table,
+         Lines(50, PairTableLine) + "0.5   \r\n", 2},
+        {"table of pairs cut short after Q", MemoryFormat::Table,
+         Lines(50, PairTableLine) + "0.5  -0.25 ", 2},
+        {"table line of pairs, a control byte in Q", MemoryFormat::Table,
+         Lines(30, PairTableLine) + "0.5 -\x01 0x4080 0100000010000000\n", 2},
     };
 }
 
@@ -219,10 +239,12 @@ TEST(DecodeWordText, TheSameResultsHoweverTheWorkIsSpread) {
     for (const Case& c : Cases()) {
         for (const Input& input : inputs) {
             SCOPED_TRACE(std::string(c.name) + " of " + input.name);
-            const Outcome plain = Plain(input.text, input.format, c.decoding);
+            WordDecoding decoding = c.decoding;
+            decoding.tableValues = input.tableValues;
+            const Outcome plain = Plain(input.text, input.format, decoding);
             testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
                 const Outcome engine =
-                    Engine(input.text, input.format, c.decoding, threads, chunk, piece);
+                    Engine(input.text, input.format, decoding, threads, chunk, piece);
                 EXPECT_EQ(engine.error, plain.error);
                 EXPECT_TRUE(engine == plain) << "the texts or words differ";
             });
@@ -252,6 +274,7 @@ TEST(DecodeWordText, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
             WordDecoding plainWords;
             plainWords.word = layout.word;
             plainWords.words = true;
+            plainWords.tableValues = input.tableValues;
             const Outcome plain = Plain(input.text, input.format, plainWords);
             const bool ended = plain.error.empty();
             const std::string expected = testing::AppendedFile(layout, plain.words, ended);
@@ -263,6 +286,7 @@ TEST(DecodeWordText, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
                         WordDecoding decoding;
                         decoding.word = layout.word;
                         decoding.writer = &writer;
+                        decoding.tableValues = input.tableValues;
                         const Outcome engine =
                             Engine(input.text, input.format, decoding, threads, chunk, piece);
                         error = engine.error;
