@@ -76,7 +76,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
     ConversionSink& sink = packed ? static_cast<ConversionSink&>(unpacked) : output;
     WordDecoding decoding;
     decoding.word = stored;
-    decoding.tableValues = packed ? 2 : 1;  // a packed table shows I and Q
+    decoding.valueFields = packed ? 2 : 1;  // a packed table or csv shows I and Q
     if (packed) {
         decoding.words = true;
     } else {
@@ -90,7 +90,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
             InputFile counted = InputFile::Borrowed(fd, plan.input);
             WordDecoding count;
             count.word = stored;
-            count.tableValues = decoding.tableValues;
+            count.valueFields = decoding.valueFields;
             ConversionSink none;
             output.setCount(DecodeWordText(counted, plan.inputFormat, stored, count, none, engine));
             RewindInput(fd, plan.input);
@@ -116,6 +116,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         WordReadOptions read;
         read.word = stored;
         read.byteOrder = plan.inputByteOrder;
+        read.valueFields = decoding.valueFields;
         const std::unique_ptr<WordReader> reader =
             MakeWordReader(plan.inputFormat, fd, plan.input, read);
         // The reader reads ahead of the workers; from a pipe it would wait

@@ -32,7 +32,7 @@ struct WordDecoding {
     bool values = false;
     // table: the value fields before each line's word (2 for a table of
     // packed I/Q pairs, which shows I and Q).
-    int tableValues = 1;
+    int valueFields = 1;
 };
 
 // Hands every word of `reader` to `sink` as ConvertSamples hands on samples:

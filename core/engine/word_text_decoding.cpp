@@ -52,7 +52,7 @@ class TextDecodeJob : public PipelineJob {
         : decoding_(decoding),
           sink_(sink),
           reader_(source, engine.chunkBytes, fillChunks),
-          reading_(format, word, decoding.tableValues),
+          reading_(format, word, decoding.valueFields),
           slots_(OrderedPipeline::SlotsFor(engine.threads)),
           seams_(decoding.writer) {
         if (decoding.lines.size() > kMaxLineOutputs) {

@@ -15,10 +15,10 @@ constexpr ByteSet FieldBytes() {
 }
 constexpr ByteSet kField = FieldBytes();
 
-// csv: the header line "index,value,word" (or, for packed I/Q pairs,
-// "index,i,q,word"), then a line a word: its index (from 0, in order), its
-// value (or the pair's two, not read: the word decides) and the word in hex
-// with or without "0x". A field may stand in double quotes, as a
+// csv: the header line "index,value,word" (for packed I/Q pairs, told by
+// WordReadOptions::valueFields, "index,i,q,word"), then a line a word: its
+// index (from 0, in order), its value (or the pair's two, not read: the
+// word decides) and the word in hex with or without "0x". A field may stand in double quotes, as a
 // spreadsheet writes it; blank lines are skipped, CR LF and LF both end a
 // line.
 class CsvReader : public ScannedWordReader {
@@ -34,10 +34,12 @@ class CsvReader : public ScannedWordReader {
                 header += ',';
                 header += field();
             }
-            if (header == "index,i,q,word") {
-                values_ = 2;
-            } else if (header != "index,value,word") {
-                fail("expected the header line index,value,word, not " + quoted(header), line);
+            const char* expected =
+                options_.valueFields == 2 ? "index,i,q,word" : "index,value,word";
+            if (header != expected) {
+                fail(
+                    "expected the header line " + std::string(expected) + ", not " + quoted(header),
+                    line);
             }
             endOfLine();
         }
@@ -49,7 +51,7 @@ class CsvReader : public ScannedWordReader {
         if (!n || *n != count_) {
             fail(quoted(index) + " is not the next index, " + std::to_string(count_), line);
         }
-        for (int i = 0; i < values_; ++i) {
+        for (int i = 0; i < options_.valueFields; ++i) {
             if (!comma()) expectedOnTheLine("',' and the value");
             field();
         }
@@ -111,7 +113,6 @@ class CsvReader : public ScannedWordReader {
     }
 
     bool started_ = false;
-    int values_ = 1;           // the value fields of a line
     std::uint64_t count_ = 0;  // the words read
 };
 

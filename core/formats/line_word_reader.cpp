@@ -20,7 +20,7 @@ class LineWordReader : public WordReader {
   public:
     LineWordReader(MemoryFormat format, ByteSource& source, const WordReadOptions& options)
         : source_(source),
-          parser_(format, options.word, options.tableValues),
+          parser_(format, options.word, options.valueFields),
           block_(new char[kBlockBytes]),
           words_(new std::uint64_t[kBlockWords]) {}
 

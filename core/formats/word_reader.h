@@ -45,9 +45,9 @@ class WordListLines;  // formats/word_list_lines.h
 struct WordReadOptions {
     WordFormat word;                          // N bits, and the code for decimal words
     ByteOrder byteOrder = ByteOrder::Little;  // ihex: the order of a word's bytes
-    // table: the value fields before each line's word (2 for packed I/Q
-    // pairs, whose lines show I and Q).
-    int tableValues = 1;
+    // table and csv: the value fields before each line's word (2 for packed
+    // I/Q pairs, whose lines show I and Q).
+    int valueFields = 1;
 };
 
 // Reads the words of one memory file, in order, streaming it, as the
@@ -55,7 +55,7 @@ struct WordReadOptions {
 //   hex, memh: hex digits with or without "0x"; bin, memb: binary digits
 //     with or without "0b"; separated by white space; "//" and "/* */"
 //     comments;
-//   table: lines of a value (or tableValues of them), a "0x" hex word and
+//   table: lines of a value (or valueFields of them), a "0x" hex word and
 //     its binary digits (which must agree); the values are not read;
 //   coe: "memory_initialization_radix=R;" (2, 10 or 16) and
 //     "memory_initialization_vector=" then words separated by commas or

@@ -70,7 +70,7 @@ Outcome Plain(const std::string& input, MemoryFormat format, const WordDecoding&
     InputFile file(folder.write("words", input));
     const std::unique_ptr<WordReader> reader =
         MakeWordReader(format, file.fd(), "words",
-                       WordReadOptions{decoding.word, ByteOrder::Little, decoding.tableValues});
+                       WordReadOptions{decoding.word, ByteOrder::Little, decoding.valueFields});
     try {
         std::uint64_t word = 0;
         while (reader->next(word)) {
@@ -97,7 +97,7 @@ struct Input {
     const char* name;
     MemoryFormat format;
     std::string text;
-    int tableValues = 1;  // table: 2 for the lines of packed pairs
+    int valueFields = 1;  // table: 2 for the lines of packed pairs
 };
 
 // `count` lines of words of `format`, each by `write`, with varied line ends.
@@ -240,7 +240,7 @@ TEST(DecodeWordText, TheSameResultsHoweverTheWorkIsSpread) {
         for (const Input& input : inputs) {
             SCOPED_TRACE(std::string(c.name) + " of " + input.name);
             WordDecoding decoding = c.decoding;
-            decoding.tableValues = input.tableValues;
+            decoding.valueFields = input.valueFields;
             const Outcome plain = Plain(input.text, input.format, decoding);
             testing::ForEverySpread([&](int threads, std::size_t chunk, std::size_t piece) {
                 const Outcome engine =
@@ -274,7 +274,7 @@ TEST(DecodeWordText, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
             WordDecoding plainWords;
             plainWords.word = layout.word;
             plainWords.words = true;
-            plainWords.tableValues = input.tableValues;
+            plainWords.valueFields = input.valueFields;
             const Outcome plain = Plain(input.text, input.format, plainWords);
             const bool ended = plain.error.empty();
             const std::string expected = testing::AppendedFile(layout, plain.words, ended);
@@ -286,7 +286,7 @@ TEST(DecodeWordText, AWritersWordsAreItsAppendsHoweverTheWorkIsSpread) {
                         WordDecoding decoding;
                         decoding.word = layout.word;
                         decoding.writer = &writer;
-                        decoding.tableValues = input.tableValues;
+                        decoding.valueFields = input.valueFields;
                         const Outcome engine =
                             Engine(input.text, input.format, decoding, threads, chunk, piece);
                         error = engine.error;

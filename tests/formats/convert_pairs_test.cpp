@@ -176,6 +176,30 @@ TEST(ConvertPairs, DecodingGivesThePairsBack) {
     EXPECT_EQ(one.err,
               "veltral-convert: one.tab:1: '10000000000000000111111111011111' is not a 32-bit "
               "word\n");
+    // A csv's header tells its layout, which must be the one asked for.
+    folder.write("packed.csv", "index,i,q,word\r\n0,0.5,-0.25,0x4000E000\r\n");
+    folder.write("plain.csv", "index,value,word\r\n0,0.5,0x4000\r\n");
+    const struct {
+        const char* file;
+        std::vector<std::string> options;
+        const char* message;
+    } headers[] = {
+        {"packed.csv", {"--bits", "32"}, "expected the header line index,value,word"},
+        {"packed.csv", {"--complex", "interleaved"}, "expected the header line index,value,word"},
+        {"plain.csv", {"--complex", "packed"}, "expected the header line index,i,q,word"},
+    };
+    for (const auto& h : headers) {
+        std::vector<std::string> arguments = {"--code", "tc", "--decode", "-i", "csv", h.file};
+        arguments.insert(arguments.begin(), h.options.begin(), h.options.end());
+        SCOPED_TRACE(Joined(arguments));
+        const ProgramResult result = Convert(arguments, folder);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        const std::string header =
+            std::string(h.file) == "packed.csv" ? "'index,i,q,word'" : "'index,value,word'";
+        EXPECT_EQ(result.err, "veltral-convert: " + std::string(h.file) + ":1: " + h.message +
+                                  ", not " + header + "\n");
+    }
     folder.write("odd.mem", "4000\nE000\n0CCD\n");
     const ProgramResult odd = Convert(
         {"--code", "tc", "--complex", "interleaved", "--decode", "-i", "memh", "odd.mem"}, folder);
