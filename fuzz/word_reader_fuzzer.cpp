@@ -3,7 +3,9 @@
 
 // Feeds arbitrary bytes to each of the twelve readers of word files, in
 // every word, cut into pieces of any size, and for the files of words on
-// lines also through the engine on several threads in small chunks: every
+// lines also through the engine on several threads in small chunks, and the
+// others through the engine reading their plain lines on several threads
+// (from a file in memory, in small chunks): every
 // answer must be the words of the file or a WordFileError whose message
 // names the token as every message does, the same however the text comes,
 // every word within N bits, and the engine's words, error and line the
@@ -14,6 +16,9 @@
 // each read returns (0: whole). The rest is the file's text, in which FE c n
 // stands for 64·n copies of the byte c.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "engine/word_decoding.h"
+#include "files/input_file.h"
 #include "formats/format_table.h"
 #include "formats/word_line_parser.h"
 #include "formats/word_reader.h"
@@ -111,6 +117,39 @@ Outcome DecodeAll(veltral::MemoryFormat format, const veltral::WordFormat& word,
     return outcome;
 }
 
+// The same for a reader of a file (memory here) that takes its words in
+// order, their plain lines read on the threads.
+Outcome DecodeFile(veltral::MemoryFormat format, const veltral::WordReadOptions& options,
+                   std::string_view file, int threads, std::size_t chunk) {
+    Outcome outcome;
+    const int fd = memfd_create("words", 0);
+    if (fd < 0) Fail("no memory file", file);
+    for (std::size_t at = 0; at < file.size();) {
+        const ssize_t wrote = write(fd, file.data() + at, file.size() - at);
+        if (wrote <= 0) Fail("the memory file not written", file);
+        at += static_cast<std::size_t>(wrote);
+    }
+    lseek(fd, 0, SEEK_SET);
+    {
+        const veltral::InputFile text = veltral::InputFile::Borrowed(fd, "words");
+        const std::unique_ptr<veltral::WordReader> reader =
+            veltral::MakeWordReader(format, fd, "words", options);
+        veltral::WordDecoding decoding;
+        decoding.word = options.word;
+        decoding.words = true;
+        Capture capture(outcome);
+        try {
+            veltral::DecodeWordFile(*reader, decoding, capture,
+                                    veltral::EngineOptions{threads, chunk}, &text);
+        } catch (const veltral::WordFileError& e) {
+            outcome.line = e.line();
+            outcome.message = e.what();
+        }
+    }
+    close(fd);
+    return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -130,6 +169,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome whole = ReadAll(format, options, file, 0);
     if (pattern != 0 && !(ReadAll(format, options, file, pattern) == whole)) {
         Fail("pieces read otherwise", file);
+    }
+    if (!veltral::WordLineParser::Reads(format)) {
+        for (const auto& [threads, chunk] : {std::pair{3, std::size_t{5}},
+                                             {2, std::size_t{61}},
+                                             {2, veltral::EngineOptions::kDefaultChunkBytes}}) {
+            if (!(DecodeFile(format, options, file, threads, chunk) == whole)) {
+                Fail("the engine read the file otherwise", file);
+            }
+        }
     }
     if (veltral::WordLineParser::Reads(format)) {
         for (const auto& [threads, chunk] : {std::pair{1, std::size_t{7}},

@@ -73,8 +73,10 @@ class DecodeJob : public PipelineJob {
         if (stopped_.load(std::memory_order_relaxed)) ended_ = true;
         if (ended_) return false;
         if (chunks_) return produceText(slot);
-        readWords(reader_, slot);
-        if (slot.fault || slot.words.size() < kChunkWords) ended_ = true;
+        // With a file, its plain lines are asked for from the first word on.
+        const std::size_t most = file_ != nullptr && read_ == 0 ? 1 : kChunkWords;
+        readWords(reader_, slot, most);
+        if (slot.fault || slot.words.size() < most) ended_ = true;
         slot.firstRow = read_;
         read_ += slot.words.size();
         slot.bytesRead = reader_.bytesRead();
@@ -164,8 +166,8 @@ class DecodeJob : public PipelineJob {
         }
     }
 
-    // Up to kChunkWords words of `reader` into `slot`, a fault kept there.
-    void readWords(WordReader& reader, Slot& slot) const {
+    // Up to `most` words of `reader` into `slot`, a fault kept there.
+    void readWords(WordReader& reader, Slot& slot, std::size_t most = kChunkWords) const {
         if (!slot.allocated) allocate(slot);
         slot.words.clear();
         slot.fault = nullptr;
@@ -175,7 +177,7 @@ class DecodeJob : public PipelineJob {
         slot.tooMuch = false;
         try {
             std::uint64_t word = 0;
-            while (slot.words.size() < kChunkWords && reader.next(word)) slot.words.push_back(word);
+            while (slot.words.size() < most && reader.next(word)) slot.words.push_back(word);
         } catch (...) {
             slot.fault = std::current_exception();
         }
@@ -227,6 +229,7 @@ class DecodeJob : public PipelineJob {
     // as its buffers take.
     void format(Slot& slot) {
         slot.portionStart = slot.formatted;
+        if (writer_ && slot.portionStart == 0) writer_->start(slot.records, slot.firstRow);
         slot.values.clear();
         std::size_t at = slot.formatted;
         const auto hasRoom = [&] {
@@ -259,7 +262,6 @@ class DecodeJob : public PipelineJob {
         }
         const double* const values = showsValues_ ? slot.values.data() + first : nullptr;
         if (writer_) {
-            if (at == 0) writer_->start(slot.records, slot.firstRow);
             const std::size_t fitting = writer_->fitting(slot.records, count);
             TextBuffer& text = slot.texts[0];
             char* const begin = text.data.get() + text.size;

@@ -31,7 +31,7 @@ struct Input {
     std::string text;
 };
 
-// Random 16-bit words, by default more than a reader's first chunk.
+// Random 16-bit words, by default more than a reader gives at a time.
 std::vector<std::uint64_t> RandomWords(unsigned seed, std::size_t count = 20000) {
     std::mt19937_64 random(seed);
     std::vector<std::uint64_t> words(count);
@@ -50,7 +50,8 @@ std::string WrittenFile(MemoryFormat format, const std::vector<std::uint64_t>& w
 std::vector<Input> Inputs() {
     const std::vector<std::uint64_t> words = RandomWords(9);
     std::vector<Input> inputs;
-    for (const MemoryFormat format : {MemoryFormat::Coe, MemoryFormat::Ihex, MemoryFormat::C}) {
+    for (const MemoryFormat format :
+         {MemoryFormat::Coe, MemoryFormat::Ihex, MemoryFormat::C, MemoryFormat::Mif}) {
         inputs.push_back({"the writer's file", format, WrittenFile(format, words)});
     }
     std::string coe = inputs[0].text;
@@ -60,6 +61,7 @@ std::vector<Input> Inputs() {
 }
 
 TEST(DecodeWordFile, AWritersWordsAreItsAppendsOnEveryThreadCount) {
+    const testing::TempFolder folder;
     for (const Input& input : Inputs()) {
         WordReadOptions options;
         std::vector<std::uint64_t> plain;
@@ -71,34 +73,46 @@ TEST(DecodeWordFile, AWritersWordsAreItsAppendsOnEveryThreadCount) {
         } catch (const WordFileError& e) {
             error = e.what();
         }
+        const std::string path = folder.write("words", input.text);
         for (const MemoryLayout& layout : testing::WriterLayouts()) {
             if (layout.word.bits != 16) continue;  // the words' own
             const bool ended = error.empty();
             const std::string expected = testing::AppendedFile(layout, plain, ended);
             for (const int threads : {1, 3, 8}) {
-                SCOPED_TRACE(std::string(MemoryFormatName(layout.format)) + " of " + input.name +
-                             " in " + std::string(MemoryFormatName(input.format)) + " on " +
-                             std::to_string(threads) + " threads");
-                std::string engineError;
-                const std::string written = testing::WriterFile(
-                    layout, plain.size(), ended, [&](MemoryFileWriter& writer, std::string& text) {
-                        testing::PieceSource source(input.text);
-                        const auto reader = MakeWordReader(input.format, source, options);
-                        WordDecoding decoding;
-                        decoding.writer = &writer;
-                        testing::CapturedOutput output;
-                        output.texts.resize(1);
-                        testing::CapturingSink sink(output);
-                        try {
-                            EXPECT_EQ(DecodeWordFile(*reader, decoding, sink, {threads}),
-                                      plain.size());
-                        } catch (const WordFileError& e) {
-                            engineError = e.what();
-                        }
-                        text += output.texts[0];
-                    });
-                EXPECT_EQ(engineError, error);
-                EXPECT_TRUE(testing::SameText(written, expected));
+                // Read in pieces, or from the file, its plain lines on the
+                // threads in chunks of 4 KiB.
+                for (const bool fromFile : {false, true}) {
+                    SCOPED_TRACE(std::string(MemoryFormatName(layout.format)) + " of " +
+                                 input.name + " in " + std::string(MemoryFormatName(input.format)) +
+                                 " on " + std::to_string(threads) + " threads" +
+                                 (fromFile ? ", from the file" : ""));
+                    std::string engineError;
+                    const std::string written = testing::WriterFile(
+                        layout, plain.size(), ended,
+                        [&](MemoryFileWriter& writer, std::string& text) {
+                            testing::PieceSource pieces(input.text);
+                            InputFile file(path);
+                            ByteSource& source = fromFile ? static_cast<ByteSource&>(file) : pieces;
+                            const auto reader = MakeWordReader(input.format, source, options);
+                            const InputFile textFile = InputFile::Borrowed(file.fd(), path);
+                            WordDecoding decoding;
+                            decoding.writer = &writer;
+                            testing::CapturedOutput output;
+                            output.texts.resize(1);
+                            testing::CapturingSink sink(output);
+                            try {
+                                const std::uint64_t count =
+                                    DecodeWordFile(*reader, decoding, sink, {threads, 4096},
+                                                   fromFile ? &textFile : nullptr);
+                                EXPECT_EQ(count, plain.size());
+                            } catch (const WordFileError& e) {
+                                engineError = e.what();
+                            }
+                            text += output.texts[0];
+                        });
+                    EXPECT_EQ(engineError, error);
+                    EXPECT_TRUE(testing::SameText(written, expected));
+                }
             }
         }
     }
