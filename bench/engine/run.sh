@@ -29,10 +29,14 @@
 #     default) of the words of those samples on 1, 2, 4 and 8 threads, to
 #     OUT and to /dev/null, each beside BASELINE on as many threads when
 #     given;
+#   - every format written, and every readable one decoded, on 1, 2, 4 and
+#     8 threads, and on 8 in alternation against hex (and each format
+#     against its write floor); ONLY=formats runs that alone;
 # then the peak memory of 8 threads on that file, on a file of huge values
 # in the table format (over 300 bytes of output for 6 of input), on one
 # token of 10^8 digits, and of decoding the hex words.
-# Usage: [BASELINE=/path/to/veltral-convert] bench/engine/run.sh [WORK_FOLDER] [OUT_FOLDER]
+# Usage: [BASELINE=/path/to/veltral-convert] [ONLY=formats] bench/engine/run.sh
+#          [WORK_FOLDER] [OUT_FOLDER]
 #   WORK_FOLDER holds the generated files (default: a temporary folder);
 #   OUT_FOLDER the outputs (default WORK_FOLDER; /dev/shm leaves the disk out).
 set -eu
@@ -89,6 +93,62 @@ for pair in sys.argv[2:]:
           f"min {min(ratios):.2f} (run by run)")
 PY
 }
+
+# Every format written, and every readable one read back (--decode -i, to
+# the values), on 1, 2, 4 and 8 threads in one hyperfine run each; then on 8
+# threads in alternation each format against hex and against its own write
+# floor, and each decoding against that of hex.
+every_format() {
+  formats="grid hex bin table values levels csv memh memb xilinx-mem c npy coe coe-fir mif
+    lattice-mem ihex quartus-hex vhdl sv"
+  readable="hex bin table levels csv memh memb xilinx-mem c npy coe coe-fir mif lattice-mem
+    ihex quartus-hex vhdl sv"
+  echo
+  echo "== every format on 1, 2, 4 and 8 threads, written to OUT"
+  set --
+  for f in $formats; do
+    for j in 1 2 4 8; do
+      set -- "$@" -n "$f -j $j" "$convert -j $j -m trunc -f $f -o $out/e.$f $samples"
+    done
+  done
+  hyperfine -N --warmup 1 --runs 5 --export-json "$work/every.json" "$@" >/dev/null
+  report "$work/every.json"
+  echo "  on 8 threads in alternation:"
+  set --
+  for f in $formats; do
+    set -- "$@" "$f=$convert -j 8 -m trunc -f $f -o $out/e.$f $samples 2>/dev/null" \
+      "floor of $f=$floor $(wc -c <"$out/e.$f") -o $out/e.floor" --ratio "$f/hex" \
+      --ratio "$f/floor of $f"
+  done
+  bench/engine/alternate.py 10 "$@"
+  for f in $readable; do
+    [ -s "$work/words-$n.$f" ] ||
+      "$convert" -m trunc -f "$f" -o "$work/words-$n.$f" "$samples" 2>/dev/null
+  done
+  rm -f "$out"/e.*
+  echo
+  echo "== every reader, --decode -i on 1, 2, 4 and 8 threads, written to OUT"
+  set --
+  for f in $readable; do
+    for j in 1 2 4 8; do
+      set -- "$@" -n "$f -j $j" "$convert -j $j --decode -i $f -o $out/d.out $work/words-$n.$f"
+    done
+  done
+  hyperfine -N --warmup 1 --runs 5 --export-json "$work/every-decode.json" "$@" >/dev/null
+  report "$work/every-decode.json"
+  echo "  on 8 threads in alternation:"
+  set --
+  for f in $readable; do
+    set -- "$@" "$f=$convert -j 8 --decode -i $f -o $out/d.out $work/words-$n.$f 2>/dev/null" \
+      --ratio "$f/hex"
+  done
+  bench/engine/alternate.py 10 "$@"
+  rm -f "$out/d.out"
+}
+if [ "${ONLY:-}" = formats ]; then
+  every_format
+  exit 0
+fi
 
 hex="-m trunc -f hex"
 echo
@@ -208,6 +268,8 @@ for f in hex memh; do
     rm -f "$out"/d?.out
   done
 done
+
+every_format
 
 echo
 echo "== peak memory on 8 threads (goal: under 32 MiB)"
