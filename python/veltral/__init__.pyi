@@ -119,6 +119,10 @@ class Word:
         self, words: int, *, threads: Optional[int] = None, complex: None = None
     ) -> np.float64: ...
     @overload
+    def decode(  # type: ignore[misc]
+        self, words: int, *, threads: Optional[int] = None, complex: _Complex
+    ) -> np.complex128: ...
+    @overload
     def decode(
         self, words: npt.ArrayLike, *, threads: Optional[int] = None, complex: None = None
     ) -> _Values: ...
@@ -130,6 +134,11 @@ class Word:
     def quantize(  # type: ignore[misc]
         self, values: float, *, threads: Optional[int] = None
     ) -> np.float64: ...
+    @overload
+    def quantize(  # type: ignore[misc]
+        self, values: complex, *, threads: Optional[int] = None
+    ) -> np.complex128: ...
+    # complex128 for complex values.
     @overload
     def quantize(self, values: npt.ArrayLike, *, threads: Optional[int] = None) -> _Values: ...
     @overload
