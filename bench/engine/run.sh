@@ -98,11 +98,11 @@ PY
 # the values), on 1, 2, 4 and 8 threads in one hyperfine run each; then on 8
 # threads in alternation each format against hex and against its own write
 # floor, and each decoding against that of hex.
+# (Not quartus-hex, which holds at most 2^20 words, nor lattice-mem, 2^16.)
 every_format() {
-  formats="grid hex bin table values levels csv memh memb xilinx-mem c npy coe coe-fir mif
-    lattice-mem ihex quartus-hex vhdl sv"
-  readable="hex bin table levels csv memh memb xilinx-mem c npy coe coe-fir mif lattice-mem
-    ihex quartus-hex vhdl sv"
+  formats="grid hex bin table values levels csv memh memb xilinx-mem c npy coe coe-fir mif ihex
+    vhdl sv"
+  readable="hex bin table levels csv memh memb xilinx-mem c npy coe coe-fir mif ihex vhdl sv"
   echo
   echo "== every format on 1, 2, 4 and 8 threads, written to OUT"
   set --

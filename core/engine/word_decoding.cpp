@@ -73,10 +73,12 @@ class DecodeJob : public PipelineJob {
         if (stopped_.load(std::memory_order_relaxed)) ended_ = true;
         if (ended_) return false;
         if (chunks_) return produceText(slot);
-        // With a file, its plain lines are asked for from the first word on.
-        const std::size_t most = file_ != nullptr && read_ == 0 ? 1 : kChunkWords;
-        readWords(reader_, slot, most);
-        if (slot.fault || slot.words.size() < most) ended_ = true;
+        // With a file, its plain lines are asked for after each of the first
+        // chunk's words (Intel HEX tells them at a record's end), then after
+        // each chunk.
+        const bool seek = file_ != nullptr && read_ < kChunkWords;
+        readWords(reader_, slot, kChunkWords, seek ? &lines_ : nullptr);
+        if (slot.fault || (slot.words.size() < kChunkWords && !lines_)) ended_ = true;
         slot.firstRow = read_;
         read_ += slot.words.size();
         slot.bytesRead = reader_.bytesRead();
@@ -166,8 +168,11 @@ class DecodeJob : public PipelineJob {
         }
     }
 
-    // Up to `most` words of `reader` into `slot`, a fault kept there.
-    void readWords(WordReader& reader, Slot& slot, std::size_t most = kChunkWords) const {
+    // Up to `most` words of `reader` into `slot`, a fault kept there; with
+    // `lines`, only up to the first word after which the reader tells its
+    // plain lines, those kept there.
+    void readWords(WordReader& reader, Slot& slot, std::size_t most = kChunkWords,
+                   std::unique_ptr<WordListLines>* lines = nullptr) const {
         if (!slot.allocated) allocate(slot);
         slot.words.clear();
         slot.fault = nullptr;
@@ -177,7 +182,10 @@ class DecodeJob : public PipelineJob {
         slot.tooMuch = false;
         try {
             std::uint64_t word = 0;
-            while (slot.words.size() < most && reader.next(word)) slot.words.push_back(word);
+            while (slot.words.size() < most && reader.next(word)) {
+                slot.words.push_back(word);
+                if (lines != nullptr && (*lines = reader.listLines())) break;
+            }
         } catch (...) {
             slot.fault = std::current_exception();
         }
@@ -186,7 +194,7 @@ class DecodeJob : public PipelineJob {
     // Once the reader has given a word: the rest of the file in chunks of
     // text, when its list has plain lines.
     void startLines() {
-        lines_ = reader_.listLines();
+        if (!lines_) lines_ = reader_.listLines();
         if (!lines_) return;
         resume_ = reader_.point();
         chunkLine_ = resume_.line;
