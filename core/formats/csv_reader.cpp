@@ -2,9 +2,77 @@
 // SPDX-License-Identifier: MIT
 
 #include "formats/scanned_word_reader.h"
+#include "formats/word_list_lines.h"
 
 namespace veltral::detail {
 namespace {
+
+// The lines the writer writes after its header: the index in decimal (at
+// most 19 digits), "," and each value (up to 256 of the bytes of a decimal
+// number), "," and the word as "0x" (or "0X") and at most 16 hex digits of
+// the word's bits, and the line's end. The reader has taken the line's end
+// of the word before a chunk, so a chunk begins at a line's start.
+class CsvListLines : public WordListLines {
+  public:
+    CsvListLines(std::uint64_t wordMask, int valueFields)
+        : wordMask_(wordMask), valueFields_(valueFields) {}
+
+    void read(const char* begin, const char* end, bool, std::vector<std::uint64_t>& words,
+              ListPiece& piece) const override {
+        piece = ListPiece{};
+        piece.stop = begin;
+        const std::size_t before = words.size();
+        for (const char* p = begin;;) {
+            const char* q = p;
+            std::uint64_t index = 0;
+            std::uint64_t word = 0;
+            if (!takeIndex(q, end, index)) return;
+            for (int i = 0; i < valueFields_; ++i) {
+                if (!TakeText(q, end, ",") || !skipValue(q, end)) return;
+            }
+            if (!TakeText(q, end, ",") || !TakeHexLiteral(q, end, {"0x", "0X"}, 0, "", word) ||
+                (word & ~wordMask_) != 0 || !TakeLineEnd(q, end)) {
+                return;
+            }
+            const std::uint64_t place = index - (words.size() - before);
+            if (!piece.firstPlace) piece.firstPlace = place;
+            if (place != *piece.firstPlace) return;
+            words.push_back(word);
+            ++piece.lines;
+            // The reader leaves a word's line with it.
+            piece.lastWordEnd = q;
+            piece.lastWordLines = piece.lines;
+            p = piece.stop = q;
+        }
+    }
+
+  private:
+    static bool takeIndex(const char*& p, const char* end, std::uint64_t& index) noexcept {
+        const char* q = p;
+        std::uint64_t n = 0;
+        while (q != end && *q >= '0' && *q <= '9' && q - p < 19)
+            n = n * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        if (q == p) return false;
+        index = n;
+        p = q;
+        return true;
+    }
+
+    static bool skipValue(const char*& p, const char* end) noexcept {
+        const char* q = p;
+        while (q != end && q - p <= 256 &&
+               ((*q >= '0' && *q <= '9') || *q == '-' || *q == '+' || *q == '.' || *q == 'e' ||
+                *q == 'E')) {
+            ++q;
+        }
+        if (q - p > 256) return false;
+        p = q;
+        return true;
+    }
+
+    std::uint64_t wordMask_;
+    int valueFields_;
+};
 
 // A field: the bytes up to a comma or the line's end.
 constexpr ByteSet FieldBytes() {
@@ -24,6 +92,20 @@ constexpr ByteSet kField = FieldBytes();
 class CsvReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
+
+    // After a word, just past its line.
+    std::unique_ptr<WordListLines> listLines() const override {
+        if (!started_ || count_ == 0) return nullptr;
+        return std::make_unique<CsvListLines>(word().wordMask(), options_.valueFields);
+    }
+
+    std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
+                                         std::uint64_t words) const override {
+        auto reader = std::make_unique<CsvReader>(source, options_, at);
+        reader->started_ = true;
+        reader->count_ = words;
+        return reader;
+    }
 
     bool next(std::uint64_t& word) override {
         if (!started_) {

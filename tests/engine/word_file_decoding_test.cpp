@@ -174,11 +174,10 @@ std::vector<Input> PlainLineInputs() {
     const std::vector<std::uint64_t> words = RandomWords(25);
     std::vector<Input> inputs;
     // Each format, and what comes just before a word's hex digits.
-    const std::pair<MemoryFormat, std::string> formats[] = {{MemoryFormat::Mif, " : "},
-                                                            {MemoryFormat::Coe, "\n"},
-                                                            {MemoryFormat::C, "0x"},
-                                                            {MemoryFormat::Vhdl, "x\""},
-                                                            {MemoryFormat::Sv, "'h"}};
+    const std::pair<MemoryFormat, std::string> formats[] = {
+        {MemoryFormat::Mif, " : "},  {MemoryFormat::Coe, "\n"}, {MemoryFormat::C, "0x"},
+        {MemoryFormat::Vhdl, "x\""}, {MemoryFormat::Sv, "'h"},  {MemoryFormat::XilinxMem, "\n"},
+        {MemoryFormat::Csv, ",0x"}};
     for (const auto& [format, digits] : formats) {
         const std::string lf = WrittenFile(format, words);
         const std::string crlf = WrittenFile(format, words, LineEnd::CrLf);
@@ -230,6 +229,45 @@ std::vector<Input> PlainLineInputs() {
                       std::string(sv).insert(Find(sv, "'h", sv.size() / 2) + 1, "s")});
     inputs.push_back({"a narrower literal", MemoryFormat::Sv,
                       std::string(sv).replace(Find(sv, "16'h", sv.size() / 2), 4, "8'h")});
+    const std::string mem = WrittenFile(MemoryFormat::XilinxMem, words);
+    // The line of word 3000 (0x0BB8), after "@0000" and 3000 lines of four
+    // digits.
+    const std::size_t word3000 = 6 + 5 * 3000;
+    inputs.push_back(
+        {"a comment", MemoryFormat::XilinxMem, std::string(mem).insert(word3000, "// x\n")});
+    inputs.push_back({"a block comment after a word", MemoryFormat::XilinxMem,
+                      std::string(mem).insert(word3000 + 4, " /* x\n y */")});
+    inputs.push_back({"the next word's address", MemoryFormat::XilinxMem,
+                      std::string(mem).insert(word3000, "@0BB8\n")});
+    inputs.push_back({"an address out of place", MemoryFormat::XilinxMem,
+                      std::string(mem).insert(word3000, "@0BB9\n")});
+    inputs.push_back({"an address without a word", MemoryFormat::XilinxMem, mem + "@4E20\n"});
+    inputs.push_back({"two words on a line", MemoryFormat::XilinxMem,
+                      std::string(mem).replace(word3000 + 4, 1, " ")});
+    inputs.push_back(
+        {"a word with 0x", MemoryFormat::XilinxMem, std::string(mem).insert(word3000, "0x")});
+    inputs.push_back(
+        {"lower-case hex", MemoryFormat::XilinxMem, std::string(mem).replace(word3000, 4, "abcd")});
+    inputs.push_back(
+        {"a control byte", MemoryFormat::XilinxMem, std::string(mem).insert(word3000 + 2, "\x01")});
+    const std::string csv = WrittenFile(MemoryFormat::Csv, words);
+    const std::size_t row = Find(csv, "\n12000,") + 1;
+    const std::size_t value = row + 6;
+    const std::size_t valueEnd = Find(csv, ",", value);
+    inputs.push_back(
+        {"an index out of place", MemoryFormat::Csv, std::string(csv).replace(row, 5, "12001")});
+    inputs.push_back(
+        {"an index with a leading zero", MemoryFormat::Csv, std::string(csv).insert(row, "0")});
+    inputs.push_back({"a blank line", MemoryFormat::Csv, std::string(csv).insert(row, "\r\n")});
+    inputs.push_back({"a quoted value", MemoryFormat::Csv,
+                      std::string(csv).insert(valueEnd, "\"").insert(value, "\"")});
+    inputs.push_back(
+        {"an empty value", MemoryFormat::Csv, std::string(csv).erase(value, valueEnd - value)});
+    inputs.push_back(
+        {"a word without 0x", MemoryFormat::Csv, std::string(csv).erase(valueEnd + 1, 2)});
+    inputs.push_back(
+        {"a field too many", MemoryFormat::Csv, std::string(csv).insert(valueEnd, ",1")});
+    inputs.push_back({"no word", MemoryFormat::Csv, std::string(csv).erase(valueEnd, 7)});
     // Intel HEX past 64 KiB, its records' bases among them.
     const std::string ihex = WrittenFile(MemoryFormat::Ihex, RandomWords(26, 70000));
     const std::size_t record = Find(ihex, "\n:10", ihex.size() * 3 / 5) + 1;
