@@ -7,6 +7,16 @@
 namespace veltral::detail {
 namespace {
 
+// The bytes of a decimal number, as the writer writes a value.
+constexpr ByteSet ValueBytes() {
+    ByteSet set;
+    for (const char c : std::string_view("0123456789+-.eE")) {
+        set.has[static_cast<unsigned char>(c)] = true;
+    }
+    return set;
+}
+constexpr ByteSet kValueBytes = ValueBytes();
+
 // The lines the writer writes after its header: the index in decimal (at
 // most 19 digits), "," and each value (up to 256 of the bytes of a decimal
 // number), "," and the word as "0x" (or "0X") and at most 16 hex digits of
@@ -20,55 +30,63 @@ class CsvListLines : public WordListLines {
     void read(const char* begin, const char* end, bool, std::vector<std::uint64_t>& words,
               ListPiece& piece) const override {
         piece = ListPiece{};
-        piece.stop = begin;
-        const std::size_t before = words.size();
-        for (const char* p = begin;;) {
-            const char* q = p;
+        const char* stop = begin;
+        std::size_t lines = 0;
+        std::uint64_t firstIndex = 0;
+        for (;;) {
+            const char* q = stop;
             std::uint64_t index = 0;
             std::uint64_t word = 0;
-            if (!takeIndex(q, end, index)) return;
-            for (int i = 0; i < valueFields_; ++i) {
-                if (!TakeText(q, end, ",") || !skipValue(q, end)) return;
-            }
-            if (!TakeText(q, end, ",") || !TakeHexLiteral(q, end, {"0x", "0X"}, 0, "", word) ||
-                (word & ~wordMask_) != 0 || !TakeLineEnd(q, end)) {
-                return;
-            }
-            const std::uint64_t place = index - (words.size() - before);
-            if (!piece.firstPlace) piece.firstPlace = place;
-            if (place != *piece.firstPlace) return;
+            if (!takeLine(q, end, index, word)) break;
+            if (lines == 0) firstIndex = index;
+            if (index - firstIndex != lines) break;
             words.push_back(word);
-            ++piece.lines;
+            ++lines;
+            stop = q;
+        }
+        piece.stop = stop;
+        piece.lines = lines;
+        if (lines != 0) {
+            piece.firstPlace = firstIndex;
             // The reader leaves a word's line with it.
-            piece.lastWordEnd = q;
-            piece.lastWordLines = piece.lines;
-            p = piece.stop = q;
+            piece.lastWordEnd = stop;
+            piece.lastWordLines = lines;
         }
     }
 
   private:
-    static bool takeIndex(const char*& p, const char* end, std::uint64_t& index) noexcept {
+    // One line at p, moved past it when it is plain.
+    bool takeLine(const char*& p, const char* end, std::uint64_t& index,
+                  std::uint64_t& word) const noexcept {
         const char* q = p;
         std::uint64_t n = 0;
-        while (q != end && *q >= '0' && *q <= '9' && q - p < 19)
+        while (q != end && IsDecimalDigit(*q) && q - p < 19) {
             n = n * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        }
         if (q == p) return false;
+        for (int i = 0; i < valueFields_; ++i) {
+            if (q == end || *q != ',') return false;
+            const char* const value = ++q;
+            while (q != end && kValueBytes.has[static_cast<unsigned char>(*q)] &&
+                   q - value <= 256) {
+                ++q;
+            }
+            if (q - value > 256) return false;
+        }
+        if (end - q < 3 || q[0] != ',' || q[1] != '0' || (q[2] | 0x20) != 'x') return false;
+        q += 3;
+        std::uint64_t digits = 0;
+        if (!TakeHexDigits(q, end, 16, digits) || (digits & ~wordMask_) != 0 ||
+            !TakeLineEnd(q, end)) {
+            return false;
+        }
         index = n;
+        word = digits;
         p = q;
         return true;
     }
 
-    static bool skipValue(const char*& p, const char* end) noexcept {
-        const char* q = p;
-        while (q != end && q - p <= 256 &&
-               ((*q >= '0' && *q <= '9') || *q == '-' || *q == '+' || *q == '.' || *q == 'e' ||
-                *q == 'E')) {
-            ++q;
-        }
-        if (q - p > 256) return false;
-        p = q;
-        return true;
-    }
+    static bool IsDecimalDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
     std::uint64_t wordMask_;
     int valueFields_;

@@ -29,6 +29,7 @@ struct Input {
     const char* name;
     MemoryFormat format;
     std::string text;
+    int valueFields = 1;  // table and csv: the values before each word
 };
 
 // Random 16-bit words, by default more than a reader gives at a time.
@@ -268,6 +269,17 @@ std::vector<Input> PlainLineInputs() {
     inputs.push_back(
         {"a field too many", MemoryFormat::Csv, std::string(csv).insert(valueEnd, ",1")});
     inputs.push_back({"no word", MemoryFormat::Csv, std::string(csv).erase(valueEnd, 7)});
+    // Packed pairs: the I and Q values before each word.
+    std::string pairs = "index,i,q,word\n";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        pairs += std::to_string(i) + ",0.5,-0.25,0x";
+        for (int shift = 12; shift >= 0; shift -= 4) pairs += kDigits[(words[i] >> shift) & 15];
+        pairs += '\n';
+    }
+    inputs.push_back({"packed pairs", MemoryFormat::Csv, pairs, 2});
+    inputs.push_back({"packed pairs without a value", MemoryFormat::Csv,
+                      std::string(pairs).erase(Find(pairs, "\n12000,") + 6, 4), 2});
     // Intel HEX past 64 KiB, its records' bases among them.
     const std::string ihex = WrittenFile(MemoryFormat::Ihex, RandomWords(26, 70000));
     const std::size_t record = Find(ihex, "\n:10", ihex.size() * 3 / 5) + 1;
@@ -305,10 +317,11 @@ std::vector<Input> PlainLineInputs() {
     return inputs;
 }
 
-Decoded DecodedFile(const std::string& path, MemoryFormat format, const EngineOptions& engine) {
+Decoded DecodedFile(const std::string& path, MemoryFormat format, const EngineOptions& engine,
+                    const WordReadOptions& options) {
     Decoded decoded;
     InputFile file(path);
-    const auto reader = MakeWordReader(format, file, {});
+    const auto reader = MakeWordReader(format, file, options);
     WordDecoding decoding;
     decoding.words = true;
     testing::CapturedOutput output;
@@ -328,9 +341,11 @@ TEST(DecodeWordFile, PlainLinesOnThreadsGiveTheReadersWordsAndErrors) {
     const testing::TempFolder folder;
     for (const Input& input : PlainLineInputs()) {
         Decoded plain;
+        WordReadOptions options;
+        options.valueFields = input.valueFields;
         try {
             testing::PieceSource source(input.text);
-            const auto reader = MakeWordReader(input.format, source, {});
+            const auto reader = MakeWordReader(input.format, source, options);
             for (std::uint64_t word = 0; reader->next(word);) plain.words.push_back(word);
         } catch (const WordFileError& e) {
             plain.error = std::to_string(e.line()) + ": " + e.what();
@@ -343,7 +358,7 @@ TEST(DecodeWordFile, PlainLinesOnThreadsGiveTheReadersWordsAndErrors) {
                              std::string(MemoryFormatName(input.format)) + " on " +
                              std::to_string(threads) + " threads, chunks of " +
                              std::to_string(chunk));
-                const Decoded decoded = DecodedFile(path, input.format, {threads, chunk});
+                const Decoded decoded = DecodedFile(path, input.format, {threads, chunk}, options);
                 EXPECT_EQ(decoded.error, plain.error);
                 EXPECT_EQ(decoded.words, plain.words);
             }
