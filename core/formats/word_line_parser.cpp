@@ -4,6 +4,7 @@
 #include "formats/word_line_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -32,6 +33,14 @@ std::string_view WithoutPrefix(std::string_view token, char letter) {
     if (token.size() > 2 && token[0] == '0' && (token[1] | 0x20) == letter) token.remove_prefix(2);
     return token;
 }
+// The bytes of a table's value: text, not white space.
+constexpr ByteSet TableValueBytes() {
+    ByteSet set = kNonSpace;
+    for (int c = 0; c < 256; ++c) set.has[c] = set.has[c] && !IsControlByte(c);
+    return set;
+}
+constexpr ByteSet kTableValue = TableValueBytes();
+
 // The white space that a table's line may hold between its fields.
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -264,6 +273,59 @@ const char* WordLineParser::keepBadText(const char* p, const char* end) {
     return p;
 }
 
+const char* WordLineParser::plainTableLine(const char* p, const char* end,
+                                           std::uint64_t& word) const noexcept {
+    const auto takeBlanks = [&] {
+        const char* const first = p;
+        while (p != end && IsBlank(*p)) ++p;
+        return p != first && p != end;
+    };
+    for (int i = 0; i < tableValues_; ++i) {
+        const char* const first = p;
+        while (p != end && kTableValue.has[static_cast<unsigned char>(*p)] && p - first <= 256) ++p;
+        if (p == first || p - first > 256 || !takeBlanks() || *p == '\n') return nullptr;
+    }
+    if (end - p < 3 || p[0] != '0' || (p[1] | 0x20) != 'x') return nullptr;
+    p += 2;
+    std::uint64_t hex = 0;
+    const char* const hexFirst = p;
+    for (; p != end && p - hexFirst < 16; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+            digit = (c | 0x20) - 'a' + 10;
+        } else {
+            break;
+        }
+        hex = (hex << 4) | digit;
+    }
+    if (p == hexFirst || !takeBlanks() || *p == '\n') return nullptr;
+    std::uint64_t bin = 0;
+    const char* const binFirst = p;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight digits at a time: each byte '0' or '1', their low bits
+        // gathered by one product, the first byte the highest bit.
+        while (end - p >= 8 && p - binFirst <= 56) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, p, sizeof eight);
+            if ((eight & 0xFEFEFEFEFEFEFEFE) != 0x3030303030303030) break;
+            bin = (bin << 8) | (((eight & 0x0101010101010101) * 0x8040201008040201) >> 56);
+            p += 8;
+        }
+    }
+    for (; p != end && (*p == '0' || *p == '1') && p - binFirst < 64; ++p) {
+        bin = (bin << 1) | static_cast<std::uint64_t>(*p - '0');
+    }
+    if (p == binFirst) return nullptr;
+    while (p != end && IsBlank(*p)) ++p;
+    const std::uint64_t mask = word_.wordMask();
+    if (p == end || *p != '\n' || bin != hex || (hex & ~mask) != 0) return nullptr;
+    word = hex;
+    return p;
+}
+
 const char* WordLineParser::readTable(const char* p, const char* end, std::uint64_t* words,
                                       std::size_t room, std::size_t& count) {
     const auto notSpace = [](char c) { return !IsSpace(c); };
@@ -275,6 +337,14 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
                     ++p;
                 }
                 if (p != end) {
+                    // The writer's lines at once, up to their line feeds.
+                    std::uint64_t word = 0;
+                    if (const char* const lineEnd = plainTableLine(p, end, word)) {
+                        words[count++] = word;
+                        p = lineEnd;
+                        if (count == room) return p;
+                        break;
+                    }
                     kept_.clear();
                     cut_ = false;
                     valuesLeft_ = tableValues_;

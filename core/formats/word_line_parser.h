@@ -108,6 +108,13 @@ class WordLineParser {
                             std::size_t& count);
     // BadText: the bad token's text, up to white space, for its fault.
     const char* keepBadText(const char* p, const char* end);
+    // The line at p (its first byte not white space) when it is whole
+    // before `end` and as the table's writer writes it: values of bytes that
+    // are text, blanks, "0x" and at most 16 hex digits, blanks, at most 64
+    // binary digits of the same word, blanks; its word in `word`. Returns
+    // its line feed, or nullptr for any other line, which readTable reads
+    // byte by byte.
+    const char* plainTableLine(const char* p, const char* end, std::uint64_t& word) const noexcept;
     const char* readTable(const char* p, const char* end, std::uint64_t* words, std::size_t room,
                           std::size_t& count);
     // The run of `set` bytes from p added to kept_ (up to kMaxToken bytes);
