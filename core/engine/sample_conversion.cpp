@@ -32,9 +32,8 @@ void ConversionSink::progress(std::uint64_t) {}
 
 namespace {
 
-// A chunk's text output is handed on when it comes within a line of this
-// (all outputs together), its words when there are this many.
-constexpr std::size_t kTextCap = std::size_t{1} << 20;
+// A chunk's text output is handed on when it comes within a line of
+// kTextCap (all outputs together), its words when there are this many.
 constexpr std::size_t kWordCap = std::size_t{1} << 15;
 // The most line formats one conversion writes (the three result files).
 constexpr std::size_t kMaxLineOutputs = 3;

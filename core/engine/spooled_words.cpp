@@ -14,9 +14,6 @@
 namespace veltral {
 namespace {
 
-// A block's text stays within about a MiB.
-constexpr std::size_t kTextCap = std::size_t{1} << 20;
-
 class SpoolJob : public PipelineJob {
   public:
     SpoolJob(SampleSpool& spool, const MemoryFileWriter& writer, ConversionSink& sink, int threads)

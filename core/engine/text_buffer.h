@@ -11,6 +11,10 @@
 
 namespace veltral {
 
+// About how much text (all outputs together) a chunk or a block gathers
+// before it is handed on: a MiB stays in cache and bounds the memory.
+inline constexpr std::size_t kTextCap = std::size_t{1} << 20;
+
 // A chunk's lines of one output, written in place by a worker and handed on
 // whole, in file order, by the writer.
 struct TextBuffer {

@@ -128,9 +128,11 @@ std::uint64_t CountTokenStarts(const char* begin, const char* end, bool afterSpa
     for (std::size_t start = 1; start < size; start += kBlock) {
         const std::size_t stop = std::min(size, start + kBlock);
         std::uint32_t starts = 0;
+        // A bitwise and of the two as integers, not `&&`: no branch, so the
+        // loop vectorises.
         for (std::size_t i = start; i < stop; ++i) {
-            starts +=
-                static_cast<std::uint32_t>(!IsSampleSpaceByte(p[i]) & IsSampleSpaceByte(p[i - 1]));
+            starts += static_cast<std::uint32_t>(!IsSampleSpaceByte(p[i])) &
+                      static_cast<std::uint32_t>(IsSampleSpaceByte(p[i - 1]));
         }
         count += starts;
     }

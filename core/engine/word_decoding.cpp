@@ -27,9 +27,6 @@ namespace {
 
 // Words a reader gives at a time.
 constexpr std::size_t kChunkWords = std::size_t{1} << 13;
-// A chunk's text output is handed on when it comes within a batch of lines
-// of this (all outputs together).
-constexpr std::size_t kTextCap = std::size_t{1} << 20;
 // Words formatted at a time.
 constexpr std::size_t kBatch = 256;
 

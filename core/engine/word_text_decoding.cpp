@@ -22,8 +22,7 @@ namespace veltral {
 namespace {
 
 // A chunk's text output is handed on when it comes within a batch of lines
-// of this (all outputs together), its words when there are this many.
-constexpr std::size_t kTextCap = std::size_t{1} << 20;
+// of kTextCap (all outputs together), its words when there are this many.
 constexpr std::size_t kWordCap = std::size_t{1} << 15;
 // Words parsed at a time, then formatted.
 constexpr std::size_t kBatch = 256;

@@ -32,8 +32,6 @@ using dec_text::kHiddenBit;
 using dec_text::PutLaidOut;
 using dec_text::SignificantDigits;
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The common case in one pass, on a whole text.
 bool ReadCommonText(std::string_view t, char separator, double& out) {
     if (separator != '.' || t.empty()) return false;

@@ -68,7 +68,7 @@ void LevelsOfWordsIn(const Word* words, LevelInt* levels, std::size_t count,
                      const WordFormat& format) noexcept {
     using Bits = std::make_unsigned_t<LevelInt>;
     const int bits = format.bits;
-    const Bits top = Bits{1} << (bits - 1);
+    const Bits top = static_cast<Bits>(Bits{1} << (bits - 1));
     const int unused = static_cast<int>(8 * sizeof(Bits)) - bits;
     for (std::size_t i = 0; i < count; ++i) {
         const auto word = static_cast<Bits>(words[i]);
@@ -99,7 +99,7 @@ void ShortWordValues(std::span<const Word> words, std::span<double> values,
                      const WordFormat& format) noexcept {
     using Bits = std::make_unsigned_t<Level>;
     const int bits = format.bits;
-    const Bits top = Bits{1} << (bits - 1);
+    const Bits top = static_cast<Bits>(Bits{1} << (bits - 1));
     const int unused = static_cast<int>(8 * sizeof(Bits)) - bits;
     const double scale = std::ldexp(1.0, -format.fractionBits);
     const double signedScales[2] = {scale, -scale};
