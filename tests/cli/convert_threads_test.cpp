@@ -110,17 +110,20 @@ TEST_P(ConvertThreadsOn, EveryRunGivesTheOneThreadBytes) {
         {"--complex", "packed", "-f", "grid", "--bits", "12", "--stats"},
         {"--complex", "packed", "-f", "mif", "--bits", "24", "--code", "ob"},
     };
+    // To a file from a file, to standard output from a pipe, to a file from
+    // a pipe (through the POSIX shell). Under Wine, where the Windows build's
+    // tests run, every start of a program takes a good part of a second: one
+    // spread, to a file (standard output on Windows is tried by the decoding
+    // below).
+#ifdef _WIN32
+    const std::vector<std::vector<std::string>> spreads = {{"-j", "8", "--chunk-size", "7"}};
+    const std::pair<bool, bool> ways[] = {{true, false}};
+#else
     const std::vector<std::vector<std::string>> spreads = {
         {"-j", "2", "--chunk-size", "5"},
         {"-j", "8", "--chunk-size", "7"},
         {"-j", "8"},
     };
-    // To a file from a file, to standard output from a pipe, to a file from
-    // a pipe (through the POSIX shell; on Windows to standard output from the
-    // file instead).
-#ifdef _WIN32
-    const std::pair<bool, bool> ways[] = {{true, false}, {false, false}};
-#else
     const std::pair<bool, bool> ways[] = {{true, false}, {false, true}, {true, true}};
 #endif
     TempFolder folder;
@@ -231,8 +234,15 @@ TEST(ConvertThreads, DecodingGivesTheOneThreadBytes) {
             if (bad && toFile) {
                 EXPECT_EQ(expected.outFile, kOldContent);
             }
-            for (const char* threads : {"3", "8"}) {
-                for (const char* chunk : {"4", "7", "64", "262144"}) {
+#ifdef _WIN32
+            const char* const threadCounts[] = {"8"};
+            const char* const chunks[] = {"7"};
+#else
+            const char* const threadCounts[] = {"3", "8"};
+            const char* const chunks[] = {"4", "7", "64", "262144"};
+#endif
+            for (const char* threads : threadCounts) {
+                for (const char* chunk : chunks) {
                     SCOPED_TRACE(std::string(threads) + " threads, chunks of " + chunk);
                     std::vector<std::string> many = input.arguments;
                     many.insert(many.begin(), {"-j", threads, "--chunk-size", chunk});

@@ -357,7 +357,7 @@ TEST(ConvertSamples, EachFastEmitterWritesWhatTheGeneralOneWrites) {
         fast.lines = {emitter.layout};
         SampleConversion general = fast;
         general.lines.push_back(emitter.layout);
-#ifdef VELTRAL_SHORT_SPREADS
+#if defined(VELTRAL_SHORT_SPREADS) || defined(VELTRAL_FEW_SPREADS)
         const int threadCounts[] = {4};
 #else
         const int threadCounts[] = {1, 4};

@@ -351,9 +351,15 @@ TEST(DecodeWordFile, PlainLinesOnThreadsGiveTheReadersWordsAndErrors) {
             plain.error = std::to_string(e.line()) + ": " + e.what();
         }
         const std::string path = folder.write("words", input.text);
-        for (const int threads : {2, 3, 8}) {
-            for (const std::size_t chunk : {std::size_t{4}, std::size_t{61}, std::size_t{4096},
-                                            EngineOptions::kDefaultChunkBytes}) {
+#if defined(VELTRAL_FEW_SPREADS)
+        const int threadCounts[] = {8};
+        const std::size_t chunks[] = {4};
+#else
+        const int threadCounts[] = {2, 3, 8};
+        const std::size_t chunks[] = {4, 61, 4096, EngineOptions::kDefaultChunkBytes};
+#endif
+        for (const int threads : threadCounts) {
+            for (const std::size_t chunk : chunks) {
                 SCOPED_TRACE(std::string(input.name) + " in " +
                              std::string(MemoryFormatName(input.format)) + " on " +
                              std::to_string(threads) + " threads, chunks of " +

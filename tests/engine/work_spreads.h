@@ -16,10 +16,16 @@ namespace veltral::testing {
 // engine's work that the comparisons try: thread counts, chunk sizes down to
 // a few bytes (so that tokens and CR LF pairs straddle chunk ends), and reads
 // of a file (piece 0) or of a pipe's 3-byte pieces; each call under a trace
-// that names it. The sanitizer builds try fewer, being slower.
+// that names it. The sanitizer builds try fewer, being slower. The Windows
+// build's tests run under Wine, where every wait of a thread is a call to
+// Wine's server: they try one spread, more threads than cores in chunks of
+// some lines, from a file and from a pipe; the native builds try them all.
 template <typename Run>
 void ForEverySpread(Run&& run) {
-#ifdef VELTRAL_SHORT_SPREADS
+#if defined(VELTRAL_FEW_SPREADS)
+    const int threadCounts[] = {8};
+    const std::size_t chunks[] = {61};
+#elif defined(VELTRAL_SHORT_SPREADS)
     const int threadCounts[] = {1, 8};
     const std::size_t chunks[] = {5, EngineOptions::kDefaultChunkBytes};
 #else
