@@ -96,6 +96,43 @@ std::optional<CValue> DifferenceValue(const CLiteral& a, const CLiteral& b, int 
     return CValue{sum != 0, sum};
 }
 
+// ±magnitude as C's conversion to the signed element type `type` keeps it:
+// modulo 2^W for a type of W bits (0xC000 in an int16_t is -16384); only
+// what 32 bits hold for long, the same on every machine, else none. C's
+// integers have no -0.
+std::optional<CValue> SignedElementValue(const ElementType& type, bool negative,
+                                         std::uint64_t magnitude) {
+    negative = negative && magnitude != 0;
+    const int width = type.width;
+    const std::uint64_t mask = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+    if (type.atLeast) {
+        if (magnitude > (negative ? mask / 2 + 1 : mask / 2)) return std::nullopt;
+        return CValue{negative, magnitude};
+    }
+    const std::uint64_t kept = (negative ? 0 - magnitude : magnitude) & mask;
+    const bool keptNegative = ((kept >> (width - 1)) & 1) != 0;
+    return CValue{keptNegative, keptNegative ? (0 - kept) & mask : kept};
+}
+
+// A decimal literal as the writer writes a level: an optional "-", then
+// "0" or 1 to 19 digits without a leading zero (which would make it octal),
+// into `value`; moved past only when whole.
+bool TakeDecimalLiteral(const char*& p, const char* end, bool& negative, std::uint64_t& value) {
+    const char* q = p;
+    negative = q != end && *q == '-';
+    if (negative) ++q;
+    const char* const first = q;
+    std::uint64_t n = 0;
+    for (; q != end && *q >= '0' && *q <= '9' && q - first < 19; ++q) {
+        n = n * 10 + static_cast<std::uint64_t>(*q - '0');
+    }
+    const bool digitsEnd = q == end || *q < '0' || *q > '9';
+    if (q == first || !digitsEnd || (*first == '0' && q - first > 1)) return false;
+    value = n;
+    p = q;
+    return true;
+}
+
 // The element type of the declaration's words: uintW_t and intW_t (W 8,
 // 16, 32, 64), CMSIS's q7_t, q15_t, q31_t and q63_t (int8_t to int64_t), and
 // C's char, short, int, long and long long, signed or unsigned, of the
@@ -163,9 +200,30 @@ class CArrayReader : public ScannedWordReader {
     using ScannedWordReader::ScannedWordReader;
 
     // After a word of an array of an unsigned type: hex literals without a
-    // sign or a suffix, each the word itself.
+    // sign or a suffix, each the word itself; of a signed type: decimal
+    // literals, each a level (or the word for ob and us) as element() takes
+    // it.
     std::unique_ptr<WordListLines> listLines() const override {
-        if (first_ || ended_ || !type_.known || (type_.isSigned && type_.signKnown)) return nullptr;
+        if (first_ || ended_ || !type_.known) return nullptr;
+        if (type_.isSigned && type_.signKnown) {
+            return MakeSeparatedListLines([type = type_, format = word()](const char*& p,
+                                                                          const char* end,
+                                                                          std::uint64_t& value) {
+                CLiteral number;
+                bool negative = false;
+                const char* q = p;
+                if (!TakeDecimalLiteral(q, end, negative, number.value)) return false;
+                const auto wide = LiteralValue(number, negative, 64);
+                if (!wide || wide != LiteralValue(number, negative, 32)) return false;
+                const auto kept = SignedElementValue(type, wide->negative, wide->magnitude);
+                const auto word =
+                    kept ? WordOfNumber(kept->negative, kept->magnitude, format) : std::nullopt;
+                if (!word) return false;
+                value = *word;
+                p = q;
+                return true;
+            });
+        }
         return MakeSeparatedListLines([type = type_, wordMask = word().wordMask()](
                                           const char*& p, const char* end, std::uint64_t& value) {
             CLiteral number;
@@ -287,11 +345,11 @@ class CArrayReader : public ScannedWordReader {
                 "(uintW_t, intW_t, q15_t, char, short, int, long long, signed or unsigned)",
                 line);
         }
-        negative = negative && magnitude != 0;  // C's integers have no -0
-        const int width = type_.width;
-        const std::uint64_t mask =
-            width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
         if (!type_.isSigned || !type_.signKnown) {
+            negative = negative && magnitude != 0;  // C's integers have no -0
+            const int width = type_.width;
+            const std::uint64_t mask =
+                width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
             // A value the type holds as it is, else C would change it.
             const std::uint64_t most = type_.signKnown ? mask : mask >> 1;
             if (negative || magnitude > most) notAWord(text, line);
@@ -299,14 +357,9 @@ class CArrayReader : public ScannedWordReader {
             if ((magnitude & ~this->word().wordMask()) != 0) notAWord(text, line);
             return magnitude;
         }
-        if (type_.atLeast) {  // long: only what 32 bits hold, the same on every machine
-            if (magnitude > (negative ? mask / 2 + 1 : mask / 2)) notAWord(text, line);
-        } else {  // what C's conversion to the type keeps, modulo 2^W
-            const std::uint64_t kept = (negative ? 0 - magnitude : magnitude) & mask;
-            negative = ((kept >> (width - 1)) & 1) != 0;
-            magnitude = negative ? (0 - kept) & mask : kept;
-        }
-        return number(negative, magnitude, text, line);
+        const auto kept = SignedElementValue(type_, negative, magnitude);
+        if (!kept) notAWord(text, line);
+        return number(kept->negative, kept->magnitude, text, line);
     }
 
     // A literal, its text appended to `text`.

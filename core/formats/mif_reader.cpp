@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Veltral developers
 // SPDX-License-Identifier: MIT
 
+#include <optional>
+#include <string_view>
+
 #include "formats/scanned_word_reader.h"
 #include "formats/word_list_lines.h"
 
@@ -18,14 +21,30 @@ int MifBase(const std::string& name) {
     return 0;
 }
 
-// The entries the writer writes in hex, "ADDR : WORD;" a line each, their
-// addresses one after another and below `depth`, their words of the
-// word's bits. The word just before a chunk is followed by ";" and its
-// line's end.
+// The word of an entry's `text` in DATA_RADIX `base`: for DEC a level
+// (signed for sm and tc) as ParseWordDigits reads it, for the others a
+// number of the word's bits; none for any other text.
+std::optional<std::uint64_t> MifWordOf(std::string_view text, int base, bool signedDecimal,
+                                       const WordFormat& format) noexcept {
+    if (base == 10 && signedDecimal) return ParseWordDigits(text, format, Radix::Dec);
+    const auto n = ParseUnsigned(text, base);
+    if (!n || (*n & ~format.wordMask()) != 0) return std::nullopt;
+    return n;
+}
+
+// The entries the writer writes, "ADDR : WORD;" a line each, ADDR in hex,
+// their addresses one after another and below `depth`, their words in
+// DATA_RADIX `base` (hex digits, or at most 65 digits and signs for the
+// other radixes) of the word's bits. The word just before a chunk is
+// followed by ";" and its line's end.
 class MifListLines : public WordListLines {
   public:
-    MifListLines(std::uint64_t wordMask, std::uint64_t depth)
-        : wordMask_(wordMask), depth_(depth) {}
+    MifListLines(const WordFormat& format, std::uint64_t depth, int base, bool signedDecimal)
+        : format_(format),
+          wordMask_(format.wordMask()),
+          depth_(depth),
+          base_(base),
+          signedDecimal_(signedDecimal) {}
 
     void read(const char* begin, const char* end, bool afterWord, std::vector<std::uint64_t>& words,
               ListPiece& piece) const override {
@@ -43,7 +62,7 @@ class MifListLines : public WordListLines {
             std::uint64_t address = 0;
             std::uint64_t word = 0;
             if (!TakeHexDigits(q, end, 15, address) || !TakeText(q, end, " : ") ||
-                !TakeHexDigits(q, end, 16, word) || (word & ~wordMask_) != 0) {
+                !takeWord(q, end, word)) {
                 return;
             }
             const char* const wordEnd = q;
@@ -60,8 +79,28 @@ class MifListLines : public WordListLines {
     }
 
   private:
+    bool takeWord(const char*& p, const char* end, std::uint64_t& word) const noexcept {
+        if (base_ == 16) return TakeHexDigits(p, end, 16, word) && (word & ~wordMask_) == 0;
+        constexpr std::size_t kMost = kWordDigitsMaxLength + 1;  // a sign and 64 digits
+        const char* q = p;
+        while (q != end && static_cast<std::size_t>(q - p) <= kMost &&
+               ((*q >= '0' && *q <= '9') || *q == '-' || *q == '+')) {
+            ++q;
+        }
+        if (q == p || static_cast<std::size_t>(q - p) > kMost) return false;
+        const auto n = MifWordOf(std::string_view(p, static_cast<std::size_t>(q - p)), base_,
+                                 signedDecimal_, format_);
+        if (!n) return false;
+        word = *n;
+        p = q;
+        return true;
+    }
+
+    WordFormat format_;
     std::uint64_t wordMask_;
     std::uint64_t depth_;
+    int base_;
+    bool signedDecimal_;
 };
 
 // mif: "NAME = VALUE;" settings, then "CONTENT BEGIN", "ADDR : WORD ...;"
@@ -71,10 +110,10 @@ class MifReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
 
-    // Inside an entry of one word, in hex.
+    // Inside an entry of one word, its address in hex.
     std::unique_ptr<WordListLines> listLines() const override {
-        if (!inEntry_ || repeat_ != 0 || addressBase_ != 16 || dataBase_ != 16) return nullptr;
-        return std::make_unique<MifListLines>(word().wordMask(), depth_);
+        if (!inEntry_ || repeat_ != 0 || addressBase_ != 16) return nullptr;
+        return std::make_unique<MifListLines>(word(), depth_, dataBase_, signedDecimal_);
     }
 
     std::unique_ptr<WordReader> resumeAt(ByteSource& source, const TextPoint& at,
@@ -242,9 +281,9 @@ class MifReader : public ScannedWordReader {
         if (address_ >= depth_) fail("more words than DEPTH = " + std::to_string(depth_), line);
         const std::string_view text = scanner_.take(kNumber);
         if (text.empty()) expected("a word");
-        if (dataBase_ == 10 && signedDecimal_) return wordOf(text, Radix::Dec, line);
-        const auto n = ParseUnsigned(text, dataBase_);
-        if (!n || (*n & ~word().wordMask()) != 0 || scanner_.truncated()) notAWord(text, line);
+        const auto n = scanner_.truncated() ? std::nullopt
+                                            : MifWordOf(text, dataBase_, signedDecimal_, word());
+        if (!n) notAWord(text, line);
         return *n;
     }
 

@@ -17,6 +17,23 @@ int DigitOf(char c) {
     return 99;
 }
 
+// A binary string of exactly `digits` (at most 64) bits, "0101", into
+// `value`; moved past only when whole.
+bool TakeBinaryString(const char*& p, const char* end, std::size_t digits,
+                      std::uint64_t& value) noexcept {
+    if (static_cast<std::size_t>(end - p) < digits + 2 || p[0] != '"' || p[digits + 1] != '"') {
+        return false;
+    }
+    std::uint64_t n = 0;
+    for (std::size_t i = 1; i <= digits; ++i) {
+        if (p[i] != '0' && p[i] != '1') return false;
+        n = (n << 1) | static_cast<std::uint64_t>(p[i] == '1');
+    }
+    value = n;
+    p += digits + 2;
+    return true;
+}
+
 // vhdl: the aggregate after the first ":= (": bit-string literals x"...",
 // b"...", o"...", d"..." (u and s before the base, a size before them) and
 // plain binary strings "...", "_" between digits of a bit string, each
@@ -29,10 +46,18 @@ class VhdlArrayReader : public ScannedWordReader {
   public:
     using ScannedWordReader::ScannedWordReader;
 
-    // After a positional word: x"..." of N/4 hex digits, each the word.
+    // After a positional word: x"..." of N/4 hex digits where N is a
+    // multiple of 4, else "..." of N binary digits; each the word.
     std::unique_ptr<WordListLines> listLines() const override {
         const int bits = word().bits;
-        if (count_ == 0 || ended_ || named_ || bits % 4 != 0) return nullptr;
+        if (count_ == 0 || ended_ || named_) return nullptr;
+        if (bits % 4 != 0) {
+            return MakeSeparatedListLines(
+                [digits = static_cast<std::size_t>(bits)](const char*& p, const char* end,
+                                                          std::uint64_t& value) {
+                    return TakeBinaryString(p, end, digits, value);
+                });
+        }
         return MakeSeparatedListLines([digits = static_cast<std::size_t>(bits / 4)](
                                           const char*& p, const char* end, std::uint64_t& value) {
             return TakeHexLiteral(p, end, {"x\"", "X\""}, digits, "\"", value);

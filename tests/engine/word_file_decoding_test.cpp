@@ -26,24 +26,33 @@ namespace veltral {
 namespace {
 
 struct Input {
-    const char* name;
+    std::string name;
     MemoryFormat format;
     std::string text;
     int valueFields = 1;  // table and csv: the values before each word
+    WordFormat word{};
 };
 
-// Random 16-bit words, by default more than a reader gives at a time.
-std::vector<std::uint64_t> RandomWords(unsigned seed, std::size_t count = 20000) {
+// Random words of `bits` bits, by default more than a reader gives at a
+// time.
+std::vector<std::uint64_t> RandomWords(unsigned seed, std::size_t count = 20000, int bits = 16) {
     std::mt19937_64 random(seed);
     std::vector<std::uint64_t> words(count);
-    for (std::uint64_t& word : words) word = random() & 0xFFFF;
+    for (std::uint64_t& word : words) word = random() & ((std::uint64_t{1} << bits) - 1);
     return words;
 }
 
-// The file of `words` that the writer of `format` writes.
+// The file of `words` that the writer of `layout` writes, with line ends
+// `eol`.
+std::string WrittenFile(MemoryLayout layout, const std::vector<std::uint64_t>& words, LineEnd eol) {
+    layout.eol = eol;
+    return testing::AppendedFile(layout, words, true);
+}
+
+// The same for `format` and 16-bit sign-magnitude words.
 std::string WrittenFile(MemoryFormat format, const std::vector<std::uint64_t>& words,
                         LineEnd eol = LineEnd::Lf) {
-    return testing::AppendedFile(testing::Layout(format, {}, eol), words, true);
+    return WrittenFile(testing::Layout(format), words, eol);
 }
 
 // Files of 20000 16-bit words in formats that a reader takes in order, and
@@ -317,6 +326,115 @@ std::vector<Input> PlainLineInputs() {
     return inputs;
 }
 
+// `text`, a file of `format`, with the word after the first ", " (mif's
+// " : ") from `from` on, up to its separator, replaced by `word`.
+std::string WithWord(MemoryFormat format, std::string text, std::size_t from,
+                     const std::string& word) {
+    const bool mif = format == MemoryFormat::Mif;
+    const std::string before = mif ? " : " : ", ";
+    const std::size_t at = Find(text, before, from) + before.size();
+    return text.replace(at, text.find_first_of(mif ? ";" : ",", at) - at, word);
+}
+
+// Files of 20000 words in the other layouts the writers write (signed C
+// arrays, mif's other radixes, vhdl's binary strings), read in plain lines
+// on the threads, and the same with what breaks the plain lines or gives a
+// word only the reader's own rules decide (a value C's conversion changes,
+// octal, a sign apart).
+std::vector<Input> OtherLayoutInputs() {
+    struct Variant {
+        const char* name;
+        MemoryFormat format;
+        WordFormat word;
+        void (*set)(MemoryLayout&);
+        std::vector<std::pair<const char*, std::string>> words;  // named words put in
+    };
+    const WordFormat tc16{16, 15, WordCode::TwosComplement};
+    const WordFormat tc24{24, 20, WordCode::TwosComplement};
+    const WordFormat sm12{12, 11, WordCode::SignMagnitude};
+    const WordFormat ob16{16, 15, WordCode::OffsetBinary};
+    const WordFormat tc14{14, 13, WordCode::TwosComplement};
+    const auto signedC = [](MemoryLayout& l) { l.cType = CType::Signed; };
+    const auto dec = [](MemoryLayout& l) { l.radix = Radix::Dec; };
+    const Variant variants[] = {
+        {"int16_t",
+         MemoryFormat::C,
+         tc16,
+         signedC,
+         {{"a value the type wraps", "40000"},
+          {"a hex literal", "0x7FFF"},
+          {"an octal literal", "0123"},
+          {"a plus sign", "+12"},
+          {"a sign apart", "- 12"},
+          {"a suffix", "12u"},
+          {"twenty digits", "10000000000000000000"},
+          {"negative zero", "-0"}}},
+        {"int32_t",
+         MemoryFormat::C,
+         tc24,
+         signedC,
+         {{"the least level", "-8388608"},
+          {"a level beyond the word", "8388608"},
+          {"a value the type wraps", "4294967295"}}},
+        {"DEC",
+         MemoryFormat::Mif,
+         tc24,
+         dec,
+         {{"a plus sign", "+5"},
+          {"leading zeros", "-0005"},
+          {"the least level", "-8388608"},
+          {"a level beyond the word", "8388608"},
+          {"a sign alone", "-"}}},
+        {"UNS",
+         MemoryFormat::Mif,
+         ob16,
+         dec,
+         {{"a minus sign", "-5"}, {"a word beyond the bits", "65536"}, {"a hex digit", "12A"}}},
+        {"BIN",
+         MemoryFormat::Mif,
+         sm12,
+         [](MemoryLayout& l) { l.radix = Radix::Bin; },
+         {{"a digit 2", "000000000002"},
+          {"a leading zero", "0100000000001"},
+          {"thirteen bits", "1000000000000"},
+          {"a sign", "-000000000001"}}},
+        {"14 bits",
+         MemoryFormat::Vhdl,
+         tc14,
+         [](MemoryLayout&) {},
+         {{"a hex literal", "x\"1FFF\""},
+          {"a digit 2", "\"00000000000002\""},
+          {"fifteen bits", "\"100000000000000\""},
+          {"a size", "14b\"10000000000001\""},
+          {"an underscore", "b\"1000000_0000001\""}}},
+    };
+    std::vector<Input> inputs;
+    for (const Variant& variant : variants) {
+        MemoryLayout layout = testing::Layout(variant.format, variant.word, LineEnd::Lf);
+        variant.set(layout);
+        const std::vector<std::uint64_t> words = RandomWords(27, 20000, variant.word.bits);
+        const std::string lf = WrittenFile(layout, words, LineEnd::Lf);
+        const std::string crlf = WrittenFile(layout, words, LineEnd::CrLf);
+        const auto add = [&](const std::string& what, std::string text) {
+            inputs.push_back(
+                {what + ", " + variant.name, variant.format, std::move(text), 1, variant.word});
+        };
+        add("the writer's file", lf);
+        add("with CR LF", crlf);
+        add("cut short", lf.substr(0, lf.size() * 2 / 3));
+        add("without its end", Changed(lf, 12, 12, ""));
+        add("a word too wide", Changed(lf, lf.size() / 3, 1, "1F"));
+        add("a space before a separator", Changed(lf, lf.size() / 2, 0, " "));
+        add("an empty line", Changed(lf, lf.size() / 4, 0, "\n"));
+        for (const auto& [what, word] : variant.words) {
+            add(what, WithWord(variant.format, lf, lf.size() * 3 / 5, word));
+            add(std::string(what) + " with CR LF",
+                WithWord(variant.format, crlf, crlf.size() / 2, word));
+        }
+    }
+    return inputs;
+}
+
 Decoded DecodedFile(const std::string& path, MemoryFormat format, const EngineOptions& engine,
                     const WordReadOptions& options) {
     Decoded decoded;
@@ -337,12 +455,15 @@ Decoded DecodedFile(const std::string& path, MemoryFormat format, const EngineOp
     return decoded;
 }
 
-TEST(DecodeWordFile, PlainLinesOnThreadsGiveTheReadersWordsAndErrors) {
+// Each of `inputs` decoded on several threads in chunks of several sizes:
+// the plain reader's words, and its error with its line.
+void ExpectTheReadersWordsOnThreads(const std::vector<Input>& inputs) {
     const testing::TempFolder folder;
-    for (const Input& input : PlainLineInputs()) {
+    for (const Input& input : inputs) {
         Decoded plain;
         WordReadOptions options;
         options.valueFields = input.valueFields;
+        options.word = input.word;
         try {
             testing::PieceSource source(input.text);
             const auto reader = MakeWordReader(input.format, source, options);
@@ -370,6 +491,14 @@ TEST(DecodeWordFile, PlainLinesOnThreadsGiveTheReadersWordsAndErrors) {
             }
         }
     }
+}
+
+TEST(DecodeWordFile, PlainLinesOnThreadsGiveTheReadersWordsAndErrors) {
+    ExpectTheReadersWordsOnThreads(PlainLineInputs());
+}
+
+TEST(DecodeWordFile, OtherLayoutsOnThreadsGiveTheReadersWordsAndErrors) {
+    ExpectTheReadersWordsOnThreads(OtherLayoutInputs());
 }
 
 }  // namespace
