@@ -29,13 +29,15 @@
 #     default) of the words of those samples on 1, 2, 4 and 8 threads, to
 #     OUT and to /dev/null, each beside BASELINE on as many threads when
 #     given;
-#   - every format written, and every readable one decoded, on 1, 2, 4 and
-#     8 threads, and on 8 in alternation against hex (and each format
-#     against its write floor); ONLY=formats runs that alone;
+#   - every format written, and every readable one decoded (and the other
+#     layouts the writers write: signed C arrays, mif in DEC and BIN, vhdl
+#     of 14 bits), on 1, 2, 4 and 8 threads, and on 8 in alternation
+#     against hex (and each format against its write floor); ONLY=formats
+#     runs that alone, ONLY=decoding its decoding alone;
 # then the peak memory of 8 threads on that file, on a file of huge values
 # in the table format (over 300 bytes of output for 6 of input), on one
 # token of 10^8 digits, and of decoding the hex words.
-# Usage: [BASELINE=/path/to/veltral-convert] [ONLY=formats] bench/engine/run.sh
+# Usage: [BASELINE=/path/to/veltral-convert] [ONLY=formats|decoding] bench/engine/run.sh
 #          [WORK_FOLDER] [OUT_FOLDER]
 #   WORK_FOLDER holds the generated files (default: a temporary folder);
 #   OUT_FOLDER the outputs (default WORK_FOLDER; /dev/shm leaves the disk out).
@@ -102,7 +104,6 @@ PY
 every_format() {
   formats="grid hex bin table values levels csv memh memb xilinx-mem c npy coe coe-fir mif ihex
     vhdl sv"
-  readable="hex bin table levels csv memh memb xilinx-mem c npy coe coe-fir mif ihex vhdl sv"
   echo
   echo "== every format on 1, 2, 4 and 8 threads, written to OUT"
   set --
@@ -121,17 +122,49 @@ every_format() {
       --ratio "$f/floor of $f"
   done
   bench/engine/alternate.py 10 "$@"
+  rm -f "$out"/e.*
+  every_decoding
+}
+
+# The other layouts that the writers write and their readers read back:
+# signed C arrays (decimal levels), mif in DEC and BIN, vhdl of a width
+# that is no multiple of 4 (binary strings). Each a name, its format, its
+# word's options (for writing and reading) and its writer's.
+layouts="c-signed mif-dec mif-bin vhdl-14"
+layout_format() { case $1 in c-*) echo c ;; mif-*) echo mif ;; vhdl-*) echo vhdl ;; esac; }
+layout_word() { case $1 in c-signed | mif-dec) echo "--code tc" ;; vhdl-14) echo "--bits 14" ;; esac; }
+layout_writer() {
+  case $1 in c-signed) echo "--c-type signed" ;; mif-dec) echo "--radix dec" ;;
+    mif-bin) echo "--radix bin" ;; esac
+}
+
+# Every readable format and layout read back (--decode -i, to the values) on
+# 1, 2, 4 and 8 threads in one hyperfine run, then on 8 threads in
+# alternation each against hex; ONLY=decoding runs this alone.
+every_decoding() {
+  readable="hex bin table levels csv memh memb xilinx-mem c npy coe coe-fir mif ihex vhdl sv"
   for f in $readable; do
     [ -s "$work/words-$n.$f" ] ||
       "$convert" -m trunc -f "$f" -o "$work/words-$n.$f" "$samples" 2>/dev/null
   done
-  rm -f "$out"/e.*
+  for l in $layouts; do
+    # shellcheck disable=SC2046 # the options are words
+    [ -s "$work/words-$n.$l" ] ||
+      "$convert" -m trunc $(layout_word "$l") -f "$(layout_format "$l")" $(layout_writer "$l") \
+        -o "$work/words-$n.$l" "$samples" 2>/dev/null
+  done
   echo
   echo "== every reader, --decode -i on 1, 2, 4 and 8 threads, written to OUT"
   set --
   for f in $readable; do
     for j in 1 2 4 8; do
       set -- "$@" -n "$f -j $j" "$convert -j $j --decode -i $f -o $out/d.out $work/words-$n.$f"
+    done
+  done
+  for l in $layouts; do
+    for j in 1 2 4 8; do
+      set -- "$@" -n "$l -j $j" "$convert -j $j --decode -i $(layout_format "$l") \
+$(layout_word "$l") -o $out/d.out $work/words-$n.$l"
     done
   done
   hyperfine -N --warmup 1 --runs 5 --export-json "$work/every-decode.json" "$@" >/dev/null
@@ -142,11 +175,19 @@ every_format() {
     set -- "$@" "$f=$convert -j 8 --decode -i $f -o $out/d.out $work/words-$n.$f 2>/dev/null" \
       --ratio "$f/hex"
   done
+  for l in $layouts; do
+    set -- "$@" "$l=$convert -j 8 --decode -i $(layout_format "$l") $(layout_word "$l") \
+-o $out/d.out $work/words-$n.$l 2>/dev/null" --ratio "$l/hex"
+  done
   bench/engine/alternate.py 10 "$@"
   rm -f "$out/d.out"
 }
 if [ "${ONLY:-}" = formats ]; then
   every_format
+  exit 0
+fi
+if [ "${ONLY:-}" = decoding ]; then
+  every_decoding
   exit 0
 fi
 
