@@ -4,11 +4,11 @@
 #include "formats/word_line_parser.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 
 #include "formats/text_scanner.h"
+#include "formats/wide_text.h"
 #include "formats/word_file_messages.h"
 
 namespace veltral {
@@ -52,6 +52,8 @@ WordLineParser::WordLineParser(MemoryFormat format, const WordFormat& word, int 
       levels_(format == MemoryFormat::Levels),
       table_(format == MemoryFormat::Table),
       tableValues_(tableValues),
+      mask_(word.wordMask()),
+      hexDigits_(word.hexDigits()),
       mode_(table_ ? Mode::LineStart : Mode::Space) {
     if (!Reads(format)) throw std::invalid_argument("not a format of words on lines");
     if (tableValues < 1 || tableValues > 2) throw std::invalid_argument("a table's values: 1 or 2");
@@ -275,13 +277,30 @@ const char* WordLineParser::keepBadText(const char* p, const char* end) {
 
 const char* WordLineParser::plainTableLine(const char* p, const char* end,
                                            std::uint64_t& word) const noexcept {
+    // Each field eight bytes at a time while eight are left, the rest (and
+    // every byte in a build without wide reads) one at a time.
+    constexpr bool kWide = wide_text::kEnabled;
     const auto takeBlanks = [&] {
         const char* const first = p;
+        if constexpr (kWide) {
+            while (end - p >= 8) {
+                const int blanks = wide_text::Blanks(LoadChars(p));
+                p += blanks;
+                if (blanks < 8) break;
+            }
+        }
         while (p != end && IsBlank(*p)) ++p;
         return p != first && p != end;
     };
     for (int i = 0; i < tableValues_; ++i) {
         const char* const first = p;
+        if constexpr (kWide) {
+            while (end - p >= 8 && p - first <= 256) {
+                const int text = wide_text::TextBytes(LoadChars(p));
+                p += text;
+                if (text < 8) break;
+            }
+        }
         while (p != end && kTableValue.has[static_cast<unsigned char>(*p)] && p - first <= 256) ++p;
         if (p == first || p - first > 256 || !takeBlanks() || *p == '\n') return nullptr;
     }
@@ -289,6 +308,16 @@ const char* WordLineParser::plainTableLine(const char* p, const char* end,
     p += 2;
     std::uint64_t hex = 0;
     const char* const hexFirst = p;
+    if constexpr (kWide) {
+        while (end - p >= 8 && p - hexFirst <= 8) {
+            const std::uint64_t eight = LoadChars(p);
+            const int digits = wide_text::HexDigits(eight);
+            if (digits == 0) break;
+            hex = (hex << (4 * digits)) | wide_text::HexValue(eight, digits);
+            p += digits;
+            if (digits < 8) break;
+        }
+    }
     for (; p != end && p - hexFirst < 16; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         unsigned digit = 0;
@@ -304,15 +333,13 @@ const char* WordLineParser::plainTableLine(const char* p, const char* end,
     if (p == hexFirst || !takeBlanks() || *p == '\n') return nullptr;
     std::uint64_t bin = 0;
     const char* const binFirst = p;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight digits at a time: each byte '0' or '1', their low bits
-        // gathered by one product, the first byte the highest bit.
+    if constexpr (kWide) {
         while (end - p >= 8 && p - binFirst <= 56) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, p, sizeof eight);
-            if ((eight & 0xFEFEFEFEFEFEFEFE) != 0x3030303030303030) break;
-            bin = (bin << 8) | (((eight & 0x0101010101010101) * 0x8040201008040201) >> 56);
-            p += 8;
+            const std::uint64_t eight = LoadChars(p);
+            const int digits = wide_text::BinaryDigits(eight);
+            bin = (bin << digits) | (wide_text::BinaryValue(eight) >> (8 - digits));
+            p += digits;
+            if (digits < 8) break;
         }
     }
     for (; p != end && (*p == '0' || *p == '1') && p - binFirst < 64; ++p) {
@@ -320,10 +347,56 @@ const char* WordLineParser::plainTableLine(const char* p, const char* end,
     }
     if (p == binFirst) return nullptr;
     while (p != end && IsBlank(*p)) ++p;
-    const std::uint64_t mask = word_.wordMask();
-    if (p == end || *p != '\n' || bin != hex || (hex & ~mask) != 0) return nullptr;
+    if (p == end || *p != '\n' || bin != hex || (hex & ~mask_) != 0) return nullptr;
     word = hex;
     return p;
+}
+
+const char* WordLineParser::writerTableLine(const char* p, const char* lineFeed, const char* end,
+                                            std::uint64_t& word) const noexcept {
+    using namespace wide_text;
+    const int hexDigits = hexDigits_;
+    const int bits = word_.bits;
+    const bool cr = lineFeed[-1] == '\r';
+    const std::ptrdiff_t tail = 4 + 2 + hexDigits + 4 + bits + (cr ? 1 : 0);
+    // The fields' places from p; every load below reads eight bytes from
+    // its place, all before `end`.
+    const std::ptrdiff_t valueBytes = (lineFeed - p) - tail;
+    const std::ptrdiff_t hexAt = valueBytes + 6;
+    const std::ptrdiff_t binAt = hexAt + hexDigits + 4;
+    const std::ptrdiff_t loaded =
+        std::max({std::ptrdiff_t{16}, hexAt + 16, binAt + 8 * ((bits + 7) / 8)});
+    if (valueBytes < 1 || valueBytes > 16 || end - p < loaded) return nullptr;
+    const char* const gap = p + valueBytes;  // the four spaces after the value
+    const char* const hex = p + hexAt;
+    const char* const bin = p + binAt;
+    // The value: bytes of text up to the gap, in one or two words, no
+    // branch on its length; then "    0x" and the four spaces after the hex
+    // digits.
+    bool plain = ((NonTextLanes(LoadChars(p)) & FirstLanes(valueBytes)) |
+                  (NonTextLanes(LoadChars(p + 8)) & FirstLanes(valueBytes - 8))) == 0;
+    plain &= (LoadChars(gap) & 0xFFFF'FFFF'FFFFu) == 0x7830'2020'2020u;
+    plain &= (LoadChars(bin - 4) & 0xFFFF'FFFFu) == 0x2020'2020u;
+    // The binary digits read, the hex digits compared with those the writer
+    // writes for their word.
+    std::uint64_t value = 0;
+    for (int at = 0; at < bits; at += 8) {
+        const std::uint64_t eight = LoadChars(bin + at);
+        const int digits = std::min(8, bits - at);
+        plain &= AllBinaryDigits(eight, digits);
+        value = (value << digits) | (BinaryValue(eight) >> (8 - digits));
+    }
+    if (hexDigits <= 8) {
+        const std::uint64_t written = EightHexDigitChars(value) >> (8 * (8 - hexDigits));
+        plain &= ((LoadChars(hex) ^ written) & FirstLanes(hexDigits)) == 0;
+    } else {
+        const std::uint64_t high = EightHexDigitChars(value >> 32) >> (8 * (16 - hexDigits));
+        plain &= ((LoadChars(hex) ^ high) & FirstLanes(hexDigits - 8)) == 0;
+        plain &= LoadChars(hex + (hexDigits - 8)) == EightHexDigitChars(value);
+    }
+    if (!plain || (value & ~mask_) != 0) return nullptr;
+    word = value;
+    return lineFeed;
 }
 
 const char* WordLineParser::readTable(const char* p, const char* end, std::uint64_t* words,
@@ -332,23 +405,37 @@ const char* WordLineParser::readTable(const char* p, const char* end, std::uint6
     while (p != end) {
         switch (mode_) {
             case Mode::LineStart:
-                while (p != end && IsSpace(*p)) {
-                    line_ += *p == '\n' ? 1 : 0;
-                    ++p;
-                }
-                if (p != end) {
-                    // The writer's lines at once, up to their line feeds.
+                for (;;) {
+                    while (p != end && IsSpace(*p)) {
+                        line_ += *p == '\n' ? 1 : 0;
+                        ++p;
+                    }
+                    if (p == end) break;
+                    // The writer's lines at once, with their line feeds. The
+                    // line feed found first, apart from the fields: the next
+                    // line's start does not wait for this line's reading.
                     std::uint64_t word = 0;
-                    if (const char* const lineEnd = plainTableLine(p, end, word)) {
-                        words[count++] = word;
-                        p = lineEnd;
-                        if (count == room) return p;
+                    const void* const lineFeed =
+                        std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+                    const char* lineEnd = nullptr;
+                    if (lineFeed != nullptr) {
+                        const char* const at = static_cast<const char*>(lineFeed);
+                        if constexpr (wide_text::kEnabled) {
+                            if (tableValues_ == 1) lineEnd = writerTableLine(p, at, end, word);
+                        }
+                        if (lineEnd == nullptr) lineEnd = plainTableLine(p, at + 1, word);
+                    }
+                    if (lineEnd == nullptr) {
+                        kept_.clear();
+                        cut_ = false;
+                        valuesLeft_ = tableValues_;
+                        mode_ = Mode::Value;
                         break;
                     }
-                    kept_.clear();
-                    cut_ = false;
-                    valuesLeft_ = tableValues_;
-                    mode_ = Mode::Value;
+                    words[count++] = word;
+                    p = lineEnd + 1;
+                    ++line_;
+                    if (count == room) return p;
                 }
                 break;
             case Mode::Value:

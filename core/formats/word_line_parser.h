@@ -58,6 +58,10 @@ class WordLineParser {
     // word (it holds no comment), up to its first fault.
     bool wordsAreTokens(const char* begin, const char* end) const noexcept;
     int tokensPerWord() const noexcept { return table_ ? 2 + tableValues_ : 1; }
+    // True when every line feed before a fault leaves the text at rest (a
+    // table's line never goes on past its line feed): text cut just after
+    // line feeds reads alike in parsers of its own, unseen before.
+    bool restsAtLineFeeds() const noexcept { return table_; }
 
     // The line of the next byte, 1-based, counted from the start or from the
     // last restartLines(): pieces read apart count their lines alone, and
@@ -115,6 +119,14 @@ class WordLineParser {
     // its line feed, or nullptr for any other line, which readTable reads
     // byte by byte.
     const char* plainTableLine(const char* p, const char* end, std::uint64_t& word) const noexcept;
+    // The same for a line of one value exactly as the writer writes it (the
+    // value of at most 16 bytes, four spaces, "0x", the word's hex digits,
+    // four spaces, its binary digits, CR LF or LF), its line feed at
+    // `lineFeed` before `end`, checked field by field from the line feed
+    // with loads of eight bytes, no field waiting for the one before;
+    // nullptr for any other line, which plainTableLine reads.
+    const char* writerTableLine(const char* p, const char* lineFeed, const char* end,
+                                std::uint64_t& word) const noexcept;
     const char* readTable(const char* p, const char* end, std::uint64_t* words, std::size_t room,
                           std::size_t& count);
     // The run of `set` bytes from p added to kept_ (up to kMaxToken bytes);
@@ -136,6 +148,8 @@ class WordLineParser {
     bool levels_;  // tokens are signed decimal levels
     bool table_;
     int tableValues_;     // table: the value fields of a line
+    std::uint64_t mask_;  // the bits a word may have
+    int hexDigits_;       // of a word as the table's writer writes it
     int valuesLeft_ = 0;  // table: the value fields of the line still to come
     Mode mode_;
     std::size_t line_ = 1;
