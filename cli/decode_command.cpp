@@ -62,6 +62,9 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
     // Words on lines are read on the engine's threads, so that a file's can
     // be counted ahead quickly.
     const bool onThreads = WordLineParser::Reads(plan.inputFormat);
+    // A file opened by name is read from its start: its chunks may be read
+    // at their offsets.
+    const InputFile* const placed = file && isFile ? &*file : nullptr;
     ProgressLine progress(errors, plan.progress, file ? file->size() : -1);
     OutputFile outFile =
         plan.output.file.empty() ? OutputFile::StandardOutput() : OutputFile(plan.output.file);
@@ -92,7 +95,8 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
             count.word = stored;
             count.valueFields = decoding.valueFields;
             ConversionSink none;
-            output.setCount(DecodeWordText(counted, plan.inputFormat, stored, count, none, engine));
+            output.setCount(DecodeWordText(counted, plan.inputFormat, stored, count, none, engine,
+                                           true, placed));
             RewindInput(fd, plan.input);
         }
         // Read on the engine's threads; a stream read on several is read
@@ -106,8 +110,8 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
         }
         output.begin();
         try {
-            words =
-                DecodeWordText(*source, plan.inputFormat, stored, decoding, sink, engine, isFile);
+            words = DecodeWordText(*source, plan.inputFormat, stored, decoding, sink, engine,
+                                   isFile, placed);
         } catch (...) {
             output.keepWritten();
             throw;

@@ -62,9 +62,16 @@ std::uint64_t DecodeWordFile(WordReader& reader, const WordDecoding& decoding, C
 // the WordFileError of the reader, with its line in the file, the first in
 // file order, after every word before it has reached the sink and none
 // after it; FileError when reading fails; std::length_error as
-// DecodeWordFile; and what the sink throws.
+// DecodeWordFile; and what the sink throws. With `file`, the regular file
+// that `source` reads from its start, more than one thread and a format
+// whose lines end at their line feeds (WordLineParser::restsAtLineFeeds:
+// the table), the chunks after the first that end at a line feed are read
+// by the workers at their offsets (PlacedWordChunks), not by the one
+// reading in turn; std::runtime_error when the file no longer holds a
+// chunk's bytes then.
 std::uint64_t DecodeWordText(ByteSource& source, MemoryFormat format, const WordFormat& word,
                              const WordDecoding& decoding, ConversionSink& sink,
-                             const EngineOptions& engine, bool fillChunks = true);
+                             const EngineOptions& engine, bool fillChunks = true,
+                             const InputFile* file = nullptr);
 
 }  // namespace veltral

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ordered_pipeline.h"
+#include "engine/placed_word_chunks.h"
 #include "engine/record_seams.h"
 #include "engine/text_buffer.h"
 #include "engine/text_chunk_reader.h"
@@ -47,11 +48,12 @@ class TextDecodeJob : public PipelineJob {
   public:
     TextDecodeJob(ByteSource& source, MemoryFormat format, const WordFormat& word,
                   const WordDecoding& decoding, ConversionSink& sink, const EngineOptions& engine,
-                  bool fillChunks)
+                  bool fillChunks, const InputFile* file)
         : decoding_(decoding),
           sink_(sink),
           reader_(source, engine.chunkBytes, fillChunks),
           reading_(format, word, decoding.valueFields),
+          file_(engine.threads > 1 && fillChunks && reading_.restsAtLineFeeds() ? file : nullptr),
           slots_(OrderedPipeline::SlotsFor(engine.threads)),
           seams_(decoding.writer) {
         if (decoding.lines.size() > kMaxLineOutputs) {
@@ -79,34 +81,53 @@ class TextDecodeJob : public PipelineJob {
 
     // Cuts the next chunk and finds the parser it starts with: the reading
     // thread's own, at rest, when the chunk before left the text at rest;
-    // otherwise the reading thread reads the chunk through first.
+    // otherwise the reading thread reads the chunk through first. After a
+    // file's first chunk, a chunk that the text before leaves at rest and
+    // that ends at a line feed, where the text rests again, is only placed
+    // here: its worker reads it.
     bool produce(std::size_t index) override {
         Slot& slot = slots_[index];
         if (!slot.buffer) allocate(slot);
-        if (ended_ || !reader_.next(slot.buffer.get(), slot.chunk)) return false;
-        const WordChunk& chunk = slot.chunk;
+        if (ended_) return false;
+        slot.place.reset();
         slot.parser = reading_;
         slot.parser->restartLines();
         slot.count.reset();
+        if (placed_ && reading_.atRest() && placed_->nextPlace(slot.place.emplace())) {
+            startSlot(slot);
+            return true;
+        }
+        slot.place.reset();
+        if (!(placed_ ? placed_->next(slot.buffer.get(), slot.chunk)
+                      : reader_.next(slot.buffer.get(), slot.chunk))) {
+            return false;
+        }
+        const WordChunk& chunk = slot.chunk;
         if (!reading_.atRest() || !(chunk.last || reading_.leavesAtRest(chunk.begin, chunk.end))) {
             slot.count = ReadThrough(reading_, chunk, scratch_);
             // Nothing after a fault is wanted.
             if (reading_.fault()) ended_ = true;
         }
-        slot.at = chunk.begin;
-        slot.started = slot.finished = slot.textEnded = slot.tooMuch = false;
-        slot.taken = slot.delivered = 0;
-        slot.fault.reset();
+        if (file_ != nullptr && !placed_ && !chunk.last) {
+            placed_.emplace(*file_, chunk.endOffset, reader_.chunkBytes());
+        }
+        startSlot(slot);
         return true;
     }
 
-    bool inputEnded() const noexcept override { return ended_ || reader_.ended(); }
+    bool inputEnded() const noexcept override {
+        return ended_ || (placed_ ? placed_->ended() : reader_.ended());
+    }
     void cancel() noexcept override { reader_.cancel(); }
 
     Step process(std::size_t index, ChunkOrder& order) override {
         Slot& slot = slots_[index];
         if (!slot.started) {
             slot.started = true;
+            if (slot.place) {
+                PlacedWordChunks::Read(*file_, *slot.place, slot.buffer.get(), slot.chunk);
+                slot.at = slot.chunk.begin;
+            }
             if (needsRows_) {
                 if (order.parallel()) {
                     order.publishCount(wordsIn(slot));
@@ -165,6 +186,7 @@ class TextDecodeJob : public PipelineJob {
     struct alignas(64) Slot {
         std::unique_ptr<char[]> buffer;
         WordChunk chunk;
+        std::optional<ChunkPlace> place;       // the chunk, when its worker reads it
         std::optional<WordLineParser> parser;  // where the chunk's text is read
         std::optional<std::uint64_t> count;    // its words, when read through
         const char* at = nullptr;              // the next byte to parse
@@ -182,6 +204,14 @@ class TextDecodeJob : public PipelineJob {
         ChunkRecords records;  // a writer's Intel HEX
         bool tooMuch = false;  // a word beyond the writer's address space
     };
+
+    // A chunk produced: nothing of it worked on yet.
+    static void startSlot(Slot& slot) noexcept {
+        slot.at = slot.chunk.begin;
+        slot.started = slot.finished = slot.textEnded = slot.tooMuch = false;
+        slot.taken = slot.delivered = 0;
+        slot.fault.reset();
+    }
 
     // The text outputs: the line formats', or the writer's one.
     std::size_t outputs() const noexcept { return writer_ ? 1 : decoding_.lines.size(); }
@@ -268,6 +298,9 @@ class TextDecodeJob : public PipelineJob {
     WordChunkReader reader_;
     // The reading thread's own: where the text stands after the last chunk.
     WordLineParser reading_;
+    // With a file read at its offsets, after the first chunk.
+    const InputFile* file_;
+    std::optional<PlacedWordChunks> placed_;
     std::array<std::uint64_t, kBatch> scratch_;
     bool ended_ = false;
     std::vector<Slot> slots_;
@@ -284,9 +317,9 @@ class TextDecodeJob : public PipelineJob {
 
 std::uint64_t DecodeWordText(ByteSource& source, MemoryFormat format, const WordFormat& word,
                              const WordDecoding& decoding, ConversionSink& sink,
-                             const EngineOptions& engine, bool fillChunks) {
+                             const EngineOptions& engine, bool fillChunks, const InputFile* file) {
     const EngineOptions checked = Checked(engine);
-    TextDecodeJob job(source, format, word, decoding, sink, checked, fillChunks);
+    TextDecodeJob job(source, format, word, decoding, sink, checked, fillChunks, file);
     OrderedPipeline::Run(job, checked.threads);
     job.finish();
     return job.words();

@@ -61,6 +61,25 @@ Outcome Engine(const std::string& input, MemoryFormat format, const WordDecoding
     return outcome;
 }
 
+// The engine's outcome on `input` in a file, read as the command line reads
+// a file opened by name: the chunks after the first may be read at their
+// places.
+Outcome EngineOnFile(const std::string& input, MemoryFormat format, const WordDecoding& decoding,
+                     int threads, std::size_t chunkBytes) {
+    Outcome outcome;
+    outcome.texts.resize(decoding.writer != nullptr ? 1 : decoding.lines.size());
+    testing::TempFolder folder;
+    InputFile file(folder.write("words", input));
+    testing::CapturingSink capture(outcome);
+    try {
+        outcome.count = DecodeWordText(file, format, decoding.word, decoding, capture,
+                                       EngineOptions{threads, chunkBytes}, true, &file);
+    } catch (const WordFileError& error) {
+        outcome.error = ErrorText(error);
+    }
+    return outcome;
+}
+
 // The same, one word at a time: the file reader and each line format's
 // AppendWordLine.
 Outcome Plain(const std::string& input, MemoryFormat format, const WordDecoding& decoding) {
@@ -248,6 +267,63 @@ TEST(DecodeWordText, TheSameResultsHoweverTheWorkIsSpread) {
                 EXPECT_EQ(engine.error, plain.error);
                 EXPECT_TRUE(engine == plain) << "the texts or words differ";
             });
+        }
+    }
+}
+
+// A table in a file whose chunks after the first are read by the workers
+// at their places: the same as the plain reading, for the tables above
+// and for ones of many chunks with faults far on, a byte-order mark, blanks
+// longer than the bytes looked at to place a chunk, in chunks smaller and
+// larger than those bytes; with rows (grid) and without.
+TEST(DecodeWordText, ATablesChunksReadAtTheirPlacesGiveTheSameResults) {
+    std::vector<Input> inputs;
+    for (const Input& input : Inputs()) {
+        if (input.format == MemoryFormat::Table) inputs.push_back(input);
+    }
+    const std::string lines = Lines(2000, TableLine);
+    inputs.push_back({"many table lines", MemoryFormat::Table, lines});
+    inputs.push_back(
+        {"many table lines, a byte-order mark", MemoryFormat::Table, "\xEF\xBB\xBF" + lines});
+    inputs.push_back({"many table lines after a long run of blanks", MemoryFormat::Table,
+                      std::string(9000, ' ') + lines});
+    inputs.push_back({"many table lines, one that disagrees far on", MemoryFormat::Table,
+                      lines + "0.5    0x4000    0100000000000001\n" + lines});
+    inputs.push_back({"many table lines, a control byte far on", MemoryFormat::Table,
+                      lines + "0.5\x01    0x4000    0100000000000000\n" + lines});
+    inputs.push_back({"many table lines, one of lower-case hex", MemoryFormat::Table,
+                      lines + "0.5    0xc000    1100000000000000\n" + lines});
+    std::vector<Case> cases;
+    for (const Case& c : Cases()) {
+        const std::string name = c.name;
+        if (name == "grid and table" || name == "words and values") cases.push_back(c);
+    }
+#if defined(VELTRAL_FEW_SPREADS)
+    const int threadCounts[] = {8};
+    const std::size_t chunks[] = {4103};
+#elif defined(VELTRAL_SHORT_SPREADS)
+    const int threadCounts[] = {8};
+    const std::size_t chunks[] = {64, 4103};
+#else
+    const int threadCounts[] = {2, 8};
+    const std::size_t chunks[] = {64, 4103, 9000};
+#endif
+    for (const Case& c : cases) {
+        for (const Input& input : inputs) {
+            WordDecoding decoding = c.decoding;
+            decoding.valueFields = input.valueFields;
+            const Outcome plain = Plain(input.text, input.format, decoding);
+            for (const int threads : threadCounts) {
+                for (const std::size_t chunk : chunks) {
+                    SCOPED_TRACE(std::string(c.name) + " of " + input.name + ", " +
+                                 std::to_string(threads) + " threads, chunks of " +
+                                 std::to_string(chunk));
+                    const Outcome engine =
+                        EngineOnFile(input.text, input.format, decoding, threads, chunk);
+                    EXPECT_EQ(engine.error, plain.error);
+                    EXPECT_TRUE(engine == plain) << "the texts or words differ";
+                }
+            }
         }
     }
 }
