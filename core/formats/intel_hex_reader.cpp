@@ -19,14 +19,20 @@ int HexValue(char c) {
     return -1;
 }
 
-// The records of ihex as its writer writes them, one a line: data records
-// of whole words, each at the address after the one before, and extended
-// linear address records (type 04) that set the base of the offsets after.
-// The word just before a chunk ends a record; its line's end follows.
+// The records of ihex and quartus-hex as their writers write them, one a
+// line: data records, each at the address after the one before, and the
+// records that set the base of the offsets after. ihex: records of whole
+// words, addresses counting bytes, extended linear address records (type
+// 04); quartus-hex: records of one word, addresses counting words, extended
+// segment address records (type 02, in units of 16). The word just before a
+// chunk ends a record; its line's end follows.
 class IntelHexListLines : public WordListLines {
   public:
-    IntelHexListLines(int wordBytes, bool littleEndian, std::uint64_t wordMask)
-        : wordBytes_(wordBytes), littleEndian_(littleEndian), wordMask_(wordMask) {}
+    IntelHexListLines(int wordBytes, bool littleEndian, std::uint64_t wordMask, bool wordAddresses)
+        : wordBytes_(wordBytes),
+          littleEndian_(littleEndian),
+          wordMask_(wordMask),
+          wordAddresses_(wordAddresses) {}
 
     void read(const char* begin, const char* end, bool afterWord, std::vector<std::uint64_t>& words,
               ListPiece& piece) const override {
@@ -38,7 +44,7 @@ class IntelHexListLines : public WordListLines {
             piece.lines = 1;
             piece.stop = p;
         }
-        std::uint64_t data = 0;  // bytes of data so far
+        std::uint64_t data = 0;  // addresses of data so far: bytes, or words
         for (;;) {
             const char* q = p;
             std::uint8_t bytes[5 + 255];
@@ -56,10 +62,12 @@ class IntelHexListLines : public WordListLines {
             if ((sum & 0xFF) != 0) break;
             const std::uint8_t size = bytes[0];
             const std::uint64_t offset = (std::uint64_t{bytes[1]} << 8) | bytes[2];
-            if (bytes[3] == 0x04 && size == 2) {
-                piece.endCarried = ((std::uint64_t{bytes[4]} << 8) | bytes[5]) << 16;
+            const auto wordBytes = static_cast<unsigned>(wordBytes_);
+            if (bytes[3] == (wordAddresses_ ? 0x02 : 0x04) && size == 2) {
+                piece.endCarried = ((std::uint64_t{bytes[4]} << 8) | bytes[5])
+                                   << (wordAddresses_ ? 4 : 16);
             } else if (bytes[3] == 0x00 && size != 0 &&
-                       size % static_cast<unsigned>(wordBytes_) == 0) {
+                       (wordAddresses_ ? size == wordBytes : size % wordBytes == 0)) {
                 if (!piece.endCarried) {  // on the base the piece begins with
                     if (!piece.firstOffset) piece.firstOffset = offset;
                     if (offset != *piece.firstOffset + data) break;
@@ -69,7 +77,7 @@ class IntelHexListLines : public WordListLines {
                     if (first != *piece.firstSetPlace) break;
                 }
                 if (!takeWords(bytes + 4, size, words)) break;
-                data += size;
+                data += wordAddresses_ ? 1 : size;
                 piece.lastWordEnd = recordEnd;
                 piece.lastWordLines = piece.lines;
                 piece.lastWordCarried = piece.endCarried;
@@ -83,7 +91,8 @@ class IntelHexListLines : public WordListLines {
 
     bool follows(const ListPiece& piece, std::uint64_t wordsBefore,
                  std::uint64_t carried) const override {
-        const std::uint64_t address = wordsBefore * static_cast<std::uint64_t>(wordBytes_);
+        const std::uint64_t address =
+            wordsBefore * (wordAddresses_ ? 1 : static_cast<std::uint64_t>(wordBytes_));
         return (!piece.firstOffset || carried + *piece.firstOffset == address) &&
                (!piece.firstSetPlace || *piece.firstSetPlace == address);
     }
@@ -112,6 +121,7 @@ class IntelHexListLines : public WordListLines {
     int wordBytes_;
     bool littleEndian_;
     std::uint64_t wordMask_;
+    bool wordAddresses_;
 };
 
 // ihex and quartus-hex: one record a line, ":" then count, address, type,
@@ -129,11 +139,11 @@ class IntelHexReader : public ScannedWordReader {
         if (wordAddresses) options_.byteOrder = ByteOrder::Big;
     }
 
-    // ihex after a record's last word.
+    // After a record's last word.
     std::unique_ptr<WordListLines> listLines() const override {
-        if (wordAddresses_ || ended_ || used_ != size_ || size_ == 0) return nullptr;
+        if (ended_ || used_ != size_ || size_ == 0) return nullptr;
         return std::make_unique<IntelHexListLines>(
-            wordBytes_, options_.byteOrder == ByteOrder::Little, word().wordMask());
+            wordBytes_, options_.byteOrder == ByteOrder::Little, word().wordMask(), wordAddresses_);
     }
 
     TextPoint point() const noexcept override {
@@ -146,7 +156,8 @@ class IntelHexReader : public ScannedWordReader {
                                          std::uint64_t words) const override {
         auto reader = std::unique_ptr<IntelHexReader>(new IntelHexReader(*this, source, at));
         reader->base_ = at.carried;
-        reader->nextAddress_ = words * static_cast<std::uint64_t>(wordBytes_);
+        reader->nextAddress_ =
+            words * (wordAddresses_ ? 1 : static_cast<std::uint64_t>(wordBytes_));
         return reader;
     }
 

@@ -337,7 +337,8 @@ std::string WithWord(MemoryFormat format, std::string text, std::size_t from,
 }
 
 // Files of 20000 words in the other layouts the writers write (signed C
-// arrays, mif's other radixes, vhdl's binary strings), read in plain lines
+// arrays, mif's other radixes, vhdl's binary strings), and of 70000 in
+// quartus-hex, read in plain lines
 // on the threads, and the same with what breaks the plain lines or gives a
 // word only the reader's own rules decide (a value C's conversion changes,
 // octal, a sign apart).
@@ -432,6 +433,32 @@ std::vector<Input> OtherLayoutInputs() {
                 WithWord(variant.format, crlf, crlf.size() / 2, word));
         }
     }
+    // quartus-hex past 65536 words: a record a word, its base among them.
+    const std::string quartus =
+        WrittenFile(testing::Layout(MemoryFormat::QuartusHex), RandomWords(28, 70000), LineEnd::Lf);
+    const std::size_t record = 42000 * 16;  // ":02A41000WWWWCC" and its line end
+    const std::string data = quartus.substr(record + 9, 4);
+    const std::string base = ":020000021000EC\n";
+    const auto addQuartus = [&](const char* what, std::string text) {
+        inputs.push_back({what, MemoryFormat::QuartusHex, std::move(text)});
+    };
+    addQuartus("the writer's file", quartus);
+    addQuartus("with CR LF", WrittenFile(testing::Layout(MemoryFormat::QuartusHex),
+                                         RandomWords(28, 70000), LineEnd::CrLf));
+    addQuartus("cut short", quartus.substr(0, quartus.size() * 2 / 3));
+    addQuartus("a bad checksum", std::string(quartus).replace(record + 13, 2, "00"));
+    addQuartus("lower-case hex",
+               std::string(quartus).replace(record, 15, Lower(quartus.substr(record, 15))));
+    addQuartus("a record out of place",
+               std::string(quartus).replace(record, 16, Record(0xA411, 0, data)));
+    addQuartus("a record of two words",
+               std::string(quartus).replace(record, 16, Record(0xA410, 0, data + data)));
+    addQuartus("an end record early", std::string(quartus).insert(record, ":00000001FF\n"));
+    addQuartus("a linear base", std::string(quartus).replace(Find(quartus, base), base.size(),
+                                                             Record(0, 4, "0001")));
+    addQuartus("a base out of place", std::string(quartus).replace(Find(quartus, base), base.size(),
+                                                                   Record(0, 2, "2000")));
+    addQuartus("a base twice", std::string(quartus).insert(Find(quartus, base), base));
     return inputs;
 }
 
