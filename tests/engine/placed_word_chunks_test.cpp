@@ -32,10 +32,15 @@ TEST(PlacedWordChunks, CutTheWholeTextPlacingChunksThatEndAtALineFeed) {
         {"one long token", std::string(9000, 'x')},
         {"empty", ""},
     };
+#if defined(VELTRAL_FEW_SPREADS)
+    // Under Wine every read is a call to Wine's server: chunks of some lines.
+    const std::size_t sizes[] = {64, PlacedWordChunks::kProbeBytes, 5000};
+#else
+    const std::size_t sizes[] = {1, 5, 64, PlacedWordChunks::kProbeBytes, 5000};
+#endif
     testing::TempFolder folder;
     for (const Case& c : cases) {
-        for (const std::size_t chunkBytes : {std::size_t{1}, std::size_t{5}, std::size_t{64},
-                                             PlacedWordChunks::kProbeBytes, std::size_t{5000}}) {
+        for (const std::size_t chunkBytes : sizes) {
             SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunkBytes));
             const InputFile file(folder.write("text", c.text));
             PlacedWordChunks chunks(file, 0, chunkBytes);
