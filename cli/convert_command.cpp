@@ -45,7 +45,7 @@ class SampleInput {
     SampleInput(const ConvertPlan& plan, bool twice) : name_(plan.input) {
         if (plan.input != "-") file_.emplace(plan.input);
         fd_ = file_ ? file_->fd() : StandardInputDescriptor();
-        size_ = file_ ? file_->size() : InputFile::Borrowed(fd_, name_).size();
+        size_ = file_ ? file_->size() : FileSizeFromItsStart(fd_);
         if (twice && size_ < 0) {
             copy_.emplace(fd_, name_, plan.spoolFolder);
             fd_ = copy_->fd();

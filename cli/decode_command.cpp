@@ -58,7 +58,7 @@ void DecodeFile(const ConvertPlan& plan, std::ostream& errors) {
     std::optional<InputFile> file;
     if (plan.input != "-") file.emplace(plan.input);
     const int fd = file ? file->fd() : StandardInputDescriptor();
-    const bool isFile = RegularFileSize(fd) >= 0;
+    const bool isFile = (file ? file->size() : FileSizeFromItsStart(fd)) >= 0;
     // Words on lines are read on the engine's threads, so that a file's can
     // be counted ahead quickly.
     const bool onThreads = WordLineParser::Reads(plan.inputFormat);

@@ -43,6 +43,10 @@ void RewindDescriptor(int fd, const std::string& name);
 // The size in bytes of the regular file behind `fd`, otherwise -1.
 std::int64_t RegularFileSize(int fd) noexcept;
 
+// The file offset the next read of `fd` starts at, or -1 where it has none
+// (a pipe, a terminal).
+std::int64_t DescriptorOffset(int fd) noexcept;
+
 // Closes `fd` (a negative one is left alone). A failure loses nothing read.
 void CloseDescriptor(int fd) noexcept;
 

@@ -70,6 +70,11 @@ std::int64_t RegularFileSize(int fd) noexcept {
     return static_cast<std::int64_t>(status.st_size);
 }
 
+std::int64_t DescriptorOffset(int fd) noexcept {
+    const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+    return offset < 0 ? -1 : static_cast<std::int64_t>(offset);
+}
+
 void CloseDescriptor(int fd) noexcept {
     if (fd >= 0) ::close(fd);
 }

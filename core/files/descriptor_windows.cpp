@@ -94,6 +94,12 @@ void RewindDescriptor(int fd, const std::string& name) {
     if (::_lseeki64(fd, 0, SEEK_SET) != 0) throw FileError(FileError::Action::Read, name, errno);
 }
 
+std::int64_t DescriptorOffset(int fd) noexcept {
+    if (::GetFileType(HandleOf(fd)) != FILE_TYPE_DISK) return -1;
+    const __int64 offset = ::_lseeki64(fd, 0, SEEK_CUR);
+    return offset < 0 ? -1 : static_cast<std::int64_t>(offset);
+}
+
 std::int64_t RegularFileSize(int fd) noexcept {
     const HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK) return -1;

@@ -37,4 +37,9 @@ InputCopy::~InputCopy() { CloseDescriptor(fd_); }
 
 void RewindInput(int fd, const std::string& name) { RewindDescriptor(fd, name); }
 
+std::int64_t FileSizeFromItsStart(int fd) noexcept {
+    const std::int64_t size = RegularFileSize(fd);
+    return size >= 0 && DescriptorOffset(fd) == 0 ? size : -1;
+}
+
 }  // namespace veltral

@@ -35,4 +35,11 @@ class InputCopy {
 // seek (a pipe).
 void RewindInput(int fd, const std::string& name);
 
+// The size in bytes of the regular file behind `fd` when the next read starts
+// at its first byte; otherwise -1: a pipe or terminal, or a file that a
+// program before this one has partly read (standard input handed on after a
+// header was read), which is then read as a stream from where it stands, as
+// reading it at offsets or rewinding it would take the bytes before.
+std::int64_t FileSizeFromItsStart(int fd) noexcept;
+
 }  // namespace veltral
