@@ -10,6 +10,7 @@
 #include "formats/text_scanner.h"
 #include "formats/wide_text.h"
 #include "formats/word_file_messages.h"
+#include "formats/word_list_lines.h"
 
 namespace veltral {
 namespace {
@@ -18,6 +19,7 @@ using detail::ControlByteMessage;
 using detail::NotALevelMessage;
 using detail::NotAWordMessage;
 using detail::QuotedToken;
+using detail::TakeHexDigits;
 using detail::UnclosedCommentMessage;
 
 constexpr std::size_t kMaxToken = TextScanner::kMaxToken;
@@ -318,17 +320,12 @@ const char* WordLineParser::plainTableLine(const char* p, const char* end,
             if (digits < 8) break;
         }
     }
-    for (; p != end && p - hexFirst < 16; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
-            digit = (c | 0x20) - 'a' + 10;
-        } else {
-            break;
-        }
-        hex = (hex << 4) | digit;
+    // The digits the eight-byte loads left, up to 16 in all.
+    const char* const restFirst = p;
+    std::uint64_t rest = 0;
+    if (TakeHexDigits(p, end, 16 - static_cast<std::size_t>(p - hexFirst), rest)) {
+        // All 16 digits here only when the loads took none.
+        hex = restFirst == hexFirst ? rest : (hex << (4 * (p - restFirst))) | rest;
     }
     if (p == hexFirst || !takeBlanks() || *p == '\n') return nullptr;
     std::uint64_t bin = 0;
